@@ -1,0 +1,33 @@
+/*
+ * Host stand-in for the binder NDK: stability of binders across partitions.
+ *
+ * A binder carries the partitions it may be used across. Binders created here start with the
+ * local (vendor) stability; an interface that is stable across the system/vendor boundary marks
+ * each binder it creates with AIBinder_markVintfStability before handing it out. The host
+ * stand-in records the level and carries it in the binder's parcel slot; it enforces nothing.
+ */
+#pragma once
+
+#include <android/binder_ibinder.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Marks a local binder stable across the system/vendor boundary (VINTF). */
+void AIBinder_markVintfStability(AIBinder* binder);
+
+/* Marks a local binder as usable within the vendor partition. */
+void AIBinder_markVendorStability(AIBinder* binder);
+
+/* Marks a local binder as usable within the system partition. */
+void AIBinder_markSystemStability(AIBinder* binder);
+
+/* Lowers a binder's stability to the local level of this code (vendor). */
+void AIBinder_forceDowngradeToLocalStability(AIBinder* binder);
+void AIBinder_forceDowngradeToVendorStability(AIBinder* binder);
+void AIBinder_forceDowngradeToSystemStability(AIBinder* binder);
+
+#ifdef __cplusplus
+}  // extern "C"
+#endif

@@ -1,0 +1,144 @@
+// Internals of the host binder stand-in: the AParcel object.
+//
+// Layout
+// ======
+// The bytes follow the platform parcel (see <android/binder_parcel.h>): 4-byte aligned items,
+// little-endian, zero padding. Binder objects are not in the bytes: each strong binder occupies a
+// 28-byte slot
+//
+//   u32 type       kBinderTypeBinder (a local object, or a null binder) or kBinderTypeHandle
+//                  (a proxy)
+//   u32 flags      0
+//   u64 handle     0 (the transport may put its own ids here while the parcel crosses a
+//                  connection)
+//   u64 cookie     0
+//   i32 stability  the binder's stability level
+//
+// and the object itself is in the object table: {offset of the slot, strong reference}, sorted
+// by offset, slots never overlapping. A null binder is a slot of type kBinderTypeBinder with zero
+// handle and cookie and no table entry. The bytes never hold a pointer value.
+//
+// Guarantees
+// ==========
+//   - Reads never touch memory outside data(); a failed read leaves the position unchanged.
+//   - Overwriting any byte of a binder slot drops that slot's table entry, so the table never
+//     names bytes that are no longer a slot.
+//   - adopt() accepts an object table only if every entry sits on a whole slot inside the data,
+//     4-aligned, in increasing order, not overlapping.
+#pragma once
+
+#include "binder_internal.h"
+
+#include <android/binder_parcel.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace binder_host {
+
+constexpr uint32_t kBinderTypeBinder = packChars('s', 'b', '*', static_cast<char>(0x85));
+constexpr uint32_t kBinderTypeHandle = packChars('s', 'h', '*', static_cast<char>(0x85));
+constexpr size_t kBinderSlotSize = 28;
+
+// The biggest parcel the stand-in builds (positions and sizes are int32 in the API).
+constexpr size_t kMaxParcelSize = static_cast<size_t>(std::numeric_limits<int32_t>::max());
+
+constexpr size_t padTo4(size_t size) { return (size + 3) & ~static_cast<size_t>(3); }
+
+// One binder object of a parcel.
+struct ParcelObject {
+    size_t offset;        // of its slot in the data
+    StrongBinder binder;  // never null
+};
+
+// The decoded fields of a binder slot.
+struct BinderSlot {
+    uint32_t type = kBinderTypeBinder;
+    uint32_t flags = 0;
+    uint64_t handle = 0;
+    uint64_t cookie = 0;
+    int32_t stability = kStabilityUndeclared;
+};
+
+void encodeBinderSlot(const BinderSlot& slot, uint8_t out[kBinderSlotSize]);
+BinderSlot decodeBinderSlot(const uint8_t in[kBinderSlotSize]);
+
+}  // namespace binder_host
+
+struct AParcel {
+   public:
+    AParcel() = default;
+    AParcel(const AParcel&) = delete;
+    AParcel& operator=(const AParcel&) = delete;
+
+    // ---- Raw access (transport) ----------------------------------------------------------------
+
+    const uint8_t* data() const { return data_.data(); }
+    size_t dataSize() const { return data_.size(); }
+    size_t position() const { return position_; }
+    size_t bytesLeft() const { return position_ < data_.size() ? data_.size() - position_ : 0; }
+    const std::vector<binder_host::ParcelObject>& objects() const { return objects_; }
+
+    // Replaces the content with received bytes and their (already translated) object table,
+    // position 0. A malformed table: STATUS_BAD_VALUE and the parcel is unchanged. Each entry's
+    // slot must already carry the type word of a binder.
+    binder_status_t adopt(std::vector<uint8_t> bytes,
+                          std::vector<binder_host::ParcelObject> objects);
+
+    // The binder this parcel was prepared for by AIBinder_prepareTransaction (identity only,
+    // never dereferenced), or null.
+    const AIBinder* target() const { return target_; }
+    void setTarget(const AIBinder* target) { target_ = target; }
+
+    // ---- Positioned access (core) --------------------------------------------------------------
+
+    void setPosition(size_t position) const { position_ = position; }
+    void clear();
+
+    // Space for `size` bytes at the position, padded to 4 with zeros, zero-filling any gap
+    // before it; drops the table entries of overwritten slots and advances the position. Null
+    // (STATUS_NO_MEMORY) when the parcel would grow past kMaxParcelSize or memory runs out.
+    uint8_t* writeInPlace(size_t size);
+    binder_status_t writeBytes(const void* bytes, size_t size);
+
+    // `size` bytes at the position (advancing it by the padded size), or null (position
+    // unchanged) when they are not all there.
+    const uint8_t* readInPlace(size_t size) const;
+    binder_status_t readBytes(void* out, size_t size) const;
+
+    // Writes a binder slot at the position and records the object (null: a null slot).
+    binder_status_t writeBinder(AIBinder* binder);
+    // Reads the binder slot at the position. Neither a table entry nor a null slot there:
+    // STATUS_BAD_TYPE.
+    binder_status_t readBinder(binder_host::StrongBinder* out) const;
+
+    // Appends `size` bytes of `from` starting at `start`, with the objects inside that range.
+    binder_status_t appendFrom(const AParcel& from, size_t start, size_t size);
+
+   private:
+    void dropObjectsOverlapping(size_t begin, size_t end);
+
+    std::vector<uint8_t> data_;
+    mutable size_t position_ = 0;
+    std::vector<binder_host::ParcelObject> objects_;
+    const AIBinder* target_ = nullptr;
+};
+
+namespace binder_host {
+
+// Strings as UTF-16 on the wire (see <android/binder_parcel.h>), UTF-8 for the caller.
+// Invalid UTF-8: STATUS_BAD_VALUE and nothing written.
+binder_status_t writeString16(AParcel* parcel, const char* utf8, size_t size);
+// `*isNull` is set for a null string (then `*utf8` is empty). Invalid UTF-16 or a missing
+// terminator: STATUS_BAD_VALUE; too short: STATUS_NOT_ENOUGH_DATA. Position unchanged on failure.
+binder_status_t readString16(const AParcel* parcel, std::string* utf8, bool* isNull);
+
+// The interface token of <android/binder_ibinder.h>.
+binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descriptor);
+// Reads a token and checks it names `descriptor`; a mismatch or malformed token: STATUS_BAD_TYPE.
+binder_status_t enforceInterfaceToken(const AParcel* parcel, const std::string& descriptor);
+
+}  // namespace binder_host

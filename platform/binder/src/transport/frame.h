@@ -1,0 +1,171 @@
+// Frames of the host binder transport: what travels on one connection between two processes.
+//
+// Layout
+// ======
+// A connection is a byte stream of frames. Both ends run on the same host, so every number is in
+// the host's byte order (little-endian on every machine we build for) and no field is padded:
+//
+//   Frame        = u32 payload_length, u32 kind, payload[payload_length]
+//
+//   TRANSACTION  = u64 transaction_id       sender's id for this call, unique on the connection
+//                  u64 target               receiver's node id; 0 is the published binder
+//                  u64 nested_in            id of a call the receiver made to the sender and that
+//                                           the sender is serving right now; 0 for none
+//                  u32 code, u32 flags      as given to AIBinder_transact
+//                  u32 data_size, u32 object_count
+//                  u8  data[data_size]      the request parcel's bytes
+//                  Object[object_count]
+//
+//   REPLY        = u64 transaction_id       the TRANSACTION answered
+//                  i32 status               the callee's binder_status_t
+//                  u32 data_size, u32 object_count
+//                  u8  data[data_size]      the reply parcel's bytes (none unless status is 0)
+//                  Object[object_count]
+//
+//   DEC_REFS     = u64 node_id, u32 count   the sender's proxy for the receiver's node `node_id`
+//                                           is gone; it had received the node `count` times
+//
+//   Object       = u32 offset               of the binder's 28-byte slot in data
+//                  u32 owner                1: a node of the sender, 2: a node of the receiver
+//                  u64 node_id
+//                  u32 descriptor_length    bytes of the interface descriptor that follow (may
+//                                           be 0: unknown, the receiver asks the object)
+//                  u8  descriptor[descriptor_length]
+//
+// Guarantees
+// ==========
+//   - Self-delimiting: the 8-byte header gives the size of the rest, so a reader needs the header
+//     and then exactly payload_length bytes.
+//   - Bounded: payload_length is checked against kMaxFramePayload before any memory is set
+//     aside for the payload, so a peer's four bytes cannot make the reader allocate more than
+//     that. data_size never exceeds kMaxParcelData (the device's binder buffer, 1 MiB - 8 KiB).
+//   - Exact: a payload that leaves bytes over, runs short, or carries an impossible count is
+//     malformed; the reader then closes the connection (nothing of it is delivered).
+//   - Object entries are only structurally decoded here; whether an entry's offset is a proper
+//     slot and whether a receiver node exists is checked when the frame is delivered, and a bad
+//     entry fails that one transaction (see connection.h).
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace binder_transport {
+
+// =================================================================================================
+// Limits
+
+// Parcel bytes one transaction or reply may carry: the device's binder buffer (1 MiB - 8 KiB).
+constexpr size_t kMaxParcelData = 1024 * 1024 - 8 * 1024;
+
+// Size of a strong binder's slot in parcel data (u32 type, u32 flags, u64 handle, u64 cookie,
+// i32 stability).
+constexpr size_t kBinderSlotSize = 28;
+
+// Longest interface descriptor carried in an object entry.
+constexpr size_t kMaxDescriptorLength = 1024;
+
+// Allowance beyond the parcel data for the fixed fields and the object table. The object table
+// of a frame must fit in it: like the device's offsets array, it counts against the buffer.
+constexpr size_t kFrameAllowance = 256 * 1024;
+
+// Largest payload_length a reader accepts.
+constexpr size_t kMaxFramePayload = kMaxParcelData + kFrameAllowance;
+
+constexpr size_t kFrameHeaderSize = 8;
+
+enum class FrameKind : uint32_t {
+  kTransaction = 1,
+  kReply = 2,
+  kDecRefs = 3,
+};
+
+// =================================================================================================
+// Decoded frames (owned values; nothing points into the reader's buffer)
+
+enum class ObjectOwner : uint32_t {
+  kSenderNode = 1,    // an object of the sender; the receiver holds a proxy for it
+  kReceiverNode = 2,  // an object of the receiver, coming home
+};
+
+struct WireObject {
+  uint32_t offset = 0;
+  ObjectOwner owner = ObjectOwner::kSenderNode;
+  uint64_t node_id = 0;
+  std::string descriptor;
+};
+
+struct TransactionFrame {
+  uint64_t transaction_id = 0;
+  uint64_t target = 0;
+  uint64_t nested_in = 0;
+  uint32_t code = 0;
+  uint32_t flags = 0;
+  std::vector<uint8_t> data;
+  std::vector<WireObject> objects;
+};
+
+struct ReplyFrame {
+  uint64_t transaction_id = 0;
+  int32_t status = 0;
+  std::vector<uint8_t> data;
+  std::vector<WireObject> objects;
+};
+
+struct DecRefsFrame {
+  uint64_t node_id = 0;
+  uint32_t count = 0;
+};
+
+using Frame = std::variant<TransactionFrame, ReplyFrame, DecRefsFrame>;
+
+// =================================================================================================
+// Encoding
+
+// A whole frame (header included), ready to be written. Data and objects are copied.
+// Fails (returns false, `out` untouched) when data exceeds kMaxParcelData, a descriptor exceeds
+// kMaxDescriptorLength or the payload would exceed kMaxFramePayload: such a frame is never sent.
+struct ParcelView {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  const std::vector<WireObject>* objects = nullptr;  // null: no objects
+};
+bool encodeTransaction(const TransactionFrame& header, ParcelView parcel,
+                       std::vector<uint8_t>* out);
+bool encodeReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
+                 std::vector<uint8_t>* out);
+std::vector<uint8_t> encodeDecRefs(uint64_t node_id, uint32_t count);
+
+// =================================================================================================
+// Decoding
+
+// Decodes one payload of the given kind (the bytes after the header). False when the kind is
+// unknown or the payload is malformed in any way listed above.
+bool decodeFrame(uint32_t kind, const uint8_t* payload, size_t size, Frame* out);
+
+// Reassembles frames from a non-blocking stream socket. Keeps at most one partial frame; the
+// payload buffer is sized only after its length passed the limit check.
+class FrameReader {
+ public:
+  enum class Result {
+    kFrame,       // *out holds the next frame
+    kWouldBlock,  // no whole frame yet; wait for the socket to become readable
+    kClosed,      // the peer closed the stream (or it failed) at a frame boundary or inside one
+    kMalformed,   // oversized or undecodable frame: the connection must be closed
+  };
+
+  // Reads from `fd` (non-blocking) until one frame is complete or no more bytes are ready.
+  Result readFrame(int fd, Frame* out);
+
+ private:
+  uint8_t header_[kFrameHeaderSize] = {};
+  size_t header_filled_ = 0;
+  std::vector<uint8_t> payload_;
+  size_t payload_filled_ = 0;
+  bool have_header_ = false;
+};
+
+}  // namespace binder_transport

@@ -1,0 +1,244 @@
+#include "socket_dir.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace binder_transport {
+namespace {
+
+bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+std::string withoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool fillAddress(const std::string& path, sockaddr_un* address) {
+  if (!fitsSocketAddress(path)) return false;
+  std::memset(address, 0, sizeof *address);
+  address->sun_family = AF_UNIX;
+  std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+bool setNonBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+// Waits for a connect() interrupted by a signal to finish; true when it succeeded.
+bool finishInterruptedConnect(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  for (;;) {
+    const int n = ::poll(&p, 1, -1);
+    if (n > 0) break;
+    if (n < 0 && errno != EINTR) return false;
+  }
+  int error = 0;
+  socklen_t length = sizeof error;
+  return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+}
+
+bool sameFile(int fd, const std::string& path) {
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Takes the instance's lock file. The file is created if needed; after locking, the path must
+// still name the locked file (a previous owner may have unlinked it in between), else retry.
+UniqueFd lockInstance(const std::string& lock_path, Publication::Error* error) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    UniqueFd fd(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd) {
+      *error = Publication::Error::kSystem;
+      return {};
+    }
+    int rc = 0;
+    do {
+      rc = ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      *error = errno == EWOULDBLOCK ? Publication::Error::kAlreadyPublished
+                                    : Publication::Error::kSystem;
+      return {};
+    }
+    if (sameFile(fd.get(), lock_path)) return fd;
+  }
+  *error = Publication::Error::kSystem;
+  return {};
+}
+
+// A socket listening at `path` (which must not exist).
+UniqueFd listenAt(const std::string& path) {
+  sockaddr_un address{};
+  if (!fillAddress(path, &address)) return {};
+  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!fd) return {};
+  if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    return {};
+  }
+  if (::listen(fd.get(), SOMAXCONN) != 0) {
+    ::unlink(path.c_str());
+    return {};
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::string socketDirectoryFromEnvironment() {
+  if (const char* dir = ::getenv("BINDER_HOST_DIR"); dir != nullptr && dir[0] != '\0') {
+    return isAbsolute(dir) ? withoutTrailingSlashes(dir) : std::string();
+  }
+  if (const char* runtime = ::getenv("XDG_RUNTIME_DIR"); isAbsolute(runtime)) {
+    return withoutTrailingSlashes(runtime) + "/binder-host";
+  }
+  return "/tmp/binder-host-" + std::to_string(::geteuid());
+}
+
+DirectoryState prepareSocketDirectory(const std::string& path, bool create) {
+  if (!isAbsolute(path.c_str())) return DirectoryState::kUnsafe;
+  if (create && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    return errno == ENOENT ? DirectoryState::kMissing : DirectoryState::kUnsafe;
+  }
+  // O_NOFOLLOW: a symlink in place of the directory (say, planted in /tmp by another user) is
+  // refused rather than followed.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd) return errno == ENOENT ? DirectoryState::kMissing : DirectoryState::kUnsafe;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return DirectoryState::kUnsafe;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    return DirectoryState::kUnsafe;
+  }
+  return DirectoryState::kUsable;
+}
+
+std::optional<std::string> encodeInstanceName(std::string_view instance) {
+  if (instance.empty()) return std::nullopt;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(instance.size());
+  for (size_t i = 0; i < instance.size(); ++i) {
+    const auto c = static_cast<unsigned char>(instance[i]);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                       (c >= '0' && c <= '9') || c == '_' || c == '-' || (c == '.' && i > 0);
+    if (plain) {
+      encoded.push_back(static_cast<char>(c));
+    } else {
+      encoded.push_back('%');
+      encoded.push_back(kHex[c >> 4]);
+      encoded.push_back(kHex[c & 0xf]);
+    }
+  }
+  return encoded;
+}
+
+bool fitsSocketAddress(const std::string& path) {
+  return !path.empty() && path.size() < sizeof(sockaddr_un::sun_path);
+}
+
+std::string socketPathFor(const std::string& dir, const std::string& encoded) {
+  return dir + "/" + encoded + ".sock";
+}
+
+std::string lockPathFor(const std::string& dir, const std::string& encoded) {
+  return dir + "/" + encoded + ".lock";
+}
+
+UniqueFd connectToSocket(const std::string& path) {
+  sockaddr_un address{};
+  if (!fillAddress(path, &address)) return {};
+  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd) return {};
+  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (errno != EINTR || !finishInterruptedConnect(fd.get())) return {};
+  }
+  if (!setNonBlocking(fd.get())) return {};
+  return fd;
+}
+
+std::optional<Publication> Publication::create(const std::string& dir, std::string_view instance,
+                                               Error* error) {
+  *error = Error::kNone;
+  const std::optional<std::string> encoded = encodeInstanceName(instance);
+  if (!encoded) {
+    *error = Error::kBadName;
+    return std::nullopt;
+  }
+  Publication publication;
+  publication.socket_path_ = socketPathFor(dir, *encoded);
+  const std::string temporary_path =
+      dir + "/" + *encoded + "." + std::to_string(::getpid()) + ".tmp";
+  if (!fitsSocketAddress(publication.socket_path_) || !fitsSocketAddress(temporary_path)) {
+    *error = Error::kBadName;
+    return std::nullopt;
+  }
+  if (prepareSocketDirectory(dir, /*create=*/true) != DirectoryState::kUsable) {
+    *error = Error::kUnsafeDirectory;
+    return std::nullopt;
+  }
+  const std::string lock_path = lockPathFor(dir, *encoded);
+  publication.lock_fd_ = lockInstance(lock_path, error);
+  if (!publication.lock_fd_) return std::nullopt;
+  publication.lock_path_ = lock_path;
+
+  // Listen under a private name, then rename over whatever a crashed publisher left: a client
+  // either finds no socket, the stale one (connection refused) or the new one, already
+  // listening.
+  ::unlink(temporary_path.c_str());
+  publication.listen_fd_ = listenAt(temporary_path);
+  if (!publication.listen_fd_ ||
+      ::rename(temporary_path.c_str(), publication.socket_path_.c_str()) != 0) {
+    ::unlink(temporary_path.c_str());
+    publication.listen_fd_.reset();
+    publication.socket_path_.clear();  // nothing of ours is there to unlink
+    *error = Error::kSystem;
+    return std::nullopt;  // the destructor unlinks the lock file
+  }
+  return publication;
+}
+
+Publication& Publication::operator=(Publication&& other) noexcept {
+  if (this == &other) return *this;
+  remove();
+  lock_fd_ = std::move(other.lock_fd_);
+  listen_fd_ = std::move(other.listen_fd_);
+  socket_path_ = std::move(other.socket_path_);
+  lock_path_ = std::move(other.lock_path_);
+  other.socket_path_.clear();
+  other.lock_path_.clear();
+  return *this;
+}
+
+void Publication::remove() {
+  // Unlink while still holding the lock, so no new publisher's files are removed by mistake.
+  if (!socket_path_.empty()) ::unlink(socket_path_.c_str());
+  if (!lock_path_.empty() && lock_fd_) ::unlink(lock_path_.c_str());
+  socket_path_.clear();
+  lock_path_.clear();
+  listen_fd_.reset();
+  lock_fd_.reset();
+}
+
+std::optional<PeerCredentials> peerCredentials(int fd) {
+  ucred credentials{};
+  socklen_t length = sizeof credentials;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
+      length != sizeof credentials) {
+    return std::nullopt;
+  }
+  return PeerCredentials{credentials.pid, credentials.uid};
+}
+
+}  // namespace binder_transport

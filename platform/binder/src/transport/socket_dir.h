@@ -1,0 +1,106 @@
+// Where published services live on the host, and how a name becomes a socket there.
+//
+// Layout of the socket directory
+// ==============================
+//   <dir>/<encoded instance>.sock   listening Unix-domain stream socket of a published service
+//   <dir>/<encoded instance>.lock   held with flock(LOCK_EX) by the publisher for its lifetime
+//   <dir>/<encoded instance>.<pid>.tmp   a socket being set up, renamed to .sock once listening
+//
+// <dir> is $BINDER_HOST_DIR when set (must be absolute), else $XDG_RUNTIME_DIR/binder-host when
+// XDG_RUNTIME_DIR is set and absolute, else /tmp/binder-host-<uid>.
+//
+// Guarantees
+// ==========
+//   - The directory is used only when it is a real directory (not a symlink), owned by this
+//     process's effective uid, with no group or other permission bits. A missing directory is
+//     created with mode 0700 by a publisher; a client never creates it.
+//   - The encoded name is a single path component of [A-Za-z0-9._-] and %XX escapes, never
+//     starting with '.', so no instance name can leave the directory or collide with another's
+//     files; encoding is one-to-one.
+//   - Publishing is exclusive: while a process holds the lock of a name, another process cannot
+//     publish that name. A socket left behind by a crashed publisher does not block: its lock
+//     died with it and the new publisher replaces the socket atomically (rename).
+//   - A socket path that does not fit in sockaddr_un (107 bytes plus the terminator) is refused.
+
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "unique_fd.h"
+
+namespace binder_transport {
+
+// The directory chosen from the environment; no file system access. Empty when
+// BINDER_HOST_DIR is set but not absolute (refused: two processes in different working
+// directories would not meet).
+std::string socketDirectoryFromEnvironment();
+
+enum class DirectoryState {
+  kUsable,   // exists and is safe
+  kMissing,  // does not exist (and was not to be created)
+  kUnsafe,   // exists but is a symlink, not a directory, another user's, or group/other accessible
+};
+
+// Checks `path` (creating it with mode 0700 first when `create` and it is missing; only the last
+// component is created).
+DirectoryState prepareSocketDirectory(const std::string& path, bool create);
+
+// The file-name form of an instance name; nullopt for an empty name.
+std::optional<std::string> encodeInstanceName(std::string_view instance);
+
+// True when `path` fits in sockaddr_un::sun_path with its terminator.
+bool fitsSocketAddress(const std::string& path);
+
+// Paths of an instance's files in `dir` (no checks).
+std::string socketPathFor(const std::string& dir, const std::string& encoded);
+std::string lockPathFor(const std::string& dir, const std::string& encoded);
+
+// Connects to the listening socket at `path`. Returns an invalid fd when nobody listens there
+// (missing file, stale socket) or on any error. The fd is close-on-exec and non-blocking.
+UniqueFd connectToSocket(const std::string& path);
+
+// A published instance's files: the held lock and the listening socket. Destruction (or
+// remove()) unlinks the socket and the lock file and releases the lock.
+class Publication {
+ public:
+  enum class Error { kNone, kBadName, kUnsafeDirectory, kAlreadyPublished, kSystem };
+
+  // Takes the name's lock and listens on its socket. On failure *error says why and nothing is
+  // left behind.
+  static std::optional<Publication> create(const std::string& dir, std::string_view instance,
+                                           Error* error);
+
+  Publication(Publication&& other) noexcept { *this = std::move(other); }
+  Publication& operator=(Publication&&) noexcept;
+  Publication(const Publication&) = delete;
+  Publication& operator=(const Publication&) = delete;
+  ~Publication() { remove(); }
+
+  // The listening socket (non-blocking, close-on-exec); owned by this object.
+  int listenFd() const { return listen_fd_.get(); }
+  const std::string& socketPath() const { return socket_path_; }
+
+  // Unlinks the files (once) and closes the lock. Safe to call from an exit handler.
+  void remove();
+
+ private:
+  Publication() = default;
+  UniqueFd lock_fd_;
+  UniqueFd listen_fd_;
+  std::string socket_path_;
+  std::string lock_path_;
+};
+
+// Peer credentials of a connected Unix socket, as the kernel recorded them at connect/listen.
+struct PeerCredentials {
+  pid_t pid = -1;
+  uid_t uid = static_cast<uid_t>(-1);
+};
+std::optional<PeerCredentials> peerCredentials(int fd);
+
+}  // namespace binder_transport
