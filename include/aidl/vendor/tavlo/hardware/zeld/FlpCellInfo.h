@@ -1,0 +1,32 @@
+// Record FlpCellInfo of package vendor.tavlo.hardware.zeld: fields in wire order, read and written
+// in the record envelope (int32 size, then the fields).
+#pragma once
+
+#include <android/binder_parcel.h>
+#include <android/binder_status.h>
+
+#include <aidl/vendor/tavlo/hardware/zeld/CellInfo.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace aidl::vendor::tavlo::hardware::zeld {
+
+class FlpCellInfo {
+ public:
+  std::vector<CellInfo> cellInfos;
+  int64_t value2 = 0;
+
+  static const char* descriptor;
+
+  binder_status_t readFromParcel(const AParcel* parcel);
+  binder_status_t writeToParcel(AParcel* parcel) const;
+
+  bool operator==(const FlpCellInfo& other) const;
+  bool operator!=(const FlpCellInfo& other) const;
+  // "FlpCellInfo{field: value, ...}"
+  std::string toString() const;
+};
+
+}  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -1,0 +1,29 @@
+// Record LppeBitString of package vendor.tavlo.hardware.zeld: fields in wire order, read and written
+// in the record envelope (int32 size, then the fields).
+#pragma once
+
+#include <android/binder_parcel.h>
+#include <android/binder_status.h>
+
+#include <cstdint>
+#include <string>
+
+namespace aidl::vendor::tavlo::hardware::zeld {
+
+class LppeBitString {
+ public:
+  int32_t value1 = 0;
+  std::string value2;
+
+  static const char* descriptor;
+
+  binder_status_t readFromParcel(const AParcel* parcel);
+  binder_status_t writeToParcel(AParcel* parcel) const;
+
+  bool operator==(const LppeBitString& other) const;
+  bool operator!=(const LppeBitString& other) const;
+  // "LppeBitString{field: value, ...}"
+  std::string toString() const;
+};
+
+}  // namespace aidl::vendor::tavlo::hardware::zeld

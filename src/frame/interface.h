@@ -1,0 +1,148 @@
+// Identity and object model shared by every interface of the package.
+//
+// Each interface has a binder class, registered when the library is loaded, whose transaction
+// callback is the interface's dispatch function; a local object (a subclass of Bn<Name>) gets a
+// binder of that class on demand, a binder from elsewhere becomes a Bp<Name> proxy. References
+// travel as one strong binder, null allowed both ways.
+//
+// An interface's source states its method table and then `ZELD_INTERFACE_FRAME(...)`, which
+// defines the members that every interface shares by forwarding to the templates below; the
+// proxy's and the default implementation's method bodies are one line each.
+#pragma once
+
+#include "frame/method.h"
+#include "frame/proxy.h"
+#include "frame/stub.h"
+
+#include <android/binder_auto_utils.h>
+#include <android/binder_ibinder.h>
+#include <android/binder_interface_utils.h>
+#include <android/binder_parcel.h>
+#include <android/binder_stability.h>
+#include <android/binder_status.h>
+
+#include <memory>
+
+namespace aidl::vendor::tavlo::hardware::zeld::frame {
+
+inline constexpr const char kPackageHash[] = "3823c5775d9df17fd0d66ee5cfccc8cc3bf266f1";
+inline constexpr int32_t kPackageVersion = 2;
+
+// Defines the binder class of an interface at load: the platform's class layer registers the
+// creation, destruction, dump and shell-command callbacks (the last two only on a class it got).
+// A null result leaves the interface unable to hand out binders.
+inline AIBinder_Class* defineBinderClass(const char* descriptor, AIBinder_Class_onTransact onTransact) {
+  return ndk::ICInterface::defineClass(descriptor, onTransact);
+}
+
+// A new binder of `clazz` whose user data keeps `object` alive, marked stable across partitions.
+inline ndk::SpAIBinder createBinder(AIBinder_Class* clazz, ndk::ICInterface* object) {
+  ndk::SpAIBinder binder(AIBinder_new(clazz, static_cast<void*>(object)));
+  if (binder.get() != nullptr) AIBinder_markVintfStability(binder.get());
+  return binder;
+}
+
+// The local object behind `binder`, or a new proxy; empty for a null binder or another class.
+template <typename Interface, typename Bp>
+std::shared_ptr<Interface> fromBinder(AIBinder_Class* clazz, const ndk::SpAIBinder& binder) {
+  if (!AIBinder_associateClass(binder.get(), clazz)) return nullptr;
+  if (std::shared_ptr<ndk::ICInterface> local = ndk::ICInterface::asInterface(binder.get())) {
+    return std::static_pointer_cast<Interface>(local);
+  }
+  return ndk::SharedRefBase::make<Bp>(binder);
+}
+
+template <typename Interface>
+binder_status_t writeReference(AParcel* parcel, const std::shared_ptr<Interface>& instance) {
+  return AParcel_writeStrongBinder(parcel, instance ? instance->asBinder().get() : nullptr);
+}
+
+template <typename Interface>
+binder_status_t readReference(const AParcel* parcel, std::shared_ptr<Interface>* instance) {
+  ndk::SpAIBinder binder;
+  binder_status_t status = AParcel_readStrongBinder(parcel, binder.getR());
+  if (status != STATUS_OK) return status;
+  *instance = Interface::fromBinder(binder);
+  return STATUS_OK;
+}
+
+template <typename Interface>
+bool setDefaultImpl(const std::shared_ptr<Interface>& impl) {
+  if (!impl) return false;
+  Interface::default_impl = impl;
+  return true;
+}
+
+// What a default implementation answers for every method the peer does not know.
+inline ndk::ScopedAStatus unknownTransaction() {
+  return ndk::ScopedAStatus::fromStatus(STATUS_UNKNOWN_TRANSACTION);
+}
+
+}  // namespace aidl::vendor::tavlo::hardware::zeld::frame
+
+// Defines the members shared by every interface: identity, binder class and dispatch, the
+// stub's final meta methods, the proxy's constructor and cached meta methods, and the default
+// implementation's meta methods. `METHODS` is the interface's method table. (Members of a class
+// cannot be defined by a template; each line only forwards to the frame above.)
+#define ZELD_INTERFACE_FRAME(I, BP, BN, DEFAULT, METHODS)                                          \
+  static_assert(::aidl::vendor::tavlo::hardware::zeld::frame::codesAreSequential(METHODS),        \
+                "method codes run 1..n in table order");                                            \
+  static binder_status_t _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact(                       \
+      AIBinder* binder, transaction_code_t code, const AParcel* in, AParcel* out) {               \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::dispatch<I, BN, METHODS>(binder, code, in, \
+                                                                                  out);           \
+  }                                                                                                \
+  const char* I::descriptor = "vendor.tavlo.hardware.zeld." #I;                                   \
+  static AIBinder_Class* const binderClass =                                                       \
+      ::aidl::vendor::tavlo::hardware::zeld::frame::defineBinderClass(                             \
+          I::descriptor, _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact);                       \
+  const std::string I::hash = ::aidl::vendor::tavlo::hardware::zeld::frame::kPackageHash;         \
+  std::shared_ptr<I> I::default_impl;                                                              \
+  I::I() = default;                                                                                \
+  I::~I() = default;                                                                               \
+  std::shared_ptr<I> I::fromBinder(const ::ndk::SpAIBinder& binder) {                              \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::fromBinder<I, BP>(binderClass, binder);   \
+  }                                                                                                \
+  binder_status_t I::writeToParcel(AParcel* parcel, const std::shared_ptr<I>& instance) {          \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::writeReference(parcel, instance);         \
+  }                                                                                                \
+  binder_status_t I::readFromParcel(const AParcel* parcel, std::shared_ptr<I>* instance) {         \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::readReference(parcel, instance);          \
+  }                                                                                                \
+  bool I::setDefaultImpl(const std::shared_ptr<I>& impl) {                                         \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::setDefaultImpl(impl);                     \
+  }                                                                                                \
+  const std::shared_ptr<I>& I::getDefaultImpl() { return default_impl; }                           \
+  BN::BN() = default;                                                                              \
+  BN::~BN() = default;                                                                             \
+  ::ndk::SpAIBinder BN::createBinder() {                                                           \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::createBinder(binderClass, this);          \
+  }                                                                                                \
+  ::ndk::ScopedAStatus BN::getInterfaceVersion(int32_t* _aidl_return) {                            \
+    *_aidl_return = I::version;                                                                    \
+    return ::ndk::ScopedAStatus::ok();                                                             \
+  }                                                                                                \
+  ::ndk::ScopedAStatus BN::getInterfaceHash(std::string* _aidl_return) {                           \
+    *_aidl_return = I::hash;                                                                       \
+    return ::ndk::ScopedAStatus::ok();                                                             \
+  }                                                                                                \
+  BP::BP(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}                                \
+  BP::~BP() = default;                                                                             \
+  ::ndk::ScopedAStatus BP::getInterfaceVersion(int32_t* _aidl_return) {                            \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::Proxy<BP, METHODS>::interfaceVersion<I>(  \
+        *this, _aidl_return);                                                                      \
+  }                                                                                                \
+  ::ndk::ScopedAStatus BP::getInterfaceHash(std::string* _aidl_return) {                           \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::Proxy<BP, METHODS>::interfaceHash<I>(     \
+        *this, _aidl_return);                                                                      \
+  }                                                                                                \
+  ::ndk::ScopedAStatus DEFAULT::getInterfaceVersion(int32_t* _aidl_return) {                       \
+    *_aidl_return = 0;                                                                             \
+    return ::ndk::ScopedAStatus::ok();                                                             \
+  }                                                                                                \
+  ::ndk::ScopedAStatus DEFAULT::getInterfaceHash(std::string* _aidl_return) {                      \
+    *_aidl_return = "";                                                                            \
+    return ::ndk::ScopedAStatus::ok();                                                             \
+  }                                                                                                \
+  ::ndk::SpAIBinder DEFAULT::asBinder() { return ::ndk::SpAIBinder(); }                            \
+  bool DEFAULT::isRemote() { return false; }

@@ -1,0 +1,124 @@
+// Record envelope: how every record of the package is framed in a parcel.
+//
+//   int32 size        bytes of the whole envelope, this size word included
+//   fields...         in declaration order, each in its codec form (see codec.h)
+//
+// The writer reserves the size word, writes the fields, then patches the size from the parcel
+// positions. The reader reads a field only while it starts inside the envelope and then moves
+// to start + size whatever the fields consumed, so records of older (fewer fields) and newer
+// (more fields) writers read each other: missing fields keep their values, extra tails are
+// skipped. A size below 4, or one that would overflow the position, is refused.
+//
+// A record's source states only its field list; everything here works from that list.
+#pragma once
+
+#include "frame/codec.h"
+#include "frame/text.h"
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+
+namespace aidl::vendor::tavlo::hardware::zeld::frame {
+
+// One field of record R: its name (for printing and tools) and its member.
+template <typename R, typename T>
+struct Field {
+  const char* name;
+  T R::*member;
+};
+
+template <typename R, typename T>
+constexpr Field<R, T> field(const char* name, T R::*member) {
+  return Field<R, T>{name, member};
+}
+
+// Names a field once: `ZELD_FIELD(value1)` inside a field list where `Self` is the record.
+#define ZELD_FIELD(member) ::aidl::vendor::tavlo::hardware::zeld::frame::field(#member, &Self::member)
+
+// ---------------------------------------------------------------------------------------------
+
+template <typename R, typename... F>
+binder_status_t writeRecord(AParcel* p, const R& record, const std::tuple<F...>& fields) {
+  const int32_t start = AParcel_getDataPosition(p);
+  binder_status_t status = AParcel_writeInt32(p, 0);
+  if (status != STATUS_OK) return status;
+  std::apply(
+      [&](const auto&... f) { (void)(((status = writeValue(p, record.*(f.member))) == STATUS_OK) && ...); },
+      fields);
+  if (status != STATUS_OK) return status;
+  // The size is patched in place; these three calls cannot fail on a parcel just written.
+  const int32_t end = AParcel_getDataPosition(p);
+  AParcel_setDataPosition(p, start);
+  AParcel_writeInt32(p, end - start);
+  AParcel_setDataPosition(p, end);
+  return STATUS_OK;
+}
+
+template <typename R, typename... F>
+binder_status_t readRecord(const AParcel* p, R& record, const std::tuple<F...>& fields) {
+  const int32_t start = AParcel_getDataPosition(p);
+  int32_t size = 0;
+  binder_status_t status = AParcel_readInt32(p, &size);
+  if (status != STATUS_OK) return status;
+  if (size < 4) return STATUS_BAD_VALUE;
+  if (start > std::numeric_limits<int32_t>::max() - size) return STATUS_BAD_VALUE;
+
+  // Reads one field if it starts inside the envelope; false ends the field list.
+  auto readIfInside = [&](const auto& f) {
+    if (AParcel_getDataPosition(p) - start >= size) return false;
+    status = readValue(p, &(record.*(f.member)));
+    return status == STATUS_OK;
+  };
+  std::apply([&](const auto&... f) { (void)(readIfInside(f) && ...); }, fields);
+  if (status != STATUS_OK) return status;
+  AParcel_setDataPosition(p, start + size);
+  return STATUS_OK;
+}
+
+template <typename R, typename... F>
+bool recordEquals(const R& a, const R& b, const std::tuple<F...>& fields) {
+  return std::apply([&](const auto&... f) { return ((a.*(f.member) == b.*(f.member)) && ...); },
+                    fields);
+}
+
+// "Name{field1: value, field2: value}", the form users of generated records know.
+template <typename R, typename... F>
+std::string recordToString(const char* name, const R& record, const std::tuple<F...>& fields) {
+  std::string out = name;
+  out += '{';
+  bool first = true;
+  std::apply(
+      [&](const auto&... f) {
+        ((out += first ? "" : ", ", first = false, out += f.name, out += ": ",
+          out += toText(record.*(f.member))),
+         ...);
+      },
+      fields);
+  out += '}';
+  return out;
+}
+
+// The short name of a type from its descriptor: the part after the last '.'.
+const char* shortName(const char* descriptor);
+
+}  // namespace aidl::vendor::tavlo::hardware::zeld::frame
+
+// Defines the members every record shares from its descriptor and field list `FIELDS`.
+// (Member definitions cannot come from a template; this macro only forwards to the ones above.)
+#define ZELD_RECORD_MEMBERS(TYPE, DESCRIPTOR, FIELDS)                                    \
+  const char* TYPE::descriptor = DESCRIPTOR;                                             \
+  binder_status_t TYPE::writeToParcel(AParcel* parcel) const {                           \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::writeRecord(parcel, *this, FIELDS); \
+  }                                                                                      \
+  binder_status_t TYPE::readFromParcel(const AParcel* parcel) {                          \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::readRecord(parcel, *this, FIELDS);  \
+  }                                                                                      \
+  bool TYPE::operator==(const TYPE& other) const {                                       \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::recordEquals(*this, other, FIELDS); \
+  }                                                                                      \
+  bool TYPE::operator!=(const TYPE& other) const { return !(*this == other); }           \
+  std::string TYPE::toString() const {                                                   \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::recordToString(                 \
+        ::aidl::vendor::tavlo::hardware::zeld::frame::shortName(descriptor), *this, FIELDS); \
+  }
