@@ -203,6 +203,18 @@ std::vector<uint8_t> encodeDecRefs(uint64_t node_id, uint32_t count) {
   return out;
 }
 
+bool transactionFits(size_t data_size, const std::vector<WireObject>& objects) {
+  const ParcelView parcel{nullptr, data_size, &objects};
+  return parcelFits(parcel) &&
+         kTransactionFixed + data_size + objectTableSize(&objects) <= kMaxFramePayload;
+}
+
+bool replyFits(size_t data_size, const std::vector<WireObject>& objects) {
+  const ParcelView parcel{nullptr, data_size, &objects};
+  return parcelFits(parcel) &&
+         kReplyFixed + data_size + objectTableSize(&objects) <= kMaxFramePayload;
+}
+
 bool decodeFrame(uint32_t kind, const uint8_t* payload, size_t size, Frame* out) {
   Reader r(payload, size);
   bool ok = false;

@@ -139,6 +139,11 @@ bool encodeReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
                  std::vector<uint8_t>* out);
 std::vector<uint8_t> encodeDecRefs(uint64_t node_id, uint32_t count);
 
+// Whether encodeTransaction / encodeReply would accept a parcel of `data_size` bytes with these
+// objects (node ids do not change the size), so a sender can check before it registers anything.
+bool transactionFits(size_t data_size, const std::vector<WireObject>& objects);
+bool replyFits(size_t data_size, const std::vector<WireObject>& objects);
+
 // =================================================================================================
 // Decoding
 

@@ -1,0 +1,209 @@
+// One connection between this process and a peer: both directions of calls, replies and
+// reference counts over one Unix-domain stream socket (frames: see frame.h).
+//
+// Object tables
+// =============
+// nodes_    objects of this process sent to the peer: node id -> {strong ref, times sent}. Any
+//           AIBinder may be a node, also a proxy of another connection (calls on it are then
+//           forwarded). Id 0 is the published binder of a server-side connection, never counted;
+//           other ids are never reused, so a stale id can never name another object.
+// proxies_  the peer's objects this process holds: node id -> the one RemoteBinder alive for it
+//           (weak), with the number of times it was received. When the proxy goes, DEC_REFS
+//           gives that number back; the owner drops its node when its count reaches 0. A re-send
+//           racing with a DEC_REFS is safe: counts, not booleans, travel.
+//
+// Reading
+// =======
+// Frames are read by one thread at a time, the reader. While the process has no thread pool,
+// the reader is a thread waiting for a reply on this connection (the others wait on a condition
+// variable); once the pool runs, the pool's I/O thread reads every connection. The reader
+// decodes a frame, translates its objects (in stream order, so a DEC_REFS can never overtake a
+// frame naming the same node) and routes it:
+//   REPLY                      -> the waiting caller;
+//   TRANSACTION nested in a call of ours that is waiting -> that caller's thread runs it;
+//   oneway TRANSACTION         -> the target's oneway queue (one at a time, in order);
+//   other TRANSACTION          -> the pool's work queue;
+//   DEC_REFS                   -> the node's count.
+// The reader never runs user code and never writes, so it cannot block on a slow peer; objects
+// it lets go are released on another thread.
+//
+// Failure
+// =======
+// End of stream, a read or write error, a malformed frame, or a protocol violation (a reply
+// nobody waits for, a DEC_REFS beyond what was sent) kills the connection: every waiting call and
+// every later call returns STATUS_DEAD_OBJECT, nodes are released, and the proxies' death
+// recipients run, on a thread of their own. A bad object table or unknown target fails only that
+// transaction (STATUS_BAD_VALUE) and never reaches any object.
+
+#pragma once
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "binder_internal.h"
+#include "frame.h"
+#include "parcel_internal.h"
+#include "socket_dir.h"
+#include "unique_fd.h"
+
+namespace binder_transport {
+
+class Connection;
+class RemoteBinder;
+
+// A transaction received from the peer, objects already translated, waiting to be run.
+struct IncomingTransaction {
+  std::shared_ptr<Connection> connection;
+  uint64_t transaction_id = 0;
+  uint32_t code = 0;
+  uint32_t flags = 0;
+  binder_host::StrongBinder target;  // null when `error` is set
+  binder_status_t error = STATUS_OK;  // set: answer it without running anything
+  std::vector<uint8_t> data;
+  std::vector<binder_host::ParcelObject> objects;
+
+  bool oneway() const { return (flags & FLAG_ONEWAY) != 0; }
+};
+
+// Runs an incoming transaction on the calling thread: sets the caller's identity, calls the
+// target, and for a two-way call sends the reply.
+void runIncoming(IncomingTransaction transaction);
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  // `fd`: a connected, non-blocking, close-on-exec stream socket. `published`: the binder a
+  // client reaches as node 0 (server side), or null (client side).
+  static std::shared_ptr<Connection> create(UniqueFd fd, PeerCredentials peer,
+                                            binder_host::StrongBinder published);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // ---- Calls ---------------------------------------------------------------------------------
+
+  // Sends a transaction to the peer's node `target`; for a two-way call waits for the reply and
+  // fills `reply`. Data beyond kMaxParcelData (or an object table beyond the frame allowance):
+  // STATUS_FAILED_TRANSACTION, nothing sent. Dead connection: STATUS_DEAD_OBJECT.
+  binder_status_t transact(uint64_t target, uint32_t code, const AParcel& request, AParcel* reply,
+                           uint32_t flags);
+
+  // The proxy of the peer's node 0 (the published binder), for a client-side connection.
+  binder_host::StrongBinder publishedProxy();
+
+  // ---- State ---------------------------------------------------------------------------------
+
+  bool dead() const;
+  // Polls the socket without blocking and kills the connection if the peer is gone. True while
+  // alive. Lets a process with no reader notice a dead peer (isAlive, service lookup).
+  bool checkAlive();
+  // Kills the connection (idempotent); see "Failure" above.
+  void kill();
+
+  const PeerCredentials& peer() const { return peer_; }
+  int fd() const { return fd_.get(); }
+
+  // ---- Reading (thread pool's I/O thread) ---------------------------------------------------
+
+  // Hands reading over to the pool for good.
+  void setPoolServed();
+  // Takes the reader role if nobody holds it and the connection lives.
+  bool tryBeginReading();
+  // Reads and routes the frames that are ready (at most `max_frames`); the caller holds the
+  // reader role. Objects to let go are appended to `released` for the caller to drop later.
+  void readReady(size_t max_frames, std::vector<binder_host::StrongBinder>* released);
+  void endReading();
+
+  // ---- Used by RemoteBinder ------------------------------------------------------------------
+
+  // A proxy for `node` went away having received it `received` times.
+  void proxyGone(const RemoteBinder* proxy, uint64_t node, uint32_t received);
+
+  // Bytes of incoming transactions queued and not yet started; beyond the cap the peer is
+  // flooding us and the connection is killed.
+  void incomingStarted(size_t bytes);
+
+ private:
+  struct Node {
+    binder_host::StrongBinder binder;
+    uint64_t count = 0;
+  };
+  struct ProxyEntry {
+    binder_host::WeakBinder weak;
+    const RemoteBinder* proxy = nullptr;
+  };
+  // A thread waiting for the reply to one of our two-way calls.
+  struct Waiter {
+    uint64_t transaction_id = 0;
+    bool done = false;
+    binder_status_t status = STATUS_OK;
+    std::vector<uint8_t> data;
+    std::vector<binder_host::ParcelObject> objects;
+    std::deque<IncomingTransaction> nested;  // calls made back to us within this call
+  };
+
+  Connection(UniqueFd fd, PeerCredentials peer, binder_host::StrongBinder published);
+
+  // Sending.
+  binder_status_t writeFrame(const std::vector<uint8_t>& frame);
+  // Builds the object table of an outgoing parcel, registering sent nodes. False (nothing
+  // registered) when an entry cannot travel. Locks mu_.
+  bool exportObjects(const AParcel& parcel, std::vector<WireObject>* out);
+  binder_status_t sendReply(uint64_t transaction_id, binder_status_t status, const AParcel* reply);
+  friend void runIncoming(IncomingTransaction transaction);
+
+  // Waiting for a reply; reads the connection itself when nobody else does.
+  binder_status_t awaitReply(Waiter* waiter, AParcel* reply);
+  void readAsWaiter();
+  uint64_t nestedInFor() const;
+
+  // Reading and routing; mu_ held.
+  void route(Frame frame, std::vector<binder_host::StrongBinder>* released);
+  void routeTransaction(TransactionFrame t, std::vector<binder_host::StrongBinder>* released);
+  void routeReply(ReplyFrame r, std::vector<binder_host::StrongBinder>* released);
+  void routeDecRefs(const DecRefsFrame& d, std::vector<binder_host::StrongBinder>* released);
+  // Turns wire objects into parcel objects; on failure returns false and leaves nothing
+  // registered (references taken so far go to `released`).
+  bool importObjects(std::vector<uint8_t>* data, const std::vector<WireObject>& wire,
+                     std::vector<binder_host::ParcelObject>* out,
+                     std::vector<binder_host::StrongBinder>* released);
+  binder_host::StrongBinder localNode(uint64_t id) const;
+  binder_host::StrongBinder proxyFor(uint64_t id, const std::string& descriptor,
+                                     int32_t stability, bool counted);
+  // Marks dead and collects what must be let go; mu_ held. False if already dead.
+  bool markDeadLocked(std::vector<binder_host::StrongBinder>* released,
+                      std::vector<binder_host::StrongBinder>* proxies,
+                      std::deque<IncomingTransaction>* dropped);
+
+  const UniqueFd fd_;
+  const PeerCredentials peer_;
+  const binder_host::StrongBinder published_;
+
+  mutable std::mutex mu_;
+  std::condition_variable cv_;
+  bool dead_ = false;
+  bool reading_ = false;
+  bool pool_served_ = false;
+  uint64_t next_transaction_id_ = 1;
+  uint64_t next_node_id_ = 1;
+  std::unordered_map<uint64_t, Waiter*> waiters_;
+  std::unordered_map<uint64_t, Node> nodes_;
+  std::unordered_map<const AIBinder*, uint64_t> node_ids_;
+  std::unordered_map<uint64_t, ProxyEntry> proxies_;
+  size_t queued_incoming_bytes_ = 0;
+
+  FrameReader reader_;  // touched only by the thread holding the reader role
+  std::mutex write_mu_;
+};
+
+// Most bytes of incoming transactions a connection may have queued before it is killed.
+constexpr size_t kMaxQueuedIncomingBytes = 64 * 1024 * 1024;
+
+}  // namespace binder_transport
