@@ -22,6 +22,11 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+template <>
+struct frame::EnumName<CorvaneStatus> {
+  static constexpr const char* value = "CorvaneStatus";
+};
+
 namespace {
 using Self = IZeldLbs;
 using frame::kOneway;

@@ -10,6 +10,7 @@
 // proxy's and the default implementation's method bodies are one line each.
 #pragma once
 
+#include "frame/catalog.h"
 #include "frame/method.h"
 #include "frame/proxy.h"
 #include "frame/stub.h"
@@ -93,6 +94,11 @@ inline ndk::ScopedAStatus unknownTransaction() {
                                                                                   out);           \
   }                                                                                                \
   const char* I::descriptor = "vendor.tavlo.hardware.zeld." #I;                                   \
+  static std::vector<::aidl::vendor::tavlo::hardware::zeld::catalog::Method> describeInterface() { \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::describeMethods(METHODS);                  \
+  }                                                                                                \
+  [[maybe_unused]] static const bool registeredInCatalog =                                         \
+      ::aidl::vendor::tavlo::hardware::zeld::frame::registerInterface(I::descriptor, describeInterface); \
   static AIBinder_Class* const binderClass =                                                       \
       ::aidl::vendor::tavlo::hardware::zeld::frame::defineBinderClass(                             \
           I::descriptor, _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact);                       \

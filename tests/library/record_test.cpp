@@ -1,0 +1,127 @@
+// The record envelope: sizes, versioning rules, refusals, and what records offer their users.
+#include "support.h"
+
+#include <aidl/vendor/tavlo/hardware/zeld/LppeBitString.h>
+#include <aidl/vendor/tavlo/hardware/zeld/NlpLocation.h>
+#include <aidl/vendor/tavlo/hardware/zeld/WlanApLocationInfo.h>
+
+#include <gtest/gtest.h>
+
+namespace zeld = aidl::vendor::tavlo::hardware::zeld;
+using zeld_test::Bytes;
+using zeld_test::bytesOf;
+using zeld_test::concat;
+using zeld_test::parcelOf;
+using zeld_test::wordAt;
+using zeld_test::words;
+
+namespace {
+
+template <typename R>
+Bytes envelope(const R& record) {
+  ndk::ScopedAParcel parcel(AParcel_create());
+  EXPECT_EQ(record.writeToParcel(parcel.get()), STATUS_OK);
+  return bytesOf(parcel.get());
+}
+
+zeld::LppeBitString bitString(int32_t value1, std::string value2) {
+  zeld::LppeBitString r;
+  r.value1 = value1;
+  r.value2 = std::move(value2);
+  return r;
+}
+
+TEST(RecordTest, RoundTripAndSizeWordCountsItself) {
+  zeld::NlpLocation location;
+  location.value1 = -5;
+  location.value2 = 48.1;
+  location.value7 = 2.5f;
+  location.value13 = 99;
+  location.value14 = u'Z';
+  const Bytes wire = envelope(location);
+  EXPECT_EQ(wire.size(), 76u);
+  EXPECT_EQ(wordAt(wire, 0), 76);
+
+  ndk::ScopedAParcel parcel = parcelOf(wire);
+  zeld::NlpLocation back;
+  ASSERT_EQ(back.readFromParcel(parcel.get()), STATUS_OK);
+  EXPECT_EQ(back, location);
+  EXPECT_EQ(AParcel_getDataPosition(parcel.get()), 76);
+}
+
+// Readers of other versions: an envelope of 4 bytes has no fields, a shorter one some of them,
+// a longer one a tail this reader skips.
+TEST(RecordTest, EnvelopeSizeDecidesWhichFieldsAreRead) {
+  struct Case {
+    const char* name;
+    Bytes wire;
+    zeld::LppeBitString expected;
+    int32_t endPosition;
+  };
+  const zeld::LppeBitString previous = bitString(7, "old");
+  const Case cases[] = {
+      {"no fields", words({4, 1, 2, 3}), previous, 4},
+      {"first field only", words({8, 42, 0, 0}), bitString(42, "old"), 8},
+      {"all fields", words({16, 42, 0, 0}), bitString(42, ""), 16},
+      {"unknown tail skipped", words({24, 42, 0, 0, 77, 88}), bitString(42, ""), 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ndk::ScopedAParcel parcel = parcelOf(c.wire);
+    zeld::LppeBitString record = previous;
+    ASSERT_EQ(record.readFromParcel(parcel.get()), STATUS_OK);
+    EXPECT_EQ(record, c.expected);
+    EXPECT_EQ(AParcel_getDataPosition(parcel.get()), c.endPosition);
+  }
+}
+
+TEST(RecordTest, ImpossibleSizesAreRefused) {
+  for (int32_t size : {3, 0, -1, std::numeric_limits<int32_t>::min()}) {
+    SCOPED_TRACE(size);
+    ndk::ScopedAParcel parcel = parcelOf(words({size, 0, 0, 0}));
+    zeld::LppeBitString record;
+    EXPECT_EQ(record.readFromParcel(parcel.get()), STATUS_BAD_VALUE);
+  }
+  // A size that would carry the position past INT32_MAX.
+  ndk::ScopedAParcel parcel = parcelOf(words({0, std::numeric_limits<int32_t>::max() - 2}));
+  AParcel_setDataPosition(parcel.get(), 4);
+  zeld::LppeBitString record;
+  EXPECT_EQ(record.readFromParcel(parcel.get()), STATUS_BAD_VALUE);
+}
+
+TEST(RecordTest, NestedRecordNeedsItsMarker) {
+  zeld::WlanApLocationInfo info;
+  const Bytes wire = envelope(info);
+  EXPECT_EQ(wire.size(), 60u);  // LppeBitString with an empty string inside
+  const size_t markerOffset = 4 * 4;  // size, value1, value2, value3
+  EXPECT_EQ(wordAt(wire, markerOffset), 1);
+
+  Bytes nullNested = wire;
+  nullNested[markerOffset] = 0;
+  ndk::ScopedAParcel parcel = parcelOf(nullNested);
+  EXPECT_EQ(info.readFromParcel(parcel.get()), STATUS_UNEXPECTED_NULL);
+}
+
+TEST(RecordTest, FailedFieldReadKeepsEarlierFields) {
+  // value1 arrives, then the string claims to be null.
+  ndk::ScopedAParcel parcel = parcelOf(words({12, 5, -1}));
+  zeld::LppeBitString record = bitString(1, "kept");
+  EXPECT_EQ(record.readFromParcel(parcel.get()), STATUS_UNEXPECTED_NULL);
+  EXPECT_EQ(record, bitString(5, "kept"));
+}
+
+TEST(RecordTest, RecordsCompareAndPrint) {
+  EXPECT_EQ(bitString(1, "a"), bitString(1, "a"));
+  EXPECT_NE(bitString(1, "a"), bitString(1, "b"));
+  EXPECT_EQ(bitString(3, "a\"b").toString(), "LppeBitString{value1: 3, value2: \"a\\\"b\"}");
+  zeld::WlanApLocationInfo info;
+  info.value2 = u'A';
+  info.value6 = -1;
+  EXPECT_EQ(info.toString(),
+            "WlanApLocationInfo{value1: false, value2: 65, value3: 0, lppeBitString: "
+            "LppeBitString{value1: 0, value2: \"\"}, value5: false, value6: -1, value7: false, "
+            "value8: 0, value9: false, value10: 0}");
+  EXPECT_STREQ(zeld::WlanApLocationInfo::descriptor, "vendor.tavlo.hardware.zeld.WlanApLocationInfo");
+}
+
+}  // namespace
