@@ -67,6 +67,7 @@ struct IncomingTransaction {
   uint32_t flags = 0;
   binder_host::StrongBinder target;  // null when `error` is set
   binder_status_t error = STATUS_OK;  // set: answer it without running anything
+  size_t queued_bytes = 0;            // counted against the connection's queue cap
   std::vector<uint8_t> data;
   std::vector<binder_host::ParcelObject> objects;
 
@@ -114,6 +115,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Hands reading over to the pool for good.
   void setPoolServed();
+  // Alive and not being read by a waiting caller: worth polling.
+  bool readableByPool() const;
   // Takes the reader role if nobody holds it and the connection lives.
   bool tryBeginReading();
   // Reads and routes the frames that are ready (at most `max_frames`); the caller holds the
@@ -123,8 +126,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // ---- Used by RemoteBinder ------------------------------------------------------------------
 
-  // A proxy for `node` went away having received it `received` times.
-  void proxyGone(const RemoteBinder* proxy, uint64_t node, uint32_t received);
+  // The proxy for `node` is being destroyed: forget it and give back the references it received.
+  void proxyGone(const RemoteBinder* proxy, uint64_t node);
 
   // Bytes of incoming transactions queued and not yet started; beyond the cap the peer is
   // flooding us and the connection is killed.
@@ -153,9 +156,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Sending.
   binder_status_t writeFrame(const std::vector<uint8_t>& frame);
-  // Builds the object table of an outgoing parcel, registering sent nodes. False (nothing
-  // registered) when an entry cannot travel. Locks mu_.
-  bool exportObjects(const AParcel& parcel, std::vector<WireObject>* out);
+  // Builds the object table of an outgoing parcel and counts the nodes it sends. Nothing is
+  // counted when it fails: STATUS_FAILED_TRANSACTION (the frame would not fit),
+  // STATUS_DEAD_OBJECT. Locks mu_.
+  binder_status_t exportObjects(const AParcel& parcel, FrameKind kind,
+                                std::vector<WireObject>* out);
   binder_status_t sendReply(uint64_t transaction_id, binder_status_t status, const AParcel* reply);
   friend void runIncoming(IncomingTransaction transaction);
 
@@ -164,11 +169,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void readAsWaiter();
   uint64_t nestedInFor() const;
 
-  // Reading and routing; mu_ held.
-  void route(Frame frame, std::vector<binder_host::StrongBinder>* released);
-  void routeTransaction(TransactionFrame t, std::vector<binder_host::StrongBinder>* released);
-  void routeReply(ReplyFrame r, std::vector<binder_host::StrongBinder>* released);
-  void routeDecRefs(const DecRefsFrame& d, std::vector<binder_host::StrongBinder>* released);
+  // Reading and routing; mu_ held. False for a protocol violation (the caller kills the
+  // connection).
+  bool route(Frame frame, std::vector<binder_host::StrongBinder>* released);
+  bool routeTransaction(TransactionFrame t, std::vector<binder_host::StrongBinder>* released);
+  bool routeReply(ReplyFrame r, std::vector<binder_host::StrongBinder>* released);
+  bool routeDecRefs(const DecRefsFrame& d, std::vector<binder_host::StrongBinder>* released);
   // Turns wire objects into parcel objects; on failure returns false and leaves nothing
   // registered (references taken so far go to `released`).
   bool importObjects(std::vector<uint8_t>* data, const std::vector<WireObject>& wire,

@@ -52,13 +52,13 @@ class ProcessState {
 
   ProcessState();
   [[noreturn]] void runIo();
-  void acceptOn(const std::string& instance);
+  void acceptOn(const std::string& path);
   static void removePublishedFiles();
 
   std::mutex mu_;
   std::vector<std::shared_ptr<Connection>> connections_;
   std::map<std::string, std::weak_ptr<Connection>> clients_;  // by socket path
-  std::map<std::string, Listener> listeners_;                 // by instance name
+  std::map<std::string, Listener> listeners_;                 // by socket path
   bool io_started_ = false;
   bool accept_paused_ = false;  // out of descriptors: stop accepting until one closes
   UniqueFd wake_fd_;            // eventfd

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "binder_internal.h"
 
@@ -33,9 +34,10 @@ class RemoteBinder final : public AIBinder {
   uint64_t node() const { return node_; }
 
   // Learns the descriptor from an object entry if it was not known yet.
-  void learnDescriptor(const std::string& descriptor);
-  // Runs the death recipients (once). Call with no lock held, never on a caller's stack.
-  void notifyDied() { death_.notifyDied(this); }
+  void learnDescriptor(const std::string& descriptor) const;
+  // Runs each linked death recipient once (onBinderDied, then onUnlinked); later links fail with
+  // STATUS_DEAD_OBJECT. Call with no lock held, never on a caller's stack.
+  void notifyDied();
 
   // Times this process received the node; guarded by the connection's lock.
   uint32_t received = 0;
@@ -50,9 +52,18 @@ class RemoteBinder final : public AIBinder {
 
   const std::shared_ptr<Connection> connection_;
   const uint64_t node_;
+  struct DeathLink {
+    std::shared_ptr<binder_host::DeathRecipientState> recipient;
+    void* cookie;
+  };
+
   mutable std::mutex descriptor_mu_;
   mutable std::string descriptor_;
-  binder_host::DeathLinks death_;
+  // Links end exactly once: by death, by unlinkToDeath (or deleting the recipient), or when this
+  // proxy is destroyed; each end runs onUnlinked.
+  std::mutex death_mu_;
+  bool died_ = false;
+  std::vector<DeathLink> links_;
 };
 
 }  // namespace binder_transport

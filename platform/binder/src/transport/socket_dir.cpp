@@ -221,12 +221,16 @@ Publication& Publication::operator=(Publication&& other) noexcept {
   return *this;
 }
 
-void Publication::remove() {
+void Publication::unlinkFiles() {
   // Unlink while still holding the lock, so no new publisher's files are removed by mistake.
   if (!socket_path_.empty()) ::unlink(socket_path_.c_str());
   if (!lock_path_.empty() && lock_fd_) ::unlink(lock_path_.c_str());
   socket_path_.clear();
   lock_path_.clear();
+}
+
+void Publication::remove() {
+  unlinkFiles();
   listen_fd_.reset();
   lock_fd_.reset();
 }

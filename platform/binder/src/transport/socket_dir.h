@@ -85,8 +85,10 @@ class Publication {
   int listenFd() const { return listen_fd_.get(); }
   const std::string& socketPath() const { return socket_path_; }
 
-  // Unlinks the files (once) and closes the lock. Safe to call from an exit handler.
+  // Unlinks the files (once) and closes both descriptors.
   void remove();
+  // Unlinks the files only: for an exit handler, while other threads may still use the socket.
+  void unlinkFiles();
 
  private:
   Publication() = default;

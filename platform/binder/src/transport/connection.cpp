@@ -1,0 +1,597 @@
+#include "connection.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <utility>
+
+#include "process_state.h"
+#include "remote_binder.h"
+#include "thread_pool.h"
+
+namespace binder_transport {
+
+using binder_host::ParcelObject;
+using binder_host::StrongBinder;
+
+namespace {
+
+// The incoming transactions this thread is running, innermost first: a two-way call this
+// thread makes on the connection of one of them is nested in it, so the peer runs its own
+// callbacks-into-us on the thread that waits for us.
+struct IncomingScope;
+thread_local IncomingScope* tInnermostIncoming = nullptr;
+
+struct IncomingScope {
+  IncomingScope(const Connection* connection, uint64_t transaction_id)
+      : connection(connection), transaction_id(transaction_id), outer(tInnermostIncoming) {
+    tInnermostIncoming = this;
+  }
+  ~IncomingScope() { tInnermostIncoming = outer; }
+  IncomingScope(const IncomingScope&) = delete;
+  IncomingScope& operator=(const IncomingScope&) = delete;
+
+  const Connection* connection;
+  uint64_t transaction_id;
+  IncomingScope* outer;
+};
+
+bool waitReadable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  for (;;) {
+    const int n = ::poll(&p, 1, -1);
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return false;
+  }
+}
+
+bool waitWritable(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  for (;;) {
+    const int n = ::poll(&p, 1, -1);
+    if (n > 0) return (p.revents & POLLOUT) != 0;
+    if (n < 0 && errno != EINTR) return false;
+  }
+}
+
+// Whether the object entries sit on whole, 4-aligned, increasing, non-overlapping slots.
+bool slotsWellFormed(size_t data_size, const std::vector<WireObject>& wire) {
+  size_t free_from = 0;
+  for (const WireObject& object : wire) {
+    const size_t offset = object.offset;
+    if (offset % 4 != 0 || offset < free_from || offset > data_size ||
+        data_size - offset < kBinderSlotSize) {
+      return false;
+    }
+    free_from = offset + kBinderSlotSize;
+  }
+  return true;
+}
+
+// Rewrites a received slot for the object now standing in it.
+void rewriteSlot(uint8_t* slot, const AIBinder* binder) {
+  binder_host::BinderSlot fields = binder_host::decodeBinderSlot(slot);
+  fields.type = binder->isRemote() ? binder_host::kBinderTypeHandle
+                                   : binder_host::kBinderTypeBinder;
+  fields.flags = 0;
+  fields.handle = 0;
+  fields.cookie = 0;
+  fields.stability = binder->stability();
+  binder_host::encodeBinderSlot(fields, slot);
+}
+
+}  // namespace
+
+// =================================================================================================
+// Life
+
+std::shared_ptr<Connection> Connection::create(UniqueFd fd, PeerCredentials peer,
+                                               StrongBinder published) {
+  return std::shared_ptr<Connection>(new Connection(std::move(fd), peer, std::move(published)));
+}
+
+Connection::Connection(UniqueFd fd, PeerCredentials peer, StrongBinder published)
+    : fd_(std::move(fd)), peer_(peer), published_(std::move(published)) {}
+
+Connection::~Connection() = default;
+
+bool Connection::dead() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return dead_;
+}
+
+bool Connection::checkAlive() {
+  if (dead()) return false;
+  pollfd p{fd_.get(), POLLRDHUP, 0};
+  int n = 0;
+  do {
+    n = ::poll(&p, 1, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+    kill();
+    return false;
+  }
+  return true;
+}
+
+bool Connection::markDeadLocked(std::vector<StrongBinder>* released,
+                                std::vector<StrongBinder>* proxies,
+                                std::deque<IncomingTransaction>* dropped) {
+  if (dead_) return false;
+  dead_ = true;
+  for (auto& [id, waiter] : waiters_) {
+    if (!waiter->done) {
+      waiter->done = true;
+      waiter->status = STATUS_DEAD_OBJECT;
+    }
+    for (IncomingTransaction& nested : waiter->nested) dropped->push_back(std::move(nested));
+    waiter->nested.clear();
+  }
+  for (auto& [id, node] : nodes_) released->push_back(std::move(node.binder));
+  nodes_.clear();
+  node_ids_.clear();
+  for (auto& [id, entry] : proxies_) {
+    if (StrongBinder proxy = entry.weak.promote()) proxies->push_back(std::move(proxy));
+  }
+  proxies_.clear();
+  cv_.notify_all();
+  return true;
+}
+
+void Connection::kill() {
+  const std::shared_ptr<Connection> self = shared_from_this();
+  std::vector<StrongBinder> released;
+  std::vector<StrongBinder> proxies;
+  std::deque<IncomingTransaction> dropped;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!markDeadLocked(&released, &proxies, &dropped)) return;
+  }
+  // Wakes a reader blocked in poll and a writer waiting for buffer space; the descriptor itself
+  // is closed only when the last reference goes, so it cannot be reused under their feet.
+  ::shutdown(fd_.get(), SHUT_RDWR);
+  ProcessState::instance().removeConnection(this);
+  // Death recipients and the release of our objects (their destruction callbacks) run on the
+  // background thread: never on the stack of whoever noticed the death, never under a lock.
+  auto leftovers = std::make_shared<std::tuple<std::vector<StrongBinder>, std::vector<StrongBinder>,
+                                               std::deque<IncomingTransaction>>>(
+      std::move(released), std::move(proxies), std::move(dropped));
+  ThreadPool::instance().postBackground([leftovers]() {
+    for (StrongBinder& proxy : std::get<1>(*leftovers)) {
+      static_cast<RemoteBinder*>(proxy.get())->notifyDied();
+    }
+    std::get<2>(*leftovers).clear();
+    std::get<1>(*leftovers).clear();
+    std::get<0>(*leftovers).clear();
+  });
+}
+
+// =================================================================================================
+// Sending
+
+binder_status_t Connection::writeFrame(const std::vector<uint8_t>& frame) {
+  bool failed = false;
+  {
+    std::lock_guard<std::mutex> lock(write_mu_);
+    size_t sent = 0;
+    while (sent < frame.size()) {
+      const ssize_t n = ::send(fd_.get(), frame.data() + sent, frame.size() - sent,
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        sent += static_cast<size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitWritable(fd_.get())) continue;
+      failed = true;
+      break;
+    }
+  }
+  if (!failed) return STATUS_OK;
+  // A frame cut short leaves the stream unusable.
+  kill();
+  return STATUS_DEAD_OBJECT;
+}
+
+binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
+                                          std::vector<WireObject>* out) {
+  const std::vector<ParcelObject>& objects = parcel.objects();
+  out->assign(objects.size(), WireObject{});
+  std::vector<size_t> sent_nodes;  // indices of entries that register a node of ours
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const AIBinder* binder = objects[i].binder.get();
+    WireObject& wire = (*out)[i];
+    wire.offset = static_cast<uint32_t>(objects[i].offset);
+    const auto* proxy = dynamic_cast<const RemoteBinder*>(binder);
+    if (proxy != nullptr && proxy->connection().get() == this) {
+      wire.owner = ObjectOwner::kReceiverNode;  // the peer's own object, going home
+      wire.node_id = proxy->node();
+      continue;
+    }
+    wire.owner = ObjectOwner::kSenderNode;
+    wire.descriptor = binder->interfaceDescriptor();
+    if (binder != published_.get()) sent_nodes.push_back(i);  // node 0 is never counted
+  }
+  const bool fits = kind == FrameKind::kTransaction ? transactionFits(parcel.dataSize(), *out)
+                                                    : replyFits(parcel.dataSize(), *out);
+  if (!fits) return STATUS_FAILED_TRANSACTION;
+
+  std::lock_guard<std::mutex> lock(mu_);
+  if (dead_) return STATUS_DEAD_OBJECT;
+  for (size_t i : sent_nodes) {
+    AIBinder* binder = objects[i].binder.get();
+    auto known = node_ids_.find(binder);
+    uint64_t id = 0;
+    if (known != node_ids_.end()) {
+      id = known->second;
+      ++nodes_[id].count;
+    } else {
+      id = next_node_id_++;
+      nodes_.emplace(id, Node{StrongBinder::retain(binder), 1});
+      node_ids_.emplace(binder, id);
+    }
+    (*out)[i].node_id = id;
+  }
+  return STATUS_OK;
+}
+
+uint64_t Connection::nestedInFor() const {
+  for (const IncomingScope* scope = tInnermostIncoming; scope != nullptr; scope = scope->outer) {
+    if (scope->connection == this) return scope->transaction_id;
+  }
+  return 0;
+}
+
+binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParcel& request,
+                                     AParcel* reply, uint32_t flags) {
+  if (request.dataSize() > kMaxParcelData) return STATUS_FAILED_TRANSACTION;
+  if (dead()) return STATUS_DEAD_OBJECT;
+  std::vector<WireObject> objects;
+  if (binder_status_t status = exportObjects(request, FrameKind::kTransaction, &objects);
+      status != STATUS_OK) {
+    return status;
+  }
+  const bool oneway = (flags & FLAG_ONEWAY) != 0;
+  TransactionFrame header;
+  header.target = target;
+  header.code = code;
+  header.flags = flags;
+  header.nested_in = oneway ? 0 : nestedInFor();
+
+  Waiter waiter;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (dead_) return STATUS_DEAD_OBJECT;
+    header.transaction_id = next_transaction_id_++;
+    // Registered before the frame leaves, since the reply may come back at once.
+    if (!oneway) {
+      waiter.transaction_id = header.transaction_id;
+      waiters_.emplace(header.transaction_id, &waiter);
+    }
+  }
+  std::vector<uint8_t> frame;
+  // Sizes were checked above, so this cannot fail.
+  encodeTransaction(header, ParcelView{request.data(), request.dataSize(), &objects}, &frame);
+  const binder_status_t sent = writeFrame(frame);
+  if (oneway) return sent;
+  return awaitReply(&waiter, reply);
+}
+
+binder_status_t Connection::sendReply(uint64_t transaction_id, binder_status_t status,
+                                      const AParcel* reply) {
+  std::vector<WireObject> objects;
+  if (status == STATUS_OK && reply != nullptr) {
+    if (reply->dataSize() > kMaxParcelData) {
+      status = STATUS_FAILED_TRANSACTION;
+    } else if (binder_status_t exported = exportObjects(*reply, FrameKind::kReply, &objects);
+               exported != STATUS_OK) {
+      status = exported;
+    }
+  }
+  if (status == STATUS_DEAD_OBJECT && dead()) return status;
+  const bool with_data = status == STATUS_OK && reply != nullptr;
+  if (!with_data) objects.clear();
+  std::vector<uint8_t> frame;
+  const ParcelView parcel = with_data ? ParcelView{reply->data(), reply->dataSize(), &objects}
+                                      : ParcelView{};
+  encodeReply(transaction_id, status, parcel, &frame);
+  return writeFrame(frame);
+}
+
+// =================================================================================================
+// Waiting
+
+binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
+  std::deque<IncomingTransaction> leftovers;
+  std::vector<uint8_t> data;
+  std::vector<ParcelObject> objects;
+  binder_status_t status = STATUS_OK;
+  {
+    std::unique_lock<std::mutex> lock(mu_);
+    for (;;) {
+      if (!waiter->nested.empty()) {
+        IncomingTransaction nested = std::move(waiter->nested.front());
+        waiter->nested.pop_front();
+        lock.unlock();
+        runIncoming(std::move(nested));
+        lock.lock();
+        continue;
+      }
+      if (waiter->done) break;
+      if (!reading_ && !pool_served_) {
+        reading_ = true;
+        lock.unlock();
+        readAsWaiter();
+        lock.lock();
+        reading_ = false;
+        cv_.notify_all();
+        if (pool_served_) ProcessState::instance().wakeIo();
+        continue;
+      }
+      cv_.wait(lock);
+    }
+    waiters_.erase(waiter->transaction_id);
+    status = waiter->status;
+    data = std::move(waiter->data);
+    objects = std::move(waiter->objects);
+    leftovers = std::move(waiter->nested);
+  }
+  // Calls nested in this one that arrived after its reply (only a misbehaving peer does that)
+  // are still served, by the pool.
+  for (IncomingTransaction& nested : leftovers) {
+    auto holder = std::make_shared<IncomingTransaction>(std::move(nested));
+    ThreadPool::instance().post([holder]() { runIncoming(std::move(*holder)); });
+  }
+  if (status != STATUS_OK) return status;
+  return reply->adopt(std::move(data), std::move(objects));
+}
+
+void Connection::readAsWaiter() {
+  std::vector<StrongBinder> released;
+  if (!waitReadable(fd_.get())) {
+    kill();
+    return;
+  }
+  readReady(16, &released);
+  // `released` goes here, on this (waiting) thread, with no lock held.
+}
+
+// =================================================================================================
+// Reading
+
+void Connection::setPoolServed() {
+  std::lock_guard<std::mutex> lock(mu_);
+  pool_served_ = true;
+  cv_.notify_all();
+}
+
+bool Connection::readableByPool() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return !dead_ && !reading_;
+}
+
+bool Connection::tryBeginReading() {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (reading_ || dead_) return false;
+  reading_ = true;
+  return true;
+}
+
+void Connection::endReading() {
+  std::lock_guard<std::mutex> lock(mu_);
+  reading_ = false;
+  cv_.notify_all();
+}
+
+void Connection::readReady(size_t max_frames, std::vector<StrongBinder>* released) {
+  for (size_t i = 0; i < max_frames; ++i) {
+    Frame frame;
+    const FrameReader::Result result = reader_.readFrame(fd_.get(), &frame);
+    if (result == FrameReader::Result::kWouldBlock) return;
+    if (result != FrameReader::Result::kFrame) {
+      kill();
+      return;
+    }
+    bool ok = false;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      ok = route(std::move(frame), released);
+    }
+    if (!ok) {
+      kill();
+      return;
+    }
+  }
+}
+
+bool Connection::route(Frame frame, std::vector<StrongBinder>* released) {
+  if (dead_) return true;
+  if (auto* t = std::get_if<TransactionFrame>(&frame)) return routeTransaction(std::move(*t), released);
+  if (auto* r = std::get_if<ReplyFrame>(&frame)) return routeReply(std::move(*r), released);
+  return routeDecRefs(std::get<DecRefsFrame>(frame), released);
+}
+
+bool Connection::routeTransaction(TransactionFrame t, std::vector<StrongBinder>* released) {
+  queued_incoming_bytes_ += t.data.size();
+  if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return false;
+
+  IncomingTransaction in;
+  in.connection = shared_from_this();
+  in.transaction_id = t.transaction_id;
+  in.code = t.code;
+  in.flags = t.flags;
+  in.queued_bytes = t.data.size();
+  if ((t.flags & ~binder_host::kAllowedTransactionFlags) != 0) {
+    in.error = STATUS_BAD_VALUE;
+  } else {
+    in.target = t.target == 0 ? published_ : localNode(t.target);
+    if (!in.target) {
+      in.error = STATUS_BAD_VALUE;  // a node the peer was never sent (or no longer holds)
+    } else if (!importObjects(&t.data, t.objects, &in.objects, released)) {
+      in.error = STATUS_BAD_VALUE;
+      released->push_back(std::move(in.target));
+      in.target = StrongBinder();
+    }
+  }
+  if (in.error == STATUS_OK) in.data = std::move(t.data);
+
+  if (in.oneway()) {
+    if (in.error != STATUS_OK) {
+      queued_incoming_bytes_ -= in.queued_bytes;
+      return true;  // nobody to tell
+    }
+    ThreadPool::instance().postOneway(std::move(in));
+    return true;
+  }
+  if (t.nested_in != 0) {
+    auto waiting = waiters_.find(t.nested_in);
+    if (waiting != waiters_.end() && !waiting->second->done) {
+      waiting->second->nested.push_back(std::move(in));
+      cv_.notify_all();
+      return true;
+    }
+  }
+  auto holder = std::make_shared<IncomingTransaction>(std::move(in));
+  ThreadPool::instance().post([holder]() { runIncoming(std::move(*holder)); });
+  return true;
+}
+
+bool Connection::routeReply(ReplyFrame r, std::vector<StrongBinder>* released) {
+  auto waiting = waiters_.find(r.transaction_id);
+  if (waiting == waiters_.end() || waiting->second->done) return false;  // nobody asked
+  Waiter* waiter = waiting->second;
+  if (r.status == STATUS_OK) {
+    if (importObjects(&r.data, r.objects, &waiter->objects, released)) {
+      waiter->data = std::move(r.data);
+    } else {
+      waiter->status = STATUS_BAD_VALUE;
+    }
+  } else {
+    waiter->status = r.status;
+  }
+  waiter->done = true;
+  cv_.notify_all();
+  return true;
+}
+
+bool Connection::routeDecRefs(const DecRefsFrame& d, std::vector<StrongBinder>* released) {
+  auto node = nodes_.find(d.node_id);
+  if (node == nodes_.end() || node->second.count < d.count) return false;  // never sent that
+  node->second.count -= d.count;
+  if (node->second.count > 0) return true;
+  node_ids_.erase(node->second.binder.get());
+  released->push_back(std::move(node->second.binder));
+  nodes_.erase(node);
+  return true;
+}
+
+StrongBinder Connection::localNode(uint64_t id) const {
+  auto node = nodes_.find(id);
+  return node == nodes_.end() ? StrongBinder() : node->second.binder;
+}
+
+bool Connection::importObjects(std::vector<uint8_t>* data, const std::vector<WireObject>& wire,
+                               std::vector<ParcelObject>* out,
+                               std::vector<StrongBinder>* released) {
+  if (!slotsWellFormed(data->size(), wire)) return false;
+  // First every check that can fail, so that a refused table leaves no proxy behind.
+  std::vector<StrongBinder> binders(wire.size());
+  bool valid = true;
+  for (size_t i = 0; i < wire.size() && valid; ++i) {
+    const WireObject& object = wire[i];
+    if (object.owner == ObjectOwner::kReceiverNode) {
+      binders[i] = object.node_id == 0 ? published_ : localNode(object.node_id);
+      valid = static_cast<bool>(binders[i]);  // else forged, or no longer held by the peer
+    } else {
+      valid = object.node_id != 0 || !published_;  // only a server has a node 0
+    }
+  }
+  if (!valid) {
+    for (StrongBinder& binder : binders) {
+      if (binder) released->push_back(std::move(binder));
+    }
+    return false;
+  }
+  out->clear();
+  out->reserve(wire.size());
+  for (size_t i = 0; i < wire.size(); ++i) {
+    const WireObject& object = wire[i];
+    uint8_t* slot = data->data() + object.offset;
+    if (object.owner == ObjectOwner::kSenderNode) {
+      const int32_t stability = binder_host::decodeBinderSlot(slot).stability;
+      binders[i] = proxyFor(object.node_id, object.descriptor, stability, object.node_id != 0);
+    }
+    rewriteSlot(slot, binders[i].get());
+    out->push_back(ParcelObject{object.offset, std::move(binders[i])});
+  }
+  return true;
+}
+
+StrongBinder Connection::proxyFor(uint64_t id, const std::string& descriptor, int32_t stability,
+                                  bool counted) {
+  auto entry = proxies_.find(id);
+  if (entry != proxies_.end()) {
+    if (StrongBinder existing = entry->second.weak.promote()) {
+      auto* proxy = static_cast<RemoteBinder*>(existing.get());
+      if (counted) ++proxy->received;
+      proxy->learnDescriptor(descriptor);
+      return existing;
+    }
+  }
+  // None, or the old one is being destroyed (its DEC_REFS returns only its own count).
+  auto* proxy = new RemoteBinder(shared_from_this(), id, descriptor);
+  proxy->setStability(stability);
+  proxy->received = counted ? 1 : 0;
+  proxies_[id] = ProxyEntry{binder_host::WeakBinder(proxy), proxy};
+  return StrongBinder::adopt(proxy);
+}
+
+StrongBinder Connection::publishedProxy() {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (dead_) return StrongBinder();
+  return proxyFor(0, std::string(), binder_host::kStabilityUndeclared, /*counted=*/false);
+}
+
+void Connection::proxyGone(const RemoteBinder* proxy, uint64_t node) {
+  uint32_t received = 0;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    received = proxy->received;
+    auto entry = proxies_.find(node);
+    if (entry != proxies_.end() && entry->second.proxy == proxy) proxies_.erase(entry);
+    if (dead_ || received == 0) return;
+  }
+  writeFrame(encodeDecRefs(node, received));
+}
+
+void Connection::incomingStarted(size_t bytes) {
+  std::lock_guard<std::mutex> lock(mu_);
+  queued_incoming_bytes_ -= bytes;
+}
+
+// =================================================================================================
+// Running incoming transactions
+
+void runIncoming(IncomingTransaction t) {
+  Connection& connection = *t.connection;
+  connection.incomingStarted(t.queued_bytes);
+  if (t.error != STATUS_OK) {
+    if (!t.oneway()) connection.sendReply(t.transaction_id, t.error, nullptr);
+    return;
+  }
+  AParcel request;
+  binder_status_t status = request.adopt(std::move(t.data), std::move(t.objects));
+  request.setTarget(t.target.get());
+  AParcel reply;
+  if (status == STATUS_OK) {
+    const PeerCredentials& peer = connection.peer();
+    binder_host::ScopedCallingIdentity identity(binder_host::CallingIdentity{peer.uid, peer.pid});
+    IncomingScope scope(&connection, t.transaction_id);
+    status = t.target->transact(t.code, &request, &reply, t.flags);
+  }
+  if (t.oneway()) return;
+  connection.sendReply(t.transaction_id, status, status == STATUS_OK ? &reply : nullptr);
+}
+
+}  // namespace binder_transport

@@ -1,0 +1,252 @@
+#include "process_state.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "thread_pool.h"
+
+namespace binder_transport {
+
+using binder_host::StrongBinder;
+
+namespace {
+
+// Frames one connection may have routed per turn of the I/O thread, so a chatty peer cannot
+// starve the others.
+constexpr size_t kFramesPerTurn = 64;
+// Connections accepted per listener per turn.
+constexpr int kAcceptsPerTurn = 64;
+// While accepting is paused for want of descriptors, look again this often.
+constexpr int kPausedPollMs = 100;
+
+binder_exception_t exceptionFor(Publication::Error error) {
+  switch (error) {
+    case Publication::Error::kNone:
+      return EX_NONE;
+    case Publication::Error::kBadName:
+      return EX_ILLEGAL_ARGUMENT;
+    case Publication::Error::kUnsafeDirectory:
+      return EX_SECURITY;
+    case Publication::Error::kAlreadyPublished:
+      return EX_ILLEGAL_STATE;
+    case Publication::Error::kSystem:
+      break;
+  }
+  return EX_TRANSACTION_FAILED;
+}
+
+}  // namespace
+
+ProcessState& ProcessState::instance() {
+  static ProcessState* const state = new ProcessState();
+  return *state;
+}
+
+ProcessState::ProcessState() : wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+// =================================================================================================
+// Connections
+
+void ProcessState::addConnection(const std::shared_ptr<Connection>& connection) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    connections_.push_back(connection);
+    if (io_started_) connection->setPoolServed();
+  }
+  wakeIo();
+}
+
+void ProcessState::removeConnection(const Connection* connection) {
+  std::shared_ptr<Connection> gone;  // dropped after the lock
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto at = std::find_if(connections_.begin(), connections_.end(),
+                           [&](const auto& c) { return c.get() == connection; });
+    if (at != connections_.end()) {
+      gone = std::move(*at);
+      connections_.erase(at);
+    }
+    for (auto client = clients_.begin(); client != clients_.end();) {
+      const std::shared_ptr<Connection> live = client->second.lock();
+      client = (!live || live.get() == connection) ? clients_.erase(client) : std::next(client);
+    }
+    accept_paused_ = false;  // a descriptor is about to be free
+  }
+  wakeIo();
+}
+
+std::shared_ptr<Connection> ProcessState::clientConnection(const std::string& path) {
+  std::shared_ptr<Connection> existing;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto known = clients_.find(path);
+    if (known != clients_.end()) existing = known->second.lock();
+  }
+  // checkAlive may kill the connection, which takes mu_: call it unlocked.
+  if (existing && existing->checkAlive()) return existing;
+
+  UniqueFd fd = connectToSocket(path);
+  if (!fd) return nullptr;
+  const std::optional<PeerCredentials> peer = peerCredentials(fd.get());
+  if (!peer) return nullptr;
+  std::shared_ptr<Connection> made = Connection::create(std::move(fd), *peer, StrongBinder());
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    // Another thread may have connected meanwhile: keep one connection per instance.
+    auto known = clients_.find(path);
+    if (known != clients_.end()) {
+      if (std::shared_ptr<Connection> other = known->second.lock(); other && !other->dead()) {
+        return other;  // ours closes unused
+      }
+    }
+    clients_[path] = made;
+    connections_.push_back(made);
+    if (io_started_) made->setPoolServed();
+  }
+  wakeIo();
+  return made;
+}
+
+// =================================================================================================
+// Publishing
+
+binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& dir,
+                                         const char* instance) {
+  Publication::Error error = Publication::Error::kNone;
+  std::optional<std::string> encoded = encodeInstanceName(instance);
+  if (!encoded) return EX_ILLEGAL_ARGUMENT;
+  const std::string path = socketPathFor(dir, *encoded);
+  StrongBinder previous;  // dropped after the lock
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto published = listeners_.find(path);
+    if (published != listeners_.end()) {
+      // Ours already: later connections get the new binder, open ones keep theirs.
+      previous = std::exchange(published->second.binder, StrongBinder::retain(binder));
+      return EX_NONE;
+    }
+    std::optional<Publication> publication = Publication::create(dir, instance, &error);
+    if (!publication) return exceptionFor(error);
+    static const bool cleanup_registered = (::atexit(&ProcessState::removePublishedFiles), true);
+    (void)cleanup_registered;
+    listeners_.emplace(path, Listener{std::move(*publication), StrongBinder::retain(binder)});
+  }
+  wakeIo();
+  return EX_NONE;
+}
+
+void ProcessState::removePublishedFiles() {
+  // Runs at exit while pool threads may still poll the sockets: unlink only, close nothing.
+  ProcessState& state = instance();
+  std::lock_guard<std::mutex> lock(state.mu_);
+  for (auto& [path, listener] : state.listeners_) listener.publication.unlinkFiles();
+}
+
+// =================================================================================================
+// I/O thread
+
+void ProcessState::startIo() {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (io_started_) return;
+  io_started_ = true;
+  for (const auto& connection : connections_) connection->setPoolServed();
+  std::thread([this]() { runIo(); }).detach();
+}
+
+void ProcessState::wakeIo() {
+  const uint64_t one = 1;
+  // A full counter already means "wake up"; nothing else can go wrong with an eventfd.
+  ssize_t written = 0;
+  do {
+    written = ::write(wake_fd_.get(), &one, sizeof one);
+  } while (written < 0 && errno == EINTR);
+}
+
+void ProcessState::acceptOn(const std::string& path) {
+  for (int i = 0; i < kAcceptsPerTurn; ++i) {
+    int listen_fd = -1;
+    StrongBinder published;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      auto listener = listeners_.find(path);
+      if (listener == listeners_.end()) return;
+      listen_fd = listener->second.publication.listenFd();
+      published = listener->second.binder;
+    }
+    const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        std::lock_guard<std::mutex> lock(mu_);
+        accept_paused_ = true;  // else the listener stays readable and we spin
+      }
+      return;
+    }
+    UniqueFd owned(fd);
+    const std::optional<PeerCredentials> peer = peerCredentials(fd);
+    if (!peer) continue;
+    addConnection(Connection::create(std::move(owned), *peer, std::move(published)));
+  }
+}
+
+void ProcessState::runIo() {
+  std::vector<pollfd> fds;
+  std::vector<std::string> listener_paths;
+  std::vector<std::shared_ptr<Connection>> watched;
+  for (;;) {
+    fds.clear();
+    listener_paths.clear();
+    watched.clear();
+    bool paused = false;
+    fds.push_back(pollfd{wake_fd_.get(), POLLIN, 0});
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      paused = accept_paused_;
+      if (!paused) {
+        for (const auto& [path, listener] : listeners_) {
+          fds.push_back(pollfd{listener.publication.listenFd(), POLLIN, 0});
+          listener_paths.push_back(path);
+        }
+      }
+      for (const auto& connection : connections_) {
+        if (!connection->readableByPool()) continue;  // a waiting caller reads it
+        fds.push_back(pollfd{connection->fd(), POLLIN, 0});
+        watched.push_back(connection);
+      }
+    }
+    const int ready = ::poll(fds.data(), fds.size(), paused ? kPausedPollMs : -1);
+    if (ready < 0) continue;  // EINTR
+    if (fds[0].revents != 0) {
+      uint64_t count = 0;
+      while (::read(wake_fd_.get(), &count, sizeof count) < 0 && errno == EINTR) {
+      }
+    }
+    for (size_t i = 0; i < listener_paths.size(); ++i) {
+      if (fds[1 + i].revents != 0) acceptOn(listener_paths[i]);
+    }
+    std::vector<StrongBinder> released;
+    const size_t first_connection = 1 + listener_paths.size();
+    for (size_t i = 0; i < watched.size(); ++i) {
+      if (fds[first_connection + i].revents == 0) continue;
+      Connection& connection = *watched[i];
+      if (!connection.tryBeginReading()) continue;
+      connection.readReady(kFramesPerTurn, &released);
+      connection.endReading();
+    }
+    if (!released.empty()) {
+      // Destruction callbacks are user code: never on this thread.
+      auto holder = std::make_shared<std::vector<StrongBinder>>(std::move(released));
+      ThreadPool::instance().postBackground([holder]() { holder->clear(); });
+    }
+  }
+}
+
+}  // namespace binder_transport

@@ -1,0 +1,126 @@
+#include "remote_binder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "connection.h"
+#include "parcel_internal.h"
+
+namespace binder_transport {
+
+RemoteBinder::RemoteBinder(std::shared_ptr<Connection> connection, uint64_t node,
+                           std::string descriptor)
+    : AIBinder(nullptr),
+      connection_(std::move(connection)),
+      node_(node),
+      descriptor_(std::move(descriptor)) {}
+
+RemoteBinder::~RemoteBinder() {
+  connection_->proxyGone(this, node_);
+  std::vector<DeathLink> links;
+  {
+    std::lock_guard<std::mutex> lock(death_mu_);
+    links = std::move(links_);
+  }
+  for (const DeathLink& link : links) {
+    link.recipient->removeLink(this, link.cookie);
+    link.recipient->notifyUnlinked(link.cookie);
+  }
+}
+
+std::string RemoteBinder::interfaceDescriptor() const {
+  std::lock_guard<std::mutex> lock(descriptor_mu_);
+  return descriptor_;
+}
+
+void RemoteBinder::learnDescriptor(const std::string& descriptor) const {
+  if (descriptor.empty()) return;
+  std::lock_guard<std::mutex> lock(descriptor_mu_);
+  if (descriptor_.empty()) descriptor_ = descriptor;
+}
+
+binder_status_t RemoteBinder::transact(transaction_code_t code, AParcel* request, AParcel* reply,
+                                       binder_flags_t flags) {
+  return connection_->transact(node_, code, *request, reply, flags);
+}
+
+bool RemoteBinder::isAlive() const { return connection_->checkAlive(); }
+
+binder_status_t RemoteBinder::ping() {
+  AParcel request;
+  AParcel reply;
+  return connection_->transact(node_, binder_host::kPingTransaction, request, &reply, 0);
+}
+
+binder_status_t RemoteBinder::linkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) {
+  if (recipient == nullptr) return STATUS_UNEXPECTED_NULL;
+  if (!connection_->checkAlive()) return STATUS_DEAD_OBJECT;
+  std::lock_guard<std::mutex> lock(death_mu_);
+  if (died_) return STATUS_DEAD_OBJECT;
+  links_.push_back(DeathLink{recipient->state, cookie});
+  recipient->state->addLink(this, cookie);
+  return STATUS_OK;
+}
+
+binder_status_t RemoteBinder::unlinkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) {
+  if (recipient == nullptr) return STATUS_UNEXPECTED_NULL;
+  DeathLink link;
+  {
+    std::lock_guard<std::mutex> lock(death_mu_);
+    auto at = std::find_if(links_.begin(), links_.end(), [&](const DeathLink& l) {
+      return l.recipient == recipient->state && l.cookie == cookie;
+    });
+    if (at == links_.end()) return died_ ? STATUS_DEAD_OBJECT : STATUS_NAME_NOT_FOUND;
+    link = std::move(*at);
+    links_.erase(at);
+  }
+  link.recipient->removeLink(this, link.cookie);
+  link.recipient->notifyUnlinked(link.cookie);
+  return STATUS_OK;
+}
+
+void RemoteBinder::notifyDied() {
+  std::vector<DeathLink> links;
+  {
+    std::lock_guard<std::mutex> lock(death_mu_);
+    if (died_) return;
+    died_ = true;
+    links = std::move(links_);
+    links_.clear();
+  }
+  for (const DeathLink& link : links) {
+    link.recipient->removeLink(this, link.cookie);
+    link.recipient->notifyDied(link.cookie);  // onBinderDied, then onUnlinked
+  }
+}
+
+binder_status_t RemoteBinder::dump(int, const char**, uint32_t) {
+  return STATUS_INVALID_OPERATION;
+}
+
+std::string RemoteBinder::fetchDescriptor() const {
+  AParcel request;
+  AParcel reply;
+  if (connection_->transact(node_, binder_host::kInterfaceTransaction, request, &reply, 0) !=
+      STATUS_OK) {
+    return std::string();
+  }
+  reply.setPosition(0);
+  std::string descriptor;
+  bool is_null = false;
+  if (binder_host::readString16(&reply, &descriptor, &is_null) != STATUS_OK || is_null) {
+    return std::string();
+  }
+  return descriptor;
+}
+
+bool RemoteBinder::canAssociate(const AIBinder_Class* clazz) const {
+  std::string descriptor = interfaceDescriptor();
+  if (descriptor.empty()) {
+    descriptor = fetchDescriptor();
+    learnDescriptor(descriptor);
+  }
+  return !descriptor.empty() && descriptor == clazz->descriptor;
+}
+
+}  // namespace binder_transport

@@ -1,0 +1,58 @@
+#include "transport.h"
+
+#include <chrono>
+#include <thread>
+
+#include "process_state.h"
+#include "socket_dir.h"
+#include "thread_pool.h"
+
+namespace binder_transport {
+
+using binder_host::StrongBinder;
+
+binder_exception_t publishService(AIBinder* binder, const char* instance) {
+  if (binder == nullptr || instance == nullptr) return EX_ILLEGAL_ARGUMENT;
+  const std::string dir = socketDirectoryFromEnvironment();
+  if (dir.empty()) return EX_SECURITY;
+  return ProcessState::instance().publish(binder, dir, instance);
+}
+
+StrongBinder findRemoteService(const char* instance) {
+  if (instance == nullptr) return StrongBinder();
+  const std::string dir = socketDirectoryFromEnvironment();
+  const std::optional<std::string> encoded = encodeInstanceName(instance);
+  if (dir.empty() || !encoded) return StrongBinder();
+  const std::string path = socketPathFor(dir, *encoded);
+  if (!fitsSocketAddress(path)) return StrongBinder();
+  // A client never creates the directory, and never trusts one another user could have made.
+  if (prepareSocketDirectory(dir, /*create=*/false) != DirectoryState::kUsable) {
+    return StrongBinder();
+  }
+  const std::shared_ptr<Connection> connection = ProcessState::instance().clientConnection(path);
+  return connection ? connection->publishedProxy() : StrongBinder();
+}
+
+StrongBinder waitForRemoteService(const char* instance, int64_t timeout_ms) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::chrono::milliseconds backoff(1);
+  for (;;) {
+    if (StrongBinder found = findRemoteService(instance)) return found;
+    if (timeout_ms >= 0 && Clock::now() >= deadline) return StrongBinder();
+    std::this_thread::sleep_for(backoff);
+    backoff = std::min(backoff * 2, std::chrono::milliseconds(50));
+  }
+}
+
+bool setThreadPoolMaxThreadCount(uint32_t count) {
+  return ThreadPool::instance().setMaxThreads(count);
+}
+
+void startThreadPool() { ThreadPool::instance().start(); }
+
+bool isThreadPoolStarted() { return ThreadPool::instance().started(); }
+
+void joinThreadPool() { ThreadPool::instance().join(); }
+
+}  // namespace binder_transport
