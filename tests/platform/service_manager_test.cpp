@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace binder_test;
 
 namespace {
@@ -52,7 +54,20 @@ TEST(ServiceManager, AddingAgainReplacesAndReleasesTheOldBinder) {
     EXPECT_EQ(checked.get(), binder.get());
 }
 
+int threadsOfThisProcess() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
 TEST(ThreadPool, StartsNothingUntilAsked) {
+    // Loading the library and using binders in-process starts no thread.
+    Counters counters;
+    ndk::SpAIBinder binder = newBinder(&counters);
+    ndk::SpAIBinder missing(AServiceManager_checkService("test.platform.INothing/default"));
+    EXPECT_EQ(threadsOfThisProcess(), 1);
     EXPECT_FALSE(ABinderProcess_isThreadPoolStarted());
     EXPECT_TRUE(ABinderProcess_setThreadPoolMaxThreadCount(2));
     ABinderProcess_startThreadPool();
