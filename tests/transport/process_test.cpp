@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <android/binder_manager.h>
+
 #include "child_process.h"
 #include "test_service.h"
 
@@ -630,6 +632,21 @@ TEST_F(TransportTest, LivePublisherIsNotReplacedAndAStaleSocketDoesNotBlock) {
   ndk::SpAIBinder again = waitForService(kInstance);
   ASSERT_TRUE(again.get());
   EXPECT_TRUE(echoes(again.get()));
+}
+
+TEST_F(TransportTest, LookupsWaitAsDocumented) {
+  // waitForService waits for a daemon that has not published yet.
+  ChildProcess daemon({TRANSPORT_TEST_DAEMON, kInstance});
+  ndk::SpAIBinder service(AServiceManager_waitForService(kInstance));
+  ASSERT_TRUE(service.get());
+  EXPECT_TRUE(echoes(service.get()));
+  ndk::SpAIBinder got(AServiceManager_getService(kInstance));
+  EXPECT_EQ(got.get(), service.get());
+  // getService gives up after its bound; checkService does not wait at all.
+  EXPECT_EQ(AServiceManager_getService("test.transport.INobody/default"), nullptr);
+  EXPECT_EQ(AServiceManager_checkService("test.transport.INobody/default"), nullptr);
+  EXPECT_FALSE(AServiceManager_isDeclared("test.transport.INobody/default"));
+  EXPECT_TRUE(AServiceManager_isDeclared(kInstance));
 }
 
 TEST_F(TransportTest, DaemonThatExitsRemovesItsSocket) {

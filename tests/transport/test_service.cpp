@@ -1,6 +1,7 @@
 #include "test_service.h"
 
-#include "transport/transport.h"
+#include <android/binder_manager.h>
+#include <android/binder_process.h>
 
 namespace transport_test {
 namespace {
@@ -58,20 +59,23 @@ binder_status_t call(AIBinder* binder, const AIBinder_Class* clazz, transaction_
 }
 
 binder_exception_t publishService(AIBinder* binder, const char* instance) {
-  return binder_transport::publishService(binder, instance);
+  return AServiceManager_addService(binder, instance);
 }
 
 ndk::SpAIBinder checkService(const char* instance) {
-  return ndk::SpAIBinder(binder_transport::findRemoteService(instance).release());
+  return ndk::SpAIBinder(AServiceManager_checkService(instance));
 }
 
 ndk::SpAIBinder waitForService(const char* instance) {
-  return ndk::SpAIBinder(binder_transport::waitForRemoteService(instance, -1).release());
+  return ndk::SpAIBinder(AServiceManager_waitForService(instance));
 }
 
-void setMaxThreads(uint32_t count) { binder_transport::setThreadPoolMaxThreadCount(count); }
-void startThreadPool() { binder_transport::startThreadPool(); }
-void joinThreadPool() { binder_transport::joinThreadPool(); }
+void setMaxThreads(uint32_t count) { ABinderProcess_setThreadPoolMaxThreadCount(count); }
+void startThreadPool() { ABinderProcess_startThreadPool(); }
+void joinThreadPool() {
+  ABinderProcess_joinThreadPool();
+  __builtin_unreachable();
+}
 
 binder_status_t readString(const AParcel* parcel, std::string* out) {
   auto allocate = [](void* data, int32_t length, char** buffer) {
