@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -672,6 +673,46 @@ TEST_F(TransportTest, InstanceNamesStayInsideTheSocketDirectory) {
   for (const std::string& entry : entries) EXPECT_EQ(entry.find('/'), std::string::npos);
   struct stat st {};
   EXPECT_NE(::lstat((dir_.path() + "/../escape").c_str(), &st), 0);
+}
+
+// ---- Descriptors ------------------------------------------------------------------------------
+
+size_t openDescriptors() {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(TransportTest, NoDescriptorLeaksIntoChildrenOrOutlivesItsPeer) {
+  // The transport's own descriptors, made once per process, exist from the first lookup on.
+  EXPECT_EQ(checkService("test.transport.INobody/default").get(), nullptr);
+  const size_t baseline = openDescriptors();
+  {
+    ChildProcess daemon = startDaemon();
+    ndk::SpAIBinder service = waitForService(kInstance);
+    ASSERT_TRUE(service.get() && echoes(service.get()));
+    // Every descriptor of the transport is close-on-exec: a child started now sees no socket.
+    ChildProcess lister({"/bin/sh", "-c", "ls -l /proc/self/fd/ | grep -c socket: ; true"});
+    EXPECT_TRUE(lister.waitForLine("0")) << "a socket descriptor leaked into an exec'd child";
+    daemon.kill();
+    EXPECT_FALSE(AIBinder_isAlive(service.get()));
+  }
+  // Connections to peers that died are closed once their proxies are gone.
+  for (int round = 0; round < 3; ++round) {
+    ChildProcess again = startDaemon();
+    ndk::SpAIBinder proxy = waitForService(kInstance);
+    ASSERT_TRUE(proxy.get() && echoes(proxy.get()));
+    again.kill();
+    EXPECT_FALSE(AIBinder_isAlive(proxy.get()));
+  }
+  // The last references may still be dropped by the background thread.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (openDescriptors() > baseline && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(openDescriptors(), baseline);
 }
 
 }  // namespace

@@ -46,12 +46,14 @@ bool waitReadable(int fd) {
   }
 }
 
+// False when the socket stays full for kWriteStallMs: a peer that stops reading must not hold
+// our thread (and every other writer of the connection) for ever.
 bool waitWritable(int fd) {
   pollfd p{fd, POLLOUT, 0};
   for (;;) {
-    const int n = ::poll(&p, 1, -1);
+    const int n = ::poll(&p, 1, kWriteStallMs);
     if (n > 0) return (p.revents & POLLOUT) != 0;
-    if (n < 0 && errno != EINTR) return false;
+    if (n == 0 || errno != EINTR) return false;
   }
 }
 

@@ -29,8 +29,9 @@
 //
 // Failure
 // =======
-// End of stream, a read or write error, a malformed frame, or a protocol violation (a reply
-// nobody waits for, a DEC_REFS beyond what was sent) kills the connection: every waiting call and
+// End of stream, a read or write error, a write stalled for kWriteStallMs, a malformed frame, a
+// flood of queued calls beyond kMaxQueuedIncomingBytes, or a protocol violation (a reply nobody
+// waits for, a DEC_REFS beyond what was sent) kills the connection: every waiting call and
 // every later call returns STATUS_DEAD_OBJECT, nodes are released, and the proxies' death
 // recipients run, on a thread of their own. A bad object table or unknown target fails only that
 // transaction (STATUS_BAD_VALUE) and never reaches any object.
@@ -211,5 +212,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 // Most bytes of incoming transactions a connection may have queued before it is killed.
 constexpr size_t kMaxQueuedIncomingBytes = 64 * 1024 * 1024;
+
+// A write that makes no progress for this long kills the connection (the peer stopped reading).
+constexpr int kWriteStallMs = 10000;
 
 }  // namespace binder_transport
