@@ -90,6 +90,7 @@ binder_status_t AParcel::writeBytes(const void* bytes, size_t size) {
 }
 
 const uint8_t* AParcel::readInPlace(size_t size) const {
+    if (position_ > data_.size()) return nullptr;
     const size_t left = bytesLeft();
     if (size > left) return nullptr;
     const size_t padded = padTo4(size);  // cannot overflow: size <= left <= kMaxParcelSize
