@@ -1,30 +1,16 @@
-// ABinderProcess_*: the binder thread pool. This in-process version starts no thread: within one
-// process every call runs on its caller's thread, so there is nothing for a pool to serve.
+// ABinderProcess_*: the binder thread pool. Loading the library starts no thread; the pool (its
+// I/O thread and workers) lives in transport/thread_pool.h and starts when asked.
+
+#include "transport/transport.h"
 
 #include <android/binder_process.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-
-namespace {
-std::atomic<bool> gThreadPoolStarted{false};
-std::atomic<uint32_t> gMaxThreadCount{0};
-}  // namespace
-
-void ABinderProcess_startThreadPool() { gThreadPoolStarted.store(true); }
+void ABinderProcess_startThreadPool() { binder_transport::startThreadPool(); }
 
 bool ABinderProcess_setThreadPoolMaxThreadCount(uint32_t numThreads) {
-    gMaxThreadCount.store(numThreads);
-    return true;
+    return binder_transport::setThreadPoolMaxThreadCount(numThreads);
 }
 
-bool ABinderProcess_isThreadPoolStarted() { return gThreadPoolStarted.load(); }
+bool ABinderProcess_isThreadPoolStarted() { return binder_transport::isThreadPoolStarted(); }
 
-void ABinderProcess_joinThreadPool() {
-    // Serving never ends; the thread waits for transactions that this process cannot receive.
-    static std::mutex* mutex = new std::mutex;
-    static std::condition_variable* never = new std::condition_variable;
-    std::unique_lock<std::mutex> lock(*mutex);
-    for (;;) never->wait(lock);
-}
+void ABinderProcess_joinThreadPool() { binder_transport::joinThreadPool(); }

@@ -107,8 +107,13 @@ std::string socketDirectoryFromEnvironment() {
   return "/tmp/binder-host-" + std::to_string(::geteuid());
 }
 
-DirectoryState prepareSocketDirectory(const std::string& path, bool create) {
-  if (!isAbsolute(path.c_str())) return DirectoryState::kUnsafe;
+DirectoryState prepareSocketDirectory(const std::string& given, bool create) {
+  if (!isAbsolute(given.c_str())) return DirectoryState::kUnsafe;
+  // A trailing slash, "." or ".." would make the kernel resolve a symlink in the last component
+  // despite O_NOFOLLOW.
+  const std::string path = withoutTrailingSlashes(given);
+  const std::string last = path.substr(path.rfind('/') + 1);
+  if (last.empty() || last == "." || last == "..") return DirectoryState::kUnsafe;
   if (create && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
     return errno == ENOENT ? DirectoryState::kMissing : DirectoryState::kUnsafe;
   }
@@ -176,11 +181,12 @@ std::optional<Publication> Publication::create(const std::string& dir, std::stri
     *error = Error::kBadName;
     return std::nullopt;
   }
+  // Paths are recorded in the object only once they are ours: its destructor unlinks them.
   Publication publication;
-  publication.socket_path_ = socketPathFor(dir, *encoded);
+  const std::string socket_path = socketPathFor(dir, *encoded);
   const std::string temporary_path =
       dir + "/" + *encoded + "." + std::to_string(::getpid()) + ".tmp";
-  if (!fitsSocketAddress(publication.socket_path_) || !fitsSocketAddress(temporary_path)) {
+  if (!fitsSocketAddress(socket_path) || !fitsSocketAddress(temporary_path)) {
     *error = Error::kBadName;
     return std::nullopt;
   }
@@ -198,14 +204,12 @@ std::optional<Publication> Publication::create(const std::string& dir, std::stri
   // listening.
   ::unlink(temporary_path.c_str());
   publication.listen_fd_ = listenAt(temporary_path);
-  if (!publication.listen_fd_ ||
-      ::rename(temporary_path.c_str(), publication.socket_path_.c_str()) != 0) {
+  if (!publication.listen_fd_ || ::rename(temporary_path.c_str(), socket_path.c_str()) != 0) {
     ::unlink(temporary_path.c_str());
-    publication.listen_fd_.reset();
-    publication.socket_path_.clear();  // nothing of ours is there to unlink
     *error = Error::kSystem;
     return std::nullopt;  // the destructor unlinks the lock file
   }
+  publication.socket_path_ = socket_path;
   return publication;
 }
 

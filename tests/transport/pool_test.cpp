@@ -1,0 +1,109 @@
+// Multi-process tests in a client that runs its own thread pool: calls from the daemon that are
+// not nested in one of ours, and deaths noticed without any call.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "child_process.h"
+#include "test_service.h"
+
+namespace transport_test {
+namespace {
+
+constexpr char kInstance[] = "test.transport.IEchoService/pool";
+
+class PoolTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setMaxThreads(4);
+    startThreadPool();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(daemon_.waitForLine("ready"));
+    service_ = waitForService(kInstance);
+    ASSERT_TRUE(service_.get());
+  }
+  ScopedSocketDirectory dir_;
+  ChildProcess daemon_{{TRANSPORT_TEST_DAEMON, kInstance}};
+  ndk::SpAIBinder service_;
+};
+
+// Records oneway calls, noting any that ran while another was still running.
+class Recorder : public LocalObject {
+ public:
+  binder_status_t onTransact(AIBinder*, transaction_code_t code, const AParcel* in,
+                             AParcel*) override {
+    if (code != kOnRecord) return STATUS_UNKNOWN_TRANSACTION;
+    int32_t sequence = 0;
+    if (binder_status_t s = AParcel_readInt32(in, &sequence); s != STATUS_OK) return s;
+    const bool overlapped = running_.exchange(true);
+    std::this_thread::yield();
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      overlaps += overlapped ? 1 : 0;
+      records.push_back(sequence);
+    }
+    running_.store(false);
+    changed.notify_all();
+    return STATUS_OK;
+  }
+  bool waitFor(size_t count) {
+    std::unique_lock<std::mutex> lock(mu);
+    return changed.wait_for(lock, std::chrono::seconds(30), [&] { return records.size() >= count; });
+  }
+  std::mutex mu;
+  std::condition_variable changed;
+  std::vector<int32_t> records;
+  int overlaps = 0;
+
+ private:
+  std::atomic<bool> running_{false};
+};
+
+TEST_F(PoolTest, OnewayCallsFromTheDaemonRunOnThePoolInOrder) {
+  constexpr int32_t kCount = 500;
+  auto* recorder = new Recorder();
+  ndk::SpAIBinder callback = makeBinder(callbackClass(), std::unique_ptr<LocalObject>(recorder));
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(call(service_.get(), serviceClass(), kSendOneways,
+                 [&](AParcel* in) {
+                   binder_status_t s = AParcel_writeStrongBinder(in, callback.get());
+                   return s != STATUS_OK ? s : AParcel_writeInt32(in, kCount);
+                 },
+                 &reply),
+            STATUS_OK);
+  ASSERT_TRUE(recorder->waitFor(kCount));
+  std::lock_guard<std::mutex> lock(recorder->mu);
+  EXPECT_EQ(recorder->overlaps, 0);
+  ASSERT_EQ(recorder->records.size(), static_cast<size_t>(kCount));
+  for (int32_t i = 0; i < kCount; ++i) ASSERT_EQ(recorder->records[i], i);
+}
+
+struct Deaths {
+  std::mutex mu;
+  std::condition_variable changed;
+  int died = 0;
+};
+
+void onDied(void* cookie) {
+  auto* deaths = static_cast<Deaths*>(cookie);
+  std::lock_guard<std::mutex> lock(deaths->mu);
+  ++deaths->died;
+  deaths->changed.notify_all();
+}
+
+TEST_F(PoolTest, DeathIsNoticedWithoutAnyCall) {
+  Deaths deaths;
+  ndk::ScopedAIBinder_DeathRecipient recipient(AIBinder_DeathRecipient_new(onDied));
+  ASSERT_EQ(AIBinder_linkToDeath(service_.get(), recipient.get(), &deaths), STATUS_OK);
+  daemon_.kill();
+  std::unique_lock<std::mutex> lock(deaths.mu);
+  EXPECT_TRUE(deaths.changed.wait_for(lock, std::chrono::seconds(30), [&] { return deaths.died > 0; }));
+  EXPECT_EQ(deaths.died, 1);
+}
+
+}  // namespace
+}  // namespace transport_test

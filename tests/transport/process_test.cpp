@@ -1,0 +1,678 @@
+// Multi-process tests: this process is a client that never starts a thread pool, talking to
+// daemon helpers (test_daemon.cpp) in child processes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <android/binder_manager.h>
+
+#include "child_process.h"
+#include "test_service.h"
+
+namespace transport_test {
+namespace {
+
+constexpr size_t kMaxParcelData = 1024 * 1024 - 8 * 1024;
+constexpr char kInstance[] = "test.transport.IEchoService/default";
+
+class TransportTest : public ::testing::Test {
+ protected:
+  ChildProcess startDaemon(const std::string& instance = kInstance, int max_threads = 4) {
+    ChildProcess daemon({TRANSPORT_TEST_DAEMON, instance, std::to_string(max_threads)});
+    EXPECT_TRUE(daemon.waitForLine("ready")) << "daemon did not start";
+    return daemon;
+  }
+
+  static binder_status_t echo(AIBinder* service, int32_t value, const std::string& text,
+                              int32_t* value_out, std::string* text_out) {
+    ndk::ScopedAParcel reply;
+    binder_status_t status = call(
+        service, serviceClass(), kEcho,
+        [&](AParcel* in) {
+          binder_status_t s = AParcel_writeInt32(in, value);
+          return s != STATUS_OK ? s
+                                : AParcel_writeString(in, text.data(), static_cast<int32_t>(text.size()));
+        },
+        &reply);
+    if (status != STATUS_OK) return status;
+    if (status = AParcel_readInt32(reply.get(), value_out); status != STATUS_OK) return status;
+    return readString(reply.get(), text_out);
+  }
+
+  static bool echoes(AIBinder* service) {
+    int32_t value = 0;
+    std::string text;
+    return echo(service, 17, "still here", &value, &text) == STATUS_OK && value == 17 &&
+           text == "still here";
+  }
+
+  static std::vector<ndk::SpAIBinder> binderCall(AIBinder* service, ServiceCode code, int count) {
+    ndk::ScopedAParcel reply;
+    std::vector<ndk::SpAIBinder> binders;
+    if (call(service, serviceClass(), code, nullptr, &reply) != STATUS_OK) return binders;
+    for (int i = 0; i < count; ++i) {
+      ndk::SpAIBinder binder;
+      if (AParcel_readStrongBinder(reply.get(), binder.getR()) != STATUS_OK) return {};
+      binders.push_back(std::move(binder));
+    }
+    return binders;
+  }
+
+  // Asks the daemon to wait until it has `tokens` live tokens and holds `held` callbacks.
+  static std::pair<int32_t, int32_t> waitCounts(AIBinder* service, int32_t tokens, int32_t held) {
+    ndk::ScopedAParcel reply;
+    std::pair<int32_t, int32_t> counts{-1, -1};
+    const binder_status_t status = call(
+        service, serviceClass(), kWaitCounts,
+        [&](AParcel* in) {
+          binder_status_t s = AParcel_writeInt32(in, tokens);
+          return s != STATUS_OK ? s : AParcel_writeInt32(in, held);
+        },
+        &reply);
+    if (status != STATUS_OK) return counts;
+    AParcel_readInt32(reply.get(), &counts.first);
+    AParcel_readInt32(reply.get(), &counts.second);
+    return counts;
+  }
+
+  // Sends `binder` with kReturnBinder; gives what came back and how the daemon saw it.
+  static ndk::SpAIBinder roundTrip(AIBinder* service, AIBinder* binder, int32_t* seen_remote) {
+    ndk::ScopedAParcel reply;
+    ndk::SpAIBinder back;
+    if (call(service, serviceClass(), kReturnBinder,
+             [&](AParcel* in) { return AParcel_writeStrongBinder(in, binder); }, &reply) != STATUS_OK ||
+        AParcel_readStrongBinder(reply.get(), back.getR()) != STATUS_OK ||
+        AParcel_readInt32(reply.get(), seen_remote) != STATUS_OK) {
+      *seen_remote = -2;
+    }
+    return back;
+  }
+
+  ScopedSocketDirectory dir_;
+};
+
+// ---- A call and its reply -------------------------------------------------------------------
+
+TEST_F(TransportTest, CallsCarryArgumentsAndRepliesAcross) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  EXPECT_TRUE(AIBinder_isRemote(service.get()));
+  EXPECT_TRUE(AIBinder_isAlive(service.get()));
+  EXPECT_EQ(AIBinder_ping(service.get()), STATUS_OK);
+  struct Case {
+    int32_t value;
+    std::string text;
+  } const cases[] = {
+      {0, ""},
+      {-1, "hello"},
+      {INT32_MAX, std::string(100000, 'x')},
+      {42, "\xc3\xbcnic\xc3\xb8" "de"},
+  };
+  for (const Case& c : cases) {
+    int32_t value = 0;
+    std::string text;
+    ASSERT_EQ(echo(service.get(), c.value, c.text, &value, &text), STATUS_OK);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(text, c.text);
+  }
+  ndk::ScopedAParcel reply;
+  EXPECT_EQ(call(service.get(), serviceClass(), 0x00ffffff, nullptr, &reply),
+            STATUS_UNKNOWN_TRANSACTION);
+}
+
+TEST_F(TransportTest, ConcurrentCallersShareOneConnection) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  std::atomic<int> failures{0};
+  std::vector<std::thread> callers;
+  for (int t = 0; t < 4; ++t) {
+    callers.emplace_back([&, t]() {
+      for (int i = 0; i < 100; ++i) {
+        int32_t value = 0;
+        std::string text;
+        const std::string sent = std::to_string(t) + ":" + std::to_string(i);
+        if (echo(service.get(), t * 1000 + i, sent, &value, &text) != STATUS_OK ||
+            value != t * 1000 + i || text != sent) {
+          ++failures;
+        }
+        if (binderCall(service.get(), kNewToken, 1).size() != 1) ++failures;
+      }
+    });
+  }
+  for (std::thread& caller : callers) caller.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(waitCounts(service.get(), 0, 0), std::make_pair(0, 0));
+}
+
+TEST_F(TransportTest, IncomingCallsRunOnSeveralPoolThreadsAtOnce) {
+  constexpr int kCallers = 4;
+  ChildProcess daemon = startDaemon(kInstance, kCallers);
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  std::atomic<int> met{0};
+  std::vector<std::thread> callers;
+  for (int t = 0; t < kCallers; ++t) {
+    callers.emplace_back([&]() {
+      ndk::ScopedAParcel reply;
+      int32_t result = 0;
+      if (call(service.get(), serviceClass(), kRendezvous,
+               [](AParcel* in) { return AParcel_writeInt32(in, kCallers); }, &reply) == STATUS_OK &&
+          AParcel_readInt32(reply.get(), &result) == STATUS_OK && result == 1) {
+        ++met;
+      }
+    });
+  }
+  for (std::thread& caller : callers) caller.join();
+  EXPECT_EQ(met.load(), kCallers) << "the daemon did not run the calls at the same time";
+}
+
+// ---- Callbacks nested in a call, with no pool in this process --------------------------------
+
+class RecursingCallback : public LocalObject {
+ public:
+  struct Log {
+    std::mutex mu;
+    std::vector<std::thread::id> threads;
+    std::vector<pid_t> calling_pids;
+    std::vector<uid_t> calling_uids;
+  };
+  RecursingCallback(AIBinder* service, Log* log) : service_(service), log_(log) {}
+
+  binder_status_t onTransact(AIBinder* self, transaction_code_t code, const AParcel* in,
+                             AParcel* out) override {
+    if (code != kOnCall) return STATUS_UNKNOWN_TRANSACTION;
+    {
+      std::lock_guard<std::mutex> lock(log_->mu);
+      log_->threads.push_back(std::this_thread::get_id());
+      log_->calling_pids.push_back(AIBinder_getCallingPid());
+      log_->calling_uids.push_back(AIBinder_getCallingUid());
+    }
+    int32_t depth = 0;
+    if (binder_status_t s = AParcel_readInt32(in, &depth); s != STATUS_OK) return s;
+    if (depth == 0) return AParcel_writeInt32(out, 0);
+    // Call the daemon again from inside its call to us: one level deeper.
+    ndk::ScopedAParcel reply;
+    binder_status_t s = call(
+        service_, serviceClass(), kCallBack,
+        [&](AParcel* p) {
+          binder_status_t w = AParcel_writeStrongBinder(p, self);
+          return w != STATUS_OK ? w : AParcel_writeInt32(p, depth - 1);
+        },
+        &reply);
+    if (s != STATUS_OK) return s;
+    int32_t inner = 0;
+    if (s = AParcel_readInt32(reply.get(), &inner); s != STATUS_OK) return s;
+    return AParcel_writeInt32(out, inner + 1);
+  }
+
+ private:
+  AIBinder* service_;
+  Log* log_;
+};
+
+TEST_F(TransportTest, CallbacksNestedInACallRunOnTheWaitingThread) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  for (int32_t depth : {0, 1, 5}) {
+    RecursingCallback::Log log;
+    ndk::SpAIBinder callback =
+        makeBinder(callbackClass(), std::make_unique<RecursingCallback>(service.get(), &log));
+    ndk::ScopedAParcel reply;
+    ASSERT_EQ(call(service.get(), serviceClass(), kCallBack,
+                   [&](AParcel* in) {
+                     binder_status_t s = AParcel_writeStrongBinder(in, callback.get());
+                     return s != STATUS_OK ? s : AParcel_writeInt32(in, depth);
+                   },
+                   &reply),
+              STATUS_OK)
+        << "depth " << depth;
+    int32_t result = -1;
+    ASSERT_EQ(AParcel_readInt32(reply.get(), &result), STATUS_OK);
+    EXPECT_EQ(result, depth);
+    ASSERT_EQ(log.threads.size(), static_cast<size_t>(depth + 1));
+    for (size_t i = 0; i < log.threads.size(); ++i) {
+      EXPECT_EQ(log.threads[i], std::this_thread::get_id()) << "level " << i;
+      EXPECT_EQ(log.calling_pids[i], daemon.pid()) << "level " << i;
+      EXPECT_EQ(log.calling_uids[i], ::getuid()) << "level " << i;
+    }
+  }
+}
+
+// ---- Identity of proxies and of objects coming home ------------------------------------------
+
+TEST_F(TransportTest, OneProxyPerRemoteObjectAndLocalObjectsComeHomeAsThemselves) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  EXPECT_EQ(checkService(kInstance).get(), service.get()) << "second lookup, second proxy";
+
+  const std::vector<ndk::SpAIBinder> twice = binderCall(service.get(), kNewTokenTwice, 2);
+  ASSERT_EQ(twice.size(), 2u);
+  EXPECT_TRUE(AIBinder_isRemote(twice[0].get()));
+  EXPECT_EQ(twice[0].get(), twice[1].get());
+
+  int32_t seen_remote = -2;
+  EXPECT_EQ(roundTrip(service.get(), twice[0].get(), &seen_remote).get(), twice[0].get());
+  EXPECT_EQ(seen_remote, 0) << "the daemon's own token must reach it as its local object";
+
+  ndk::SpAIBinder callback = makeBinder(callbackClass(), std::make_unique<RecursingCallback>(
+                                                             service.get(), nullptr));
+  EXPECT_EQ(roundTrip(service.get(), callback.get(), &seen_remote).get(), callback.get());
+  EXPECT_EQ(seen_remote, 1) << "our callback must reach the daemon as a proxy";
+  EXPECT_FALSE(AIBinder_isRemote(callback.get()));
+
+  EXPECT_EQ(roundTrip(service.get(), nullptr, &seen_remote).get(), nullptr);
+  EXPECT_EQ(seen_remote, -1);
+
+  EXPECT_EQ(roundTrip(service.get(), service.get(), &seen_remote).get(), service.get());
+  EXPECT_EQ(seen_remote, 0) << "the published binder itself";
+}
+
+TEST_F(TransportTest, AssociateClassAcceptsOnlyTheRemoteDescriptor) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  EXPECT_FALSE(AIBinder_associateClass(service.get(), callbackClass()));
+  EXPECT_FALSE(AIBinder_associateClass(service.get(), nullptr));
+  EXPECT_TRUE(AIBinder_associateClass(service.get(), serviceClass()));
+  EXPECT_EQ(AIBinder_getClass(service.get()), serviceClass());
+
+  const std::vector<ndk::SpAIBinder> token = binderCall(service.get(), kNewToken, 1);
+  ASSERT_EQ(token.size(), 1u);
+  EXPECT_FALSE(AIBinder_associateClass(token[0].get(), serviceClass()));
+  EXPECT_TRUE(AIBinder_associateClass(token[0].get(), tokenClass()));
+  EXPECT_EQ(AIBinder_getUserData(token[0].get()), nullptr) << "a proxy has no user data";
+}
+
+TEST_F(TransportTest, ProxyOfOneServiceCanBeHandedToAnother) {
+  ChildProcess first = startDaemon("test.first");
+  ChildProcess second = startDaemon("test.second");
+  ndk::SpAIBinder a = waitForService("test.first");
+  ndk::SpAIBinder b = waitForService("test.second");
+  ASSERT_TRUE(a.get() && b.get());
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(call(b.get(), serviceClass(), kForwardEcho,
+                 [&](AParcel* in) {
+                   binder_status_t s = AParcel_writeStrongBinder(in, a.get());
+                   return s != STATUS_OK ? s : AParcel_writeInt32(in, 31);
+                 },
+                 &reply),
+            STATUS_OK);
+  int32_t echoed = 0;
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &echoed), STATUS_OK);
+  EXPECT_EQ(echoed, 31);
+}
+
+// ---- Lifetime across processes ----------------------------------------------------------------
+
+TEST_F(TransportTest, OwnerFreesItsObjectWhenTheLastProxyGoes) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  ASSERT_EQ(waitCounts(service.get(), 0, 0), std::make_pair(0, 0));
+
+  std::vector<ndk::SpAIBinder> token = binderCall(service.get(), kNewToken, 1);
+  ASSERT_EQ(token.size(), 1u);
+  EXPECT_EQ(waitCounts(service.get(), 1, 0), std::make_pair(1, 0));
+  // Sending it back and forth many times keeps the count balanced.
+  for (int i = 0; i < 200; ++i) {
+    int32_t seen_remote = 0;
+    ASSERT_EQ(roundTrip(service.get(), token[0].get(), &seen_remote).get(), token[0].get());
+  }
+  EXPECT_EQ(waitCounts(service.get(), 1, 0), std::make_pair(1, 0));
+  token.clear();
+  EXPECT_EQ(waitCounts(service.get(), 0, 0), std::make_pair(0, 0));
+
+  // Received twice in one reply: both references must be given back.
+  std::vector<ndk::SpAIBinder> twice = binderCall(service.get(), kNewTokenTwice, 2);
+  ASSERT_EQ(twice.size(), 2u);
+  twice.pop_back();
+  EXPECT_EQ(waitCounts(service.get(), 1, 0), std::make_pair(1, 0));
+  twice.clear();
+  EXPECT_EQ(waitCounts(service.get(), 0, 0), std::make_pair(0, 0));
+}
+
+TEST_F(TransportTest, OwnerReturnsToBaselineWhenAClientIsKilled) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  ChildProcess client({TRANSPORT_TEST_CLIENT, kInstance, "3"});
+  ASSERT_TRUE(client.waitForLine("ready"));
+  EXPECT_EQ(waitCounts(service.get(), 3, 1), std::make_pair(3, 1));
+  client.kill();
+  // Its tokens are freed and the callback it gave is dropped through its death recipient.
+  EXPECT_EQ(waitCounts(service.get(), 0, 0), std::make_pair(0, 0));
+}
+
+// ---- Oneway ------------------------------------------------------------------------------------
+
+TEST_F(TransportTest, OnewayCallsToOneObjectRunOneAtATimeInOrder) {
+  constexpr int32_t kBurst = 2000;
+  ChildProcess daemon = startDaemon(kInstance, 8);
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  for (int32_t i = 0; i < kBurst; ++i) {
+    ndk::ScopedAParcel reply;
+    ASSERT_EQ(call(service.get(), serviceClass(), kRecord,
+                   [&](AParcel* in) { return AParcel_writeInt32(in, i); }, &reply, FLAG_ONEWAY),
+              STATUS_OK);
+  }
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(call(service.get(), serviceClass(), kWaitRecords,
+                 [&](AParcel* in) { return AParcel_writeInt32(in, kBurst); }, &reply),
+            STATUS_OK);
+  int32_t overlaps = -1;
+  std::vector<int32_t> records;
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &overlaps), STATUS_OK);
+  ASSERT_EQ(readInt32Vector(reply.get(), &records), STATUS_OK);
+  EXPECT_EQ(overlaps, 0);
+  ASSERT_EQ(records.size(), static_cast<size_t>(kBurst));
+  for (int32_t i = 0; i < kBurst; ++i) ASSERT_EQ(records[i], i);
+}
+
+// ---- Caller identity ----------------------------------------------------------------------------
+
+TEST_F(TransportTest, CallerIdentityIsWhatTheKernelReports) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(call(service.get(), serviceClass(), kCallerIdentity, nullptr, &reply), STATUS_OK);
+  int32_t uid = -1, pid = -1, daemon_pid = -1;
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &uid), STATUS_OK);
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &pid), STATUS_OK);
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &daemon_pid), STATUS_OK);
+  EXPECT_EQ(static_cast<uid_t>(uid), ::getuid());
+  EXPECT_EQ(pid, ::getpid());
+  EXPECT_EQ(daemon_pid, daemon.pid());
+  // Outside any incoming call, this process itself.
+  EXPECT_EQ(AIBinder_getCallingPid(), ::getpid());
+}
+
+// ---- Limits ------------------------------------------------------------------------------------
+
+int32_t transactionCount(AIBinder* service) {
+  ndk::ScopedAParcel reply;
+  int32_t count = -1;
+  if (call(service, serviceClass(), kTransactionCount, nullptr, &reply) == STATUS_OK) {
+    AParcel_readInt32(reply.get(), &count);
+  }
+  return count;
+}
+
+TEST_F(TransportTest, TransactionsBeyondTheBufferFailAtTheSender) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  struct Case {
+    size_t data_size;
+    binder_status_t expected;
+  } const cases[] = {
+      {kMaxParcelData, STATUS_OK},
+      {kMaxParcelData + 4, STATUS_FAILED_TRANSACTION},
+      {4 * kMaxParcelData, STATUS_FAILED_TRANSACTION},
+  };
+  for (const Case& c : cases) {
+    const int32_t before = transactionCount(service.get());
+    ndk::ScopedAParcel reply;
+    const binder_status_t status = call(
+        service.get(), serviceClass(), kTransactionCount,
+        [&](AParcel* in) {
+          // Fill the request to exactly data_size bytes with one byte array.
+          const size_t used = static_cast<size_t>(AParcel_getDataSize(in)) + 4;
+          const std::vector<int8_t> fill(c.data_size - used, 1);
+          return AParcel_writeByteArray(in, fill.data(), static_cast<int32_t>(fill.size()));
+        },
+        &reply);
+    EXPECT_EQ(status, c.expected) << c.data_size;
+    const int32_t sent = c.expected == STATUS_OK ? 1 : 0;
+    EXPECT_EQ(transactionCount(service.get()), before + sent + 1) << "refused, yet sent";
+  }
+  // The same limit on the way back; the connection stays usable.
+  for (int32_t size : {1000, static_cast<int32_t>(kMaxParcelData)}) {
+    ndk::ScopedAParcel reply;
+    const binder_status_t status = call(
+        service.get(), serviceClass(), kBigReply,
+        [&](AParcel* in) { return AParcel_writeInt32(in, size); }, &reply);
+    EXPECT_EQ(status, size == 1000 ? STATUS_OK : STATUS_FAILED_TRANSACTION) << size;
+    EXPECT_TRUE(echoes(service.get()));
+  }
+}
+
+// ---- Death ---------------------------------------------------------------------------------------
+
+struct DeathLog {
+  std::mutex mu;
+  std::condition_variable changed;
+  std::vector<std::pair<int, void*>> events;  // 1: died, 2: unlinked
+  std::vector<std::thread::id> threads;
+
+  static DeathLog& of(void* cookie);
+  bool waitFor(size_t count) {
+    std::unique_lock<std::mutex> lock(mu);
+    return changed.wait_for(lock, std::chrono::seconds(30), [&] { return events.size() >= count; });
+  }
+  size_t count(int kind, void* cookie) {
+    std::lock_guard<std::mutex> lock(mu);
+    size_t n = 0;
+    for (const auto& e : events) n += (e.first == kind && e.second == cookie) ? 1 : 0;
+    return n;
+  }
+};
+
+DeathLog* gDeathLog = nullptr;
+
+void logEvent(int kind, void* cookie) {
+  std::lock_guard<std::mutex> lock(gDeathLog->mu);
+  gDeathLog->events.emplace_back(kind, cookie);
+  gDeathLog->threads.push_back(std::this_thread::get_id());
+  gDeathLog->changed.notify_all();
+}
+void onDied(void* cookie) { logEvent(1, cookie); }
+void onUnlinked(void* cookie) { logEvent(2, cookie); }
+
+class DeathTest : public TransportTest {
+ protected:
+  void SetUp() override { gDeathLog = &log_; }
+  void TearDown() override { gDeathLog = nullptr; }
+  static ndk::ScopedAIBinder_DeathRecipient newRecipient() {
+    ndk::ScopedAIBinder_DeathRecipient recipient(AIBinder_DeathRecipient_new(onDied));
+    AIBinder_DeathRecipient_setOnUnlinked(recipient.get(), onUnlinked);
+    return recipient;
+  }
+  DeathLog log_;
+};
+
+// Tells the test that the daemon got our call and is now blocked in it.
+class BlockedNotice : public LocalObject {
+ public:
+  binder_status_t onTransact(AIBinder*, transaction_code_t code, const AParcel*,
+                             AParcel*) override {
+    if (code != kNotifyBlocked) return STATUS_UNKNOWN_TRANSACTION;
+    std::lock_guard<std::mutex> lock(mu);
+    blocked = true;
+    changed.notify_all();
+    return STATUS_OK;
+  }
+  std::mutex mu;
+  std::condition_variable changed;
+  bool blocked = false;
+};
+
+TEST_F(DeathTest, KilledDaemonFailsPendingAndLaterCallsAndNotifiesOnce) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  ndk::ScopedAIBinder_DeathRecipient first = newRecipient();
+  ndk::ScopedAIBinder_DeathRecipient second = newRecipient();
+  int a = 0, b = 0, c = 0;
+  ASSERT_EQ(AIBinder_linkToDeath(service.get(), first.get(), &a), STATUS_OK);
+  ASSERT_EQ(AIBinder_linkToDeath(service.get(), first.get(), &b), STATUS_OK);
+  ASSERT_EQ(AIBinder_linkToDeath(service.get(), second.get(), &c), STATUS_OK);
+
+  // A call that is pending in the daemon when it dies.
+  auto* notice = new BlockedNotice();
+  ndk::SpAIBinder callback = makeBinder(callbackClass(), std::unique_ptr<LocalObject>(notice));
+  binder_status_t pending_status = STATUS_OK;
+  std::thread pending([&]() {
+    ndk::ScopedAParcel reply;
+    pending_status = call(service.get(), serviceClass(), kBlock,
+                          [&](AParcel* in) { return AParcel_writeStrongBinder(in, callback.get()); },
+                          &reply);
+  });
+  {
+    std::unique_lock<std::mutex> lock(notice->mu);
+    ASSERT_TRUE(notice->changed.wait_for(lock, std::chrono::seconds(30),
+                                         [&] { return notice->blocked; }));
+  }
+  daemon.kill();
+  pending.join();
+  EXPECT_EQ(pending_status, STATUS_DEAD_OBJECT);
+
+  ASSERT_TRUE(log_.waitFor(6));
+  for (void* cookie : {static_cast<void*>(&a), static_cast<void*>(&b), static_cast<void*>(&c)}) {
+    EXPECT_EQ(log_.count(1, cookie), 1u);
+    EXPECT_EQ(log_.count(2, cookie), 1u);
+  }
+  {
+    std::lock_guard<std::mutex> lock(log_.mu);
+    for (size_t i = 0; i < log_.events.size(); ++i) {
+      EXPECT_NE(log_.threads[i], std::this_thread::get_id()) << "ran on the caller's stack";
+    }
+    // Each link: died before unlinked.
+    for (void* cookie : {static_cast<void*>(&a), static_cast<void*>(&b), static_cast<void*>(&c)}) {
+      auto died = std::find(log_.events.begin(), log_.events.end(), std::make_pair(1, cookie));
+      auto unlinked = std::find(log_.events.begin(), log_.events.end(), std::make_pair(2, cookie));
+      EXPECT_LT(died, unlinked);
+    }
+  }
+
+  EXPECT_FALSE(AIBinder_isAlive(service.get()));
+  EXPECT_EQ(AIBinder_ping(service.get()), STATUS_DEAD_OBJECT);
+  int32_t value = 0;
+  std::string text;
+  EXPECT_EQ(echo(service.get(), 1, "x", &value, &text), STATUS_DEAD_OBJECT);
+  ndk::ScopedAParcel reply;
+  EXPECT_EQ(call(service.get(), serviceClass(), kRecord,
+                 [](AParcel* in) { return AParcel_writeInt32(in, 1); }, &reply, FLAG_ONEWAY),
+            STATUS_DEAD_OBJECT);
+  EXPECT_EQ(AIBinder_linkToDeath(service.get(), first.get(), &a), STATUS_DEAD_OBJECT);
+  EXPECT_EQ(log_.events.size(), 6u) << "a recipient ran twice";
+
+  // Started again, the daemon is found again: a new connection and a new proxy.
+  ChildProcess restarted = startDaemon();
+  ndk::SpAIBinder again = waitForService(kInstance);
+  ASSERT_TRUE(again.get());
+  EXPECT_NE(again.get(), service.get());
+  EXPECT_TRUE(echoes(again.get()));
+}
+
+TEST_F(DeathTest, EveryLinkEndsWithOneUnlinkedCall) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  std::vector<ndk::SpAIBinder> token = binderCall(service.get(), kNewToken, 1);
+  ASSERT_EQ(token.size(), 1u);
+  ndk::ScopedAIBinder_DeathRecipient unlinked = newRecipient();
+  ndk::ScopedAIBinder_DeathRecipient deleted = newRecipient();
+  ndk::ScopedAIBinder_DeathRecipient dropped = newRecipient();
+  int by_unlink = 0, by_delete = 0, by_drop = 0;
+  ASSERT_EQ(AIBinder_linkToDeath(service.get(), unlinked.get(), &by_unlink), STATUS_OK);
+  ASSERT_EQ(AIBinder_linkToDeath(service.get(), deleted.get(), &by_delete), STATUS_OK);
+  ASSERT_EQ(AIBinder_linkToDeath(token[0].get(), dropped.get(), &by_drop), STATUS_OK);
+
+  EXPECT_EQ(AIBinder_unlinkToDeath(service.get(), unlinked.get(), &by_unlink), STATUS_OK);
+  EXPECT_EQ(AIBinder_unlinkToDeath(service.get(), unlinked.get(), &by_unlink),
+            STATUS_NAME_NOT_FOUND);
+  ndk::ScopedAIBinder_DeathRecipient sentinel = newRecipient();
+  int by_death = 0;
+  ASSERT_EQ(AIBinder_linkToDeath(service.get(), sentinel.get(), &by_death), STATUS_OK);
+  deleted.set(nullptr);
+  token.clear();  // the proxy goes with its link
+  ASSERT_TRUE(log_.waitFor(3));
+  daemon.kill();
+  EXPECT_FALSE(AIBinder_isAlive(service.get()));
+  // Once the sentinel has been told, every notice of this death has been given.
+  ASSERT_TRUE(log_.waitFor(5));
+  EXPECT_EQ(log_.count(1, &by_death), 1u);
+  for (void* cookie : {static_cast<void*>(&by_unlink), static_cast<void*>(&by_delete),
+                       static_cast<void*>(&by_drop)}) {
+    EXPECT_EQ(log_.count(2, cookie), 1u);
+    EXPECT_EQ(log_.count(1, cookie), 0u) << "unlinked, yet told of the death";
+  }
+}
+
+// ---- Publishing ---------------------------------------------------------------------------------
+
+TEST_F(TransportTest, LivePublisherIsNotReplacedAndAStaleSocketDoesNotBlock) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  ndk::SpAIBinder ours = makeBinder(serviceClass(), nullptr);
+  EXPECT_EQ(publishService(ours.get(), kInstance), EX_ILLEGAL_STATE);
+  ChildProcess rival({TRANSPORT_TEST_DAEMON, kInstance});
+  EXPECT_EQ(rival.wait(), 3) << "a second daemon took over a live name";
+  EXPECT_TRUE(echoes(service.get()));
+
+  daemon.kill();  // leaves its socket and lock file behind
+  EXPECT_EQ(dir_.entries().size(), 2u);
+  EXPECT_EQ(checkService(kInstance).get(), nullptr);
+  ChildProcess successor = startDaemon();
+  ndk::SpAIBinder again = waitForService(kInstance);
+  ASSERT_TRUE(again.get());
+  EXPECT_TRUE(echoes(again.get()));
+}
+
+TEST_F(TransportTest, LookupsWaitAsDocumented) {
+  // waitForService waits for a daemon that has not published yet.
+  ChildProcess daemon({TRANSPORT_TEST_DAEMON, kInstance});
+  ndk::SpAIBinder service(AServiceManager_waitForService(kInstance));
+  ASSERT_TRUE(service.get());
+  EXPECT_TRUE(echoes(service.get()));
+  ndk::SpAIBinder got(AServiceManager_getService(kInstance));
+  EXPECT_EQ(got.get(), service.get());
+  // getService gives up after its bound; checkService does not wait at all.
+  EXPECT_EQ(AServiceManager_getService("test.transport.INobody/default"), nullptr);
+  EXPECT_EQ(AServiceManager_checkService("test.transport.INobody/default"), nullptr);
+  EXPECT_FALSE(AServiceManager_isDeclared("test.transport.INobody/default"));
+  EXPECT_TRUE(AServiceManager_isDeclared(kInstance));
+}
+
+TEST_F(TransportTest, DaemonThatExitsRemovesItsSocket) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  EXPECT_EQ(dir_.entries().size(), 2u);
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(call(service.get(), serviceClass(), kExit, nullptr, &reply, FLAG_ONEWAY), STATUS_OK);
+  EXPECT_EQ(daemon.wait(), 0);
+  EXPECT_TRUE(dir_.entries().empty());
+  EXPECT_EQ(checkService(kInstance).get(), nullptr);
+}
+
+TEST_F(TransportTest, InstanceNamesStayInsideTheSocketDirectory) {
+  const std::string name = "../../escape/../" + std::string(".hidden/x");
+  ChildProcess daemon = startDaemon(name);
+  ndk::SpAIBinder service = waitForService(name.c_str());
+  ASSERT_TRUE(service.get());
+  EXPECT_TRUE(echoes(service.get()));
+  const std::vector<std::string> entries = dir_.entries();
+  ASSERT_EQ(entries.size(), 2u);
+  for (const std::string& entry : entries) EXPECT_EQ(entry.find('/'), std::string::npos);
+  struct stat st {};
+  EXPECT_NE(::lstat((dir_.path() + "/../escape").c_str(), &st), 0);
+}
+
+}  // namespace
+}  // namespace transport_test

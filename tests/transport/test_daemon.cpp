@@ -1,0 +1,312 @@
+// Helper program: publishes the test service under argv[1] and serves it on the thread pool.
+//
+//   transport_test_daemon <instance> [max-threads]
+//
+// Prints "ready" on stdout once published; exits with 3 (printing the exception code on stderr)
+// when publishing fails.
+#include <android/binder_manager.h>
+#include <android/binder_process.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "test_service.h"
+
+using namespace transport_test;
+
+namespace {
+
+// Waits for a peer's doing are bounded so that a broken transport fails a test instead of
+// hanging it; no test relies on the bound being reached.
+constexpr auto kSafetyWait = std::chrono::seconds(30);
+
+struct State {
+  std::mutex mu;
+  std::condition_variable changed;
+  int live_tokens = 0;
+  std::vector<AIBinder*> held;  // callbacks held (strong references)
+  std::vector<int32_t> records;
+  int overlaps = 0;
+  int rendezvous = 0;
+  std::atomic<bool> recording{false};
+  std::atomic<int32_t> transactions{0};
+};
+
+State& state() {
+  static State* s = new State();
+  return *s;
+}
+
+class Token : public LocalObject {
+ public:
+  Token() {
+    std::lock_guard<std::mutex> lock(state().mu);
+    ++state().live_tokens;
+  }
+  ~Token() override {
+    std::lock_guard<std::mutex> lock(state().mu);
+    --state().live_tokens;
+    state().changed.notify_all();
+  }
+  binder_status_t onTransact(AIBinder*, transaction_code_t, const AParcel*, AParcel*) override {
+    return STATUS_UNKNOWN_TRANSACTION;
+  }
+};
+
+// Drops a held callback when its process dies.
+void onHeldDied(void* cookie) {
+  auto* binder = static_cast<AIBinder*>(cookie);
+  State& s = state();
+  bool found = false;
+  {
+    std::lock_guard<std::mutex> lock(s.mu);
+    auto at = std::find(s.held.begin(), s.held.end(), binder);
+    if (at != s.held.end()) {
+      s.held.erase(at);
+      found = true;
+    }
+  }
+  if (found) AIBinder_decStrong(binder);
+  s.changed.notify_all();
+}
+
+AIBinder_DeathRecipient* heldRecipient() {
+  static AIBinder_DeathRecipient* recipient = AIBinder_DeathRecipient_new(onHeldDied);
+  return recipient;
+}
+
+class EchoService : public LocalObject {
+ public:
+  binder_status_t onTransact(AIBinder* self, transaction_code_t code, const AParcel* in,
+                             AParcel* out) override {
+    ++state().transactions;
+    switch (code) {
+      case kEcho: return echo(in, out);
+      case kReturnBinder: return returnBinder(in, out);
+      case kCallBack: return callBack(self, in, out);
+      case kHoldCallback: return holdCallback(in);
+      case kNewToken: return newToken(out, 1);
+      case kNewTokenTwice: return newToken(out, 2);
+      case kWaitCounts: return waitCounts(in, out);
+      case kRecord: return record(in);
+      case kWaitRecords: return waitRecords(in, out);
+      case kCallerIdentity: return callerIdentity(out);
+      case kBlock: return block(in);
+      case kBigReply: return bigReply(in, out);
+      case kForwardEcho: return forwardEcho(in, out);
+      case kTransactionCount: return AParcel_writeInt32(out, state().transactions.load());
+      case kRendezvous: return rendezvous(in, out);
+      case kSendOneways: return sendOneways(in);
+      case kExit: std::exit(0);
+    }
+    return STATUS_UNKNOWN_TRANSACTION;
+  }
+
+ private:
+  static binder_status_t echo(const AParcel* in, AParcel* out) {
+    int32_t value = 0;
+    std::string text;
+    if (binder_status_t s = AParcel_readInt32(in, &value); s != STATUS_OK) return s;
+    if (binder_status_t s = readString(in, &text); s != STATUS_OK) return s;
+    if (binder_status_t s = AParcel_writeInt32(out, value); s != STATUS_OK) return s;
+    return AParcel_writeString(out, text.data(), static_cast<int32_t>(text.size()));
+  }
+
+  static binder_status_t returnBinder(const AParcel* in, AParcel* out) {
+    ndk::SpAIBinder binder;
+    if (binder_status_t s = AParcel_readStrongBinder(in, binder.getR()); s != STATUS_OK) return s;
+    if (binder_status_t s = AParcel_writeStrongBinder(out, binder.get()); s != STATUS_OK) return s;
+    return AParcel_writeInt32(out, binder.get() == nullptr ? -1 : AIBinder_isRemote(binder.get()));
+  }
+
+  static binder_status_t callBack(AIBinder*, const AParcel* in, AParcel* out) {
+    ndk::SpAIBinder callback;
+    int32_t depth = 0;
+    if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
+    if (binder_status_t s = AParcel_readInt32(in, &depth); s != STATUS_OK) return s;
+    if (callback.get() == nullptr) return STATUS_UNEXPECTED_NULL;
+    ndk::ScopedAParcel reply;
+    binder_status_t s = call(
+        callback.get(), callbackClass(), kOnCall,
+        [&](AParcel* p) { return AParcel_writeInt32(p, depth); }, &reply);
+    if (s != STATUS_OK) return s;
+    int32_t result = 0;
+    if (s = AParcel_readInt32(reply.get(), &result); s != STATUS_OK) return s;
+    return AParcel_writeInt32(out, result);
+  }
+
+  static binder_status_t holdCallback(const AParcel* in) {
+    ndk::SpAIBinder callback;
+    if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
+    if (callback.get() == nullptr) return STATUS_UNEXPECTED_NULL;
+    AIBinder* held = callback.release();
+    {
+      std::lock_guard<std::mutex> lock(state().mu);
+      state().held.push_back(held);
+    }
+    if (AIBinder_linkToDeath(held, heldRecipient(), held) != STATUS_OK) onHeldDied(held);
+    state().changed.notify_all();
+    return STATUS_OK;
+  }
+
+  static binder_status_t newToken(AParcel* out, int times) {
+    ndk::SpAIBinder token = makeBinder(tokenClass(), std::make_unique<Token>());
+    for (int i = 0; i < times; ++i) {
+      if (binder_status_t s = AParcel_writeStrongBinder(out, token.get()); s != STATUS_OK) {
+        return s;
+      }
+    }
+    return STATUS_OK;
+  }
+
+  static binder_status_t waitCounts(const AParcel* in, AParcel* out) {
+    int32_t tokens = 0;
+    int32_t held = 0;
+    if (binder_status_t s = AParcel_readInt32(in, &tokens); s != STATUS_OK) return s;
+    if (binder_status_t s = AParcel_readInt32(in, &held); s != STATUS_OK) return s;
+    State& st = state();
+    std::unique_lock<std::mutex> lock(st.mu);
+    st.changed.wait_for(lock, kSafetyWait, [&] {
+      return st.live_tokens == tokens && static_cast<int32_t>(st.held.size()) == held;
+    });
+    const int32_t live = st.live_tokens;
+    const auto held_now = static_cast<int32_t>(st.held.size());
+    lock.unlock();
+    if (binder_status_t s = AParcel_writeInt32(out, live); s != STATUS_OK) return s;
+    return AParcel_writeInt32(out, held_now);
+  }
+
+  static binder_status_t record(const AParcel* in) {
+    State& st = state();
+    int32_t sequence = 0;
+    if (binder_status_t s = AParcel_readInt32(in, &sequence); s != STATUS_OK) return s;
+    const bool overlapped = st.recording.exchange(true);
+    sched_yield();  // widen the window in which a second concurrent call would be seen
+    {
+      std::lock_guard<std::mutex> lock(st.mu);
+      if (overlapped) ++st.overlaps;
+      st.records.push_back(sequence);
+    }
+    st.recording.store(false);
+    st.changed.notify_all();
+    return STATUS_OK;
+  }
+
+  static binder_status_t waitRecords(const AParcel* in, AParcel* out) {
+    int32_t count = 0;
+    if (binder_status_t s = AParcel_readInt32(in, &count); s != STATUS_OK) return s;
+    State& st = state();
+    std::unique_lock<std::mutex> lock(st.mu);
+    st.changed.wait_for(lock, kSafetyWait,
+                        [&] { return static_cast<int32_t>(st.records.size()) >= count; });
+    const int32_t overlaps = st.overlaps;
+    const std::vector<int32_t> records = st.records;
+    lock.unlock();
+    if (binder_status_t s = AParcel_writeInt32(out, overlaps); s != STATUS_OK) return s;
+    return AParcel_writeInt32Array(out, records.data(), static_cast<int32_t>(records.size()));
+  }
+
+  static binder_status_t callerIdentity(AParcel* out) {
+    if (binder_status_t s = AParcel_writeInt32(out, static_cast<int32_t>(AIBinder_getCallingUid()));
+        s != STATUS_OK) {
+      return s;
+    }
+    if (binder_status_t s = AParcel_writeInt32(out, AIBinder_getCallingPid()); s != STATUS_OK) {
+      return s;
+    }
+    return AParcel_writeInt32(out, getpid());
+  }
+
+  static binder_status_t block(const AParcel* in) {
+    ndk::SpAIBinder callback;
+    if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
+    ndk::ScopedAParcel reply;
+    if (binder_status_t s = call(callback.get(), callbackClass(), kNotifyBlocked, nullptr, &reply);
+        s != STATUS_OK) {
+      return s;
+    }
+    for (;;) pause();  // until the test kills this process
+  }
+
+  static binder_status_t bigReply(const AParcel* in, AParcel* out) {
+    int32_t size = 0;
+    if (binder_status_t s = AParcel_readInt32(in, &size); s != STATUS_OK) return s;
+    if (size < 0) return STATUS_BAD_VALUE;
+    const std::vector<int8_t> bytes(static_cast<size_t>(size), 7);
+    return AParcel_writeByteArray(out, bytes.data(), size);
+  }
+
+  static binder_status_t forwardEcho(const AParcel* in, AParcel* out) {
+    ndk::SpAIBinder service;
+    int32_t value = 0;
+    if (binder_status_t s = AParcel_readStrongBinder(in, service.getR()); s != STATUS_OK) return s;
+    if (binder_status_t s = AParcel_readInt32(in, &value); s != STATUS_OK) return s;
+    ndk::ScopedAParcel reply;
+    binder_status_t s = call(
+        service.get(), serviceClass(), kEcho,
+        [&](AParcel* p) {
+          binder_status_t w = AParcel_writeInt32(p, value);
+          return w != STATUS_OK ? w : AParcel_writeString(p, "forwarded", 9);
+        },
+        &reply);
+    if (s != STATUS_OK) return s;
+    int32_t echoed = 0;
+    if (s = AParcel_readInt32(reply.get(), &echoed); s != STATUS_OK) return s;
+    return AParcel_writeInt32(out, echoed);
+  }
+
+  static binder_status_t rendezvous(const AParcel* in, AParcel* out) {
+    int32_t n = 0;
+    if (binder_status_t s = AParcel_readInt32(in, &n); s != STATUS_OK) return s;
+    State& st = state();
+    std::unique_lock<std::mutex> lock(st.mu);
+    ++st.rendezvous;
+    st.changed.notify_all();
+    const bool met = st.changed.wait_for(lock, kSafetyWait, [&] { return st.rendezvous >= n; });
+    lock.unlock();
+    return AParcel_writeInt32(out, met ? 1 : 0);
+  }
+
+  static binder_status_t sendOneways(const AParcel* in) {
+    ndk::SpAIBinder callback;
+    int32_t n = 0;
+    if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
+    if (binder_status_t s = AParcel_readInt32(in, &n); s != STATUS_OK) return s;
+    for (int32_t i = 0; i < n; ++i) {
+      ndk::ScopedAParcel reply;
+      binder_status_t s = call(
+          callback.get(), callbackClass(), kOnRecord,
+          [&](AParcel* p) { return AParcel_writeInt32(p, i); }, &reply, FLAG_ONEWAY);
+      if (s != STATUS_OK) return s;
+    }
+    return STATUS_OK;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <instance> [max-threads]\n", argv[0]);
+    return 2;
+  }
+  if (argc > 2) setMaxThreads(static_cast<uint32_t>(std::atoi(argv[2])));
+  ndk::SpAIBinder service = makeBinder(serviceClass(), std::make_unique<EchoService>());
+  const binder_exception_t published = publishService(service.get(), argv[1]);
+  if (published != EX_NONE) {
+    std::fprintf(stderr, "publish failed: %d\n", published);
+    return 3;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  joinThreadPool();
+}

@@ -1,0 +1,116 @@
+#include "test_service.h"
+
+#include <android/binder_manager.h>
+#include <android/binder_process.h>
+
+namespace transport_test {
+namespace {
+
+void* onCreate(void* args) { return args; }
+void onDestroy(void* user_data) { delete static_cast<LocalObject*>(user_data); }
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return static_cast<LocalObject*>(AIBinder_getUserData(binder))->onTransact(binder, code, in, out);
+}
+
+const AIBinder_Class* define(const char* descriptor) {
+  return AIBinder_Class_define(descriptor, onCreate, onDestroy, onTransact);
+}
+
+}  // namespace
+
+const AIBinder_Class* serviceClass() {
+  static const AIBinder_Class* clazz = define(kServiceDescriptor);
+  return clazz;
+}
+
+const AIBinder_Class* callbackClass() {
+  static const AIBinder_Class* clazz = define(kCallbackDescriptor);
+  return clazz;
+}
+
+const AIBinder_Class* tokenClass() {
+  static const AIBinder_Class* clazz = define(kTokenDescriptor);
+  return clazz;
+}
+
+ndk::SpAIBinder makeBinder(const AIBinder_Class* clazz, std::unique_ptr<LocalObject> object) {
+  return ndk::SpAIBinder(AIBinder_new(clazz, object.release()));
+}
+
+binder_status_t call(AIBinder* binder, const AIBinder_Class* clazz, transaction_code_t code,
+                     const std::function<binder_status_t(AParcel*)>& write,
+                     ndk::ScopedAParcel* reply, binder_flags_t flags) {
+  if (!AIBinder_associateClass(binder, clazz)) return STATUS_BAD_TYPE;
+  AParcel* in = nullptr;
+  if (binder_status_t status = AIBinder_prepareTransaction(binder, &in); status != STATUS_OK) {
+    return status;
+  }
+  if (write) {
+    if (binder_status_t status = write(in); status != STATUS_OK) {
+      AParcel_delete(in);
+      return status;
+    }
+  }
+  AParcel* out = nullptr;
+  const binder_status_t status = AIBinder_transact(binder, code, &in, &out, flags);
+  reply->set(out);
+  return status;
+}
+
+binder_exception_t publishService(AIBinder* binder, const char* instance) {
+  return AServiceManager_addService(binder, instance);
+}
+
+ndk::SpAIBinder checkService(const char* instance) {
+  return ndk::SpAIBinder(AServiceManager_checkService(instance));
+}
+
+ndk::SpAIBinder waitForService(const char* instance) {
+  return ndk::SpAIBinder(AServiceManager_waitForService(instance));
+}
+
+void setMaxThreads(uint32_t count) { ABinderProcess_setThreadPoolMaxThreadCount(count); }
+void startThreadPool() { ABinderProcess_startThreadPool(); }
+void joinThreadPool() {
+  ABinderProcess_joinThreadPool();
+  __builtin_unreachable();
+}
+
+binder_status_t readString(const AParcel* parcel, std::string* out) {
+  auto allocate = [](void* data, int32_t length, char** buffer) {
+    if (length < 0) return false;
+    auto* s = static_cast<std::string*>(data);
+    s->resize(static_cast<size_t>(length));
+    *buffer = s->data();
+    return true;
+  };
+  binder_status_t status = AParcel_readString(parcel, out, allocate);
+  // The allocator is asked for the length with room for the terminator.
+  if (status == STATUS_OK && !out->empty() && out->back() == '\0') out->pop_back();
+  return status;
+}
+
+binder_status_t readInt32Vector(const AParcel* parcel, std::vector<int32_t>* out) {
+  auto allocate = [](void* data, int32_t length, int32_t** buffer) {
+    if (length < 0) return false;
+    auto* v = static_cast<std::vector<int32_t>*>(data);
+    v->resize(static_cast<size_t>(length));
+    *buffer = v->data();
+    return true;
+  };
+  return AParcel_readInt32Array(parcel, out, allocate);
+}
+
+binder_status_t readBytes(const AParcel* parcel, std::vector<int8_t>* out) {
+  auto allocate = [](void* data, int32_t length, int8_t** buffer) {
+    if (length < 0) return false;
+    auto* v = static_cast<std::vector<int8_t>*>(data);
+    v->resize(static_cast<size_t>(length));
+    *buffer = v->data();
+    return true;
+  };
+  return AParcel_readByteArray(parcel, out, allocate);
+}
+
+}  // namespace transport_test

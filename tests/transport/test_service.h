@@ -1,0 +1,82 @@
+// The test service the transport tests talk to across processes, its callback interface, and
+// small parcel helpers shared by the helper programs and the tests.
+#pragma once
+
+#include <android/binder_auto_utils.h>
+#include <android/binder_ibinder.h>
+#include <android/binder_parcel.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace transport_test {
+
+constexpr char kServiceDescriptor[] = "test.transport.IEchoService";
+constexpr char kCallbackDescriptor[] = "test.transport.ICallback";
+constexpr char kTokenDescriptor[] = "test.transport.IToken";
+
+// Codes of the service (daemon side).
+enum ServiceCode : transaction_code_t {
+  kEcho = 1,            // int32, string -> int32, string
+  kReturnBinder,        // binder (nullable) -> the same binder, int32 isRemote as seen (-1: null)
+  kCallBack,            // callback, int32 depth -> what callback.kOnCall(depth) answered
+  kHoldCallback,        // callback -> (held until the callback's process dies)
+  kNewToken,            // -> a new token object
+  kNewTokenTwice,       // -> one new token, written twice
+  kWaitCounts,          // int32 tokens, int32 held -> int32 tokens, int32 held once they match
+  kRecord,              // oneway: int32 sequence number
+  kWaitRecords,         // int32 count -> int32 overlaps seen, int32[] records (once count arrived)
+  kCallerIdentity,      // -> int32 calling uid, int32 calling pid, int32 own pid
+  kBlock,               // callback -> calls callback.kNotifyBlocked, then never answers
+  kBigReply,            // int32 size -> byte[size]
+  kForwardEcho,         // service binder, int32 -> what that service's kEcho answered
+  kTransactionCount,    // -> int32 transactions received so far (this one included)
+  kRendezvous,          // int32 n -> int32 1 once n of these calls run at the same time
+  kSendOneways,         // callback, int32 n -> sends callback.kOnRecord(0..n-1), oneway
+  kExit,                // oneway: exit(0)
+};
+
+// Codes of the callback (client side).
+enum CallbackCode : transaction_code_t {
+  kOnCall = 1,        // int32 depth -> int32
+  kNotifyBlocked,     // -> nothing
+  kOnRecord,          // oneway: int32 sequence number
+};
+
+// A local object behind a binder: the binder owns it and deletes it when it dies.
+class LocalObject {
+ public:
+  virtual ~LocalObject() = default;
+  virtual binder_status_t onTransact(AIBinder* self, transaction_code_t code, const AParcel* in,
+                                     AParcel* out) = 0;
+};
+
+const AIBinder_Class* serviceClass();
+const AIBinder_Class* callbackClass();
+const AIBinder_Class* tokenClass();
+
+// A new binder of `clazz` owning `object`.
+ndk::SpAIBinder makeBinder(const AIBinder_Class* clazz, std::unique_ptr<LocalObject> object);
+
+// A two-way (or, with FLAG_ONEWAY, oneway) call on `binder` as an object of `clazz`: `write`
+// fills the request after the interface token; the reply lands in *reply.
+binder_status_t call(AIBinder* binder, const AIBinder_Class* clazz, transaction_code_t code,
+                     const std::function<binder_status_t(AParcel*)>& write,
+                     ndk::ScopedAParcel* reply, binder_flags_t flags = 0);
+
+// Service registry and thread pool as the tests use them.
+binder_exception_t publishService(AIBinder* binder, const char* instance);
+ndk::SpAIBinder checkService(const char* instance);
+ndk::SpAIBinder waitForService(const char* instance);
+void setMaxThreads(uint32_t count);
+void startThreadPool();
+[[noreturn]] void joinThreadPool();
+
+binder_status_t readString(const AParcel* parcel, std::string* out);
+binder_status_t readInt32Vector(const AParcel* parcel, std::vector<int32_t>* out);
+binder_status_t readBytes(const AParcel* parcel, std::vector<int8_t>* out);
+
+}  // namespace transport_test

@@ -1,0 +1,210 @@
+// The frame format: round trips, and every way a payload can be malformed.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "transport/frame.h"
+#include "transport/unique_fd.h"
+
+namespace binder_transport {
+namespace {
+
+std::vector<uint8_t> payloadOf(const std::vector<uint8_t>& frame) {
+  return std::vector<uint8_t>(frame.begin() + kFrameHeaderSize, frame.end());
+}
+
+uint32_t kindOf(const std::vector<uint8_t>& frame) {
+  uint32_t kind = 0;
+  std::memcpy(&kind, frame.data() + 4, 4);
+  return kind;
+}
+
+std::vector<uint8_t> sampleTransaction() {
+  TransactionFrame header;
+  header.transaction_id = 7;
+  header.target = 3;
+  header.nested_in = 5;
+  header.code = 42;
+  header.flags = 1;
+  const std::vector<uint8_t> data(64, 0xab);
+  const std::vector<WireObject> objects = {
+      {4, ObjectOwner::kSenderNode, 11, "a.b.IFoo"},
+      {32, ObjectOwner::kReceiverNode, 12, ""},
+  };
+  std::vector<uint8_t> frame;
+  EXPECT_TRUE(encodeTransaction(header, ParcelView{data.data(), data.size(), &objects}, &frame));
+  return frame;
+}
+
+TEST(FrameTest, TransactionRoundTrips) {
+  const std::vector<uint8_t> frame = sampleTransaction();
+  uint32_t length = 0;
+  std::memcpy(&length, frame.data(), 4);
+  ASSERT_EQ(length, frame.size() - kFrameHeaderSize);
+  Frame decoded;
+  const std::vector<uint8_t> payload = payloadOf(frame);
+  ASSERT_TRUE(decodeFrame(kindOf(frame), payload.data(), payload.size(), &decoded));
+  const auto& t = std::get<TransactionFrame>(decoded);
+  EXPECT_EQ(t.transaction_id, 7u);
+  EXPECT_EQ(t.target, 3u);
+  EXPECT_EQ(t.nested_in, 5u);
+  EXPECT_EQ(t.code, 42u);
+  EXPECT_EQ(t.flags, 1u);
+  EXPECT_EQ(t.data, std::vector<uint8_t>(64, 0xab));
+  ASSERT_EQ(t.objects.size(), 2u);
+  EXPECT_EQ(t.objects[0].offset, 4u);
+  EXPECT_EQ(t.objects[0].owner, ObjectOwner::kSenderNode);
+  EXPECT_EQ(t.objects[0].node_id, 11u);
+  EXPECT_EQ(t.objects[0].descriptor, "a.b.IFoo");
+  EXPECT_EQ(t.objects[1].owner, ObjectOwner::kReceiverNode);
+  EXPECT_EQ(t.objects[1].descriptor, "");
+}
+
+TEST(FrameTest, ReplyAndDecRefsRoundTrip) {
+  const std::vector<uint8_t> data = {1, 2, 3, 4};
+  std::vector<uint8_t> reply;
+  ASSERT_TRUE(encodeReply(9, -32, ParcelView{data.data(), data.size(), nullptr}, &reply));
+  Frame decoded;
+  std::vector<uint8_t> payload = payloadOf(reply);
+  ASSERT_TRUE(decodeFrame(kindOf(reply), payload.data(), payload.size(), &decoded));
+  EXPECT_EQ(std::get<ReplyFrame>(decoded).transaction_id, 9u);
+  EXPECT_EQ(std::get<ReplyFrame>(decoded).status, -32);
+  EXPECT_EQ(std::get<ReplyFrame>(decoded).data, data);
+
+  const std::vector<uint8_t> dec = encodeDecRefs(77, 3);
+  payload = payloadOf(dec);
+  ASSERT_TRUE(decodeFrame(kindOf(dec), payload.data(), payload.size(), &decoded));
+  EXPECT_EQ(std::get<DecRefsFrame>(decoded).node_id, 77u);
+  EXPECT_EQ(std::get<DecRefsFrame>(decoded).count, 3u);
+}
+
+// Offsets into the sample transaction's payload.
+constexpr size_t kDataSizeAt = 32;
+constexpr size_t kObjectCountAt = 36;
+constexpr size_t kFirstObjectAt = 40 + 64;
+
+void putU32(std::vector<uint8_t>* payload, size_t at, uint32_t value) {
+  std::memcpy(payload->data() + at, &value, 4);
+}
+
+TEST(FrameTest, MalformedPayloadsAreRefused) {
+  struct Case {
+    const char* name;
+    void (*mutate)(std::vector<uint8_t>*, uint32_t*);
+  };
+  const Case cases[] = {
+      {"one byte short", [](std::vector<uint8_t>* p, uint32_t*) { p->pop_back(); }},
+      {"one byte over", [](std::vector<uint8_t>* p, uint32_t*) { p->push_back(0); }},
+      {"empty", [](std::vector<uint8_t>* p, uint32_t*) { p->clear(); }},
+      {"unknown kind", [](std::vector<uint8_t>*, uint32_t* kind) { *kind = 99; }},
+      {"data size beyond payload",
+       [](std::vector<uint8_t>* p, uint32_t*) { putU32(p, kDataSizeAt, 1000); }},
+      {"data size beyond limit",
+       [](std::vector<uint8_t>* p, uint32_t*) {
+         putU32(p, kDataSizeAt, static_cast<uint32_t>(kMaxParcelData + 4));
+       }},
+      {"more objects than slots fit",
+       [](std::vector<uint8_t>* p, uint32_t*) { putU32(p, kObjectCountAt, 3); }},
+      {"object count wraps",
+       [](std::vector<uint8_t>* p, uint32_t*) { putU32(p, kObjectCountAt, 0xffffffffu); }},
+      {"unknown owner", [](std::vector<uint8_t>* p, uint32_t*) { putU32(p, kFirstObjectAt + 4, 3); }},
+      {"descriptor beyond payload",
+       [](std::vector<uint8_t>* p, uint32_t*) { putU32(p, kFirstObjectAt + 16, 500); }},
+      {"descriptor beyond limit",
+       [](std::vector<uint8_t>* p, uint32_t*) {
+         putU32(p, kFirstObjectAt + 16, static_cast<uint32_t>(kMaxDescriptorLength + 1));
+       }},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> frame = sampleTransaction();
+    std::vector<uint8_t> payload = payloadOf(frame);
+    uint32_t kind = kindOf(frame);
+    c.mutate(&payload, &kind);
+    Frame decoded;
+    EXPECT_FALSE(decodeFrame(kind, payload.data(), payload.size(), &decoded)) << c.name;
+  }
+  const std::vector<uint8_t> zero_count = encodeDecRefs(1, 0);
+  const std::vector<uint8_t> payload = payloadOf(zero_count);
+  Frame decoded;
+  EXPECT_FALSE(decodeFrame(kindOf(zero_count), payload.data(), payload.size(), &decoded))
+      << "DEC_REFS of nothing";
+}
+
+TEST(FrameTest, SenderRefusesWhatAReceiverWouldRefuse) {
+  const std::vector<uint8_t> at_limit(kMaxParcelData, 0);
+  const std::vector<uint8_t> over_limit(kMaxParcelData + 1, 0);
+  std::vector<uint8_t> frame;
+  EXPECT_TRUE(encodeTransaction({}, ParcelView{at_limit.data(), at_limit.size(), nullptr}, &frame));
+  EXPECT_TRUE(encodeReply(1, 0, ParcelView{at_limit.data(), at_limit.size(), nullptr}, &frame));
+  EXPECT_FALSE(
+      encodeTransaction({}, ParcelView{over_limit.data(), over_limit.size(), nullptr}, &frame));
+  EXPECT_FALSE(encodeReply(1, 0, ParcelView{over_limit.data(), over_limit.size(), nullptr}, &frame));
+  const std::vector<WireObject> long_descriptor = {
+      {0, ObjectOwner::kSenderNode, 1, std::string(kMaxDescriptorLength + 1, 'x')}};
+  EXPECT_FALSE(transactionFits(kBinderSlotSize, long_descriptor));
+  // An object table beyond the allowance does not fit either.
+  std::vector<WireObject> many(kMaxParcelData / kBinderSlotSize,
+                               WireObject{0, ObjectOwner::kSenderNode, 1, std::string(64, 'd')});
+  EXPECT_FALSE(transactionFits(kMaxParcelData, many));
+}
+
+class FrameReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds), 0);
+    reader_fd_.reset(fds[0]);
+    writer_fd_.reset(fds[1]);
+  }
+  void write(const uint8_t* data, size_t size) {
+    ASSERT_EQ(::send(writer_fd_.get(), data, size, MSG_NOSIGNAL), static_cast<ssize_t>(size));
+  }
+  UniqueFd reader_fd_;
+  UniqueFd writer_fd_;
+  FrameReader reader_;
+};
+
+TEST_F(FrameReaderTest, ReassemblesAFrameSentByteByByte) {
+  const std::vector<uint8_t> frame = sampleTransaction();
+  Frame decoded;
+  for (size_t i = 0; i + 1 < frame.size(); ++i) {
+    write(&frame[i], 1);
+    ASSERT_EQ(reader_.readFrame(reader_fd_.get(), &decoded), FrameReader::Result::kWouldBlock);
+  }
+  write(&frame.back(), 1);
+  ASSERT_EQ(reader_.readFrame(reader_fd_.get(), &decoded), FrameReader::Result::kFrame);
+  EXPECT_EQ(std::get<TransactionFrame>(decoded).code, 42u);
+}
+
+TEST_F(FrameReaderTest, ReadsFramesBackToBack) {
+  std::vector<uint8_t> two = encodeDecRefs(1, 1);
+  const std::vector<uint8_t> second = encodeDecRefs(2, 2);
+  two.insert(two.end(), second.begin(), second.end());
+  write(two.data(), two.size());
+  Frame decoded;
+  ASSERT_EQ(reader_.readFrame(reader_fd_.get(), &decoded), FrameReader::Result::kFrame);
+  EXPECT_EQ(std::get<DecRefsFrame>(decoded).node_id, 1u);
+  ASSERT_EQ(reader_.readFrame(reader_fd_.get(), &decoded), FrameReader::Result::kFrame);
+  EXPECT_EQ(std::get<DecRefsFrame>(decoded).node_id, 2u);
+  EXPECT_EQ(reader_.readFrame(reader_fd_.get(), &decoded), FrameReader::Result::kWouldBlock);
+}
+
+TEST_F(FrameReaderTest, RefusesAnOversizedLengthFromTheHeaderAlone) {
+  const uint32_t header[2] = {static_cast<uint32_t>(kMaxFramePayload + 1), 1};
+  write(reinterpret_cast<const uint8_t*>(header), sizeof header);
+  Frame decoded;
+  EXPECT_EQ(reader_.readFrame(reader_fd_.get(), &decoded), FrameReader::Result::kMalformed);
+}
+
+TEST_F(FrameReaderTest, EndOfStreamInsideAFrameIsClosed) {
+  const std::vector<uint8_t> frame = sampleTransaction();
+  write(frame.data(), frame.size() / 2);
+  writer_fd_.reset();
+  Frame decoded;
+  EXPECT_EQ(reader_.readFrame(reader_fd_.get(), &decoded), FrameReader::Result::kClosed);
+}
+
+}  // namespace
+}  // namespace binder_transport
