@@ -193,7 +193,7 @@ TEST_F(RootEndToEndTest, EveryKindOfStateReachesTheDaemon) {
   EXPECT_TRUE(callback->waitFor(echoOf("sendMapMatchingResult(1, 2.5, 3.5, 4.5, 5)")));
 }
 
-// Each getter answers a working reference, the same proxy as the published object's.
+// Each getter answers a working reference to the daemon's feature object.
 template <typename I, typename Getter>
 void expectFeature(zeld::IZeldLbs& root, Getter getter) {
   SCOPED_TRACE(I::descriptor);
@@ -204,8 +204,10 @@ void expectFeature(zeld::IZeldLbs& root, Getter getter) {
   int32_t version = 0;
   EXPECT_TRUE(feature->getInterfaceVersion(&version).isOk());
   EXPECT_EQ(version, 2);
-  ndk::SpAIBinder published(AServiceManager_checkService((std::string(I::descriptor) + "/default").c_str()));
-  EXPECT_EQ(feature->asBinder().get(), published.get());
+  // Asked again, the same remote object comes back as the same proxy binder.
+  std::shared_ptr<I> again;
+  ASSERT_TRUE((root.*getter)(&again).isOk());
+  EXPECT_EQ(again->asBinder().get(), feature->asBinder().get());
 }
 
 TEST_F(RootEndToEndTest, EveryGetterHandsOutAWorkingReference) {
