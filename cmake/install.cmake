@@ -2,6 +2,9 @@
 # pkg-config file, so that a user's build finds the library as it would on a device.
 include(CMakePackageConfigHelpers)
 
+# Installed libraries find each other next to themselves.
+set_target_properties(binder_ndk gnss_v3_ndk vendor.tavlo.hardware.zeld-V2-ndk PROPERTIES INSTALL_RPATH "$ORIGIN")
+
 install(TARGETS binder_ndk gnss_v3_ndk vendor.tavlo.hardware.zeld-V2-ndk
   EXPORT zeldTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -3,6 +3,7 @@
 #include "support.h"
 
 #include <android/binder_host.h>
+#include <zeld/catalog.h>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,23 @@ TYPED_TEST(IdentityTest, BinderIsStableAndDumpsNothingByDefault) {
   char byte;
   EXPECT_EQ(read(fds[0], &byte, 1), 0);  // no output
   close(fds[0]);
+}
+
+TYPED_TEST(IdentityTest, CodesOutsideTheTableAnswerUnknownTransaction) {
+  using I = typename TypeParam::I;
+  const zeld::catalog::Interface* entry = zeld::catalog::findInterface(I::descriptor);
+  ASSERT_NE(entry, nullptr);
+  const uint32_t beyond = static_cast<uint32_t>(entry->methods.size()) + 1;
+  auto local = ndk::SharedRefBase::make<typename TypeParam::Local>();
+  for (uint32_t code : {0u, beyond}) {
+    SCOPED_TRACE(code);
+    ndk::ScopedAParcel request;
+    ASSERT_EQ(AIBinder_prepareTransaction(local->asBinder().get(), request.getR()), STATUS_OK);
+    ndk::ScopedAParcel reply;
+    EXPECT_EQ(AIBinder_transact(local->asBinder().get(), code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR),
+              STATUS_UNKNOWN_TRANSACTION);
+    EXPECT_TRUE(reply.get() == nullptr || AParcel_getDataSize(reply.get()) == 0);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -42,7 +42,17 @@ void CallLog::record(std::string call) {
     calls_.push_back(call);
     hook = hook_;
   }
+  changed_.notify_all();
   if (hook) hook(call);
+}
+bool CallLog::waitFor(const std::string& prefix, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] {
+    for (const std::string& call : calls_) {
+      if (call.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
+  });
 }
 std::vector<std::string> CallLog::calls() const {
   std::lock_guard<std::mutex> lock(mutex_);

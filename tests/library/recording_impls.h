@@ -5,6 +5,8 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbsCallback.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -23,11 +25,14 @@ class CallLog {
   // Status returned by every method from now on (ok by default).
   void answerWith(std::function<ndk::ScopedAStatus()> status);
   ndk::ScopedAStatus answer() const;
-  // Called after each recorded call (for tests that wait for oneway calls).
+  // Called after each recorded call, outside the log's lock.
   void onCall(std::function<void(const std::string&)> hook);
+  // Waits until a call whose text starts with `prefix` has been recorded; false after `timeout`.
+  bool waitFor(const std::string& prefix, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
  private:
   mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
   std::vector<std::string> calls_;
   std::function<ndk::ScopedAStatus()> status_;
   std::function<void(const std::string&)> hook_;
