@@ -1,8 +1,5 @@
 #include "transport.h"
 
-#include <chrono>
-#include <thread>
-
 #include "process_state.h"
 #include "socket_dir.h"
 #include "thread_pool.h"
@@ -31,18 +28,6 @@ StrongBinder findRemoteService(const char* instance) {
   }
   const std::shared_ptr<Connection> connection = ProcessState::instance().clientConnection(path);
   return connection ? connection->publishedProxy() : StrongBinder();
-}
-
-StrongBinder waitForRemoteService(const char* instance, int64_t timeout_ms) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  std::chrono::milliseconds backoff(1);
-  for (;;) {
-    if (StrongBinder found = findRemoteService(instance)) return found;
-    if (timeout_ms >= 0 && Clock::now() >= deadline) return StrongBinder();
-    std::this_thread::sleep_for(backoff);
-    backoff = std::min(backoff * 2, std::chrono::milliseconds(50));
-  }
 }
 
 bool setThreadPoolMaxThreadCount(uint32_t count) {

@@ -53,10 +53,6 @@ binder_exception_t publishService(AIBinder* binder, const char* instance);
 // none right now (no socket, nobody listening, unsafe directory). Does not wait.
 binder_host::StrongBinder findRemoteService(const char* instance);
 
-// Tries findRemoteService until it succeeds, or until `timeout_ms` have passed (negative:
-// forever). Backs off from 1 ms to 50 ms between tries.
-binder_host::StrongBinder waitForRemoteService(const char* instance, int64_t timeout_ms);
-
 // Bounded wait of AServiceManager_getService, as on a device.
 constexpr int64_t kGetServiceTimeoutMs = 5000;
 
