@@ -11,6 +11,7 @@
 
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
+#include <android/binder_stability.h>
 
 #include <cstddef>
 #include <tuple>
@@ -25,7 +26,8 @@ inline constexpr CallKind kOneway = CallKind::kOneway;
 
 // The flag words on the wire: vendor-private, plus oneway where it applies.
 constexpr binder_flags_t flagsFor(CallKind kind) {
-  return kind == kOneway ? (FLAG_ONEWAY | FLAG_PRIVATE_VENDOR) : FLAG_PRIVATE_VENDOR;
+  constexpr binder_flags_t kVendor = FLAG_PRIVATE_VENDOR;
+  return kind == kOneway ? (kVendor | static_cast<binder_flags_t>(FLAG_ONEWAY)) : kVendor;
 }
 
 // Codes of the two meta methods every interface answers.

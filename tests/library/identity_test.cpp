@@ -2,6 +2,8 @@
 #include "all_interfaces.h"
 #include "support.h"
 
+#include <android/binder_stability.h>
+
 #include <android/binder_host.h>
 #include <zeld/catalog.h>
 
@@ -156,12 +158,13 @@ TYPED_TEST(IdentityTest, CodesOutsideTheTableAnswerUnknownTransaction) {
   ASSERT_NE(entry, nullptr);
   const uint32_t beyond = static_cast<uint32_t>(entry->methods.size()) + 1;
   auto local = ndk::SharedRefBase::make<typename TypeParam::Local>();
+  const ndk::SpAIBinder binder = local->asBinder();
   for (uint32_t code : {0u, beyond}) {
     SCOPED_TRACE(code);
     ndk::ScopedAParcel request;
-    ASSERT_EQ(AIBinder_prepareTransaction(local->asBinder().get(), request.getR()), STATUS_OK);
+    ASSERT_EQ(AIBinder_prepareTransaction(binder.get(), request.getR()), STATUS_OK);
     ndk::ScopedAParcel reply;
-    EXPECT_EQ(AIBinder_transact(local->asBinder().get(), code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR),
+    EXPECT_EQ(AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR),
               STATUS_UNKNOWN_TRANSACTION);
     EXPECT_TRUE(reply.get() == nullptr || AParcel_getDataSize(reply.get()) == 0);
   }

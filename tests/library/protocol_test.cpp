@@ -3,6 +3,8 @@
 #include "all_interfaces.h"
 #include "support.h"
 
+#include <android/binder_stability.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,7 +261,7 @@ TEST_F(ProtocolTest, StubStartsResultsAtTheirDefaults) {
 TEST_F(ProtocolTest, OnewayStubDropsTheStatusAndWritesNothing) {
   auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
   lbs->answerWith([] { return ndk::ScopedAStatus::fromExceptionCode(EX_SECURITY); });
-  RawReply r = transactRaw(lbs->asBinder(), 31, words({7}), FLAG_ONEWAY | FLAG_PRIVATE_VENDOR);
+  RawReply r = transactRaw(lbs->asBinder(), 31, words({7}), static_cast<binder_flags_t>(FLAG_ONEWAY) | FLAG_PRIVATE_VENDOR);
   EXPECT_EQ(r.status, STATUS_OK);
   EXPECT_TRUE(r.reply.empty());
   EXPECT_EQ(lbs->last(), "sendMccCode(7)");

@@ -2,6 +2,8 @@
 #include "all_interfaces.h"
 #include "support.h"
 
+#include <android/binder_stability.h>
+
 #include <aidl/android/hardware/gnss/GnssLocation.h>
 
 #include <gtest/gtest.h>

@@ -225,7 +225,7 @@ TEST_F(LocalTransaction, TheCallbacksCodeBecomesTheResultAndNoReplyIsGiven) {
 
 TEST_F(LocalTransaction, OnewayCallsRunButGiveAnEmptyReply) {
     ndk::ScopedAParcel reply;
-    ASSERT_EQ(call(LAST_CALL_TRANSACTION, 5, &reply, FLAG_ONEWAY | FLAG_PRIVATE_VENDOR),
+    ASSERT_EQ(call(LAST_CALL_TRANSACTION, 5, &reply, static_cast<binder_flags_t>(FLAG_ONEWAY) | FLAG_PRIVATE_VENDOR),
               STATUS_OK);
     EXPECT_EQ(counters.transactions, 1);
     ASSERT_NE(reply.get(), nullptr);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <android/binder_ibinder.h>
+#include <android/binder_stability.h>
 #include <android/binder_status.h>
 
 #include <sys/types.h>
@@ -65,8 +66,8 @@ constexpr bool isUserTransaction(transaction_code_t code) {
 }
 
 // Flags AIBinder_transact accepts.
-constexpr binder_flags_t kAllowedTransactionFlags = FLAG_ONEWAY | FLAG_CLEAR_BUF |
-                                                    FLAG_PRIVATE_VENDOR;
+constexpr binder_flags_t kAllowedTransactionFlags =
+    static_cast<binder_flags_t>(FLAG_ONEWAY | FLAG_CLEAR_BUF) | FLAG_PRIVATE_VENDOR;
 
 // Stability levels (also the int32 stability word of a binder slot in a parcel).
 constexpr int32_t kStabilityUndeclared = 0;

@@ -46,8 +46,6 @@ enum {
     FLAG_ONEWAY = 0x01,
     /* The transport clears the buffers of the call once it is done. */
     FLAG_CLEAR_BUF = 0x20,
-    /* Marks a call made by vendor code. */
-    FLAG_PRIVATE_VENDOR = 0x10000000,
 };
 
 enum {

@@ -65,11 +65,13 @@ class SharedRefBase {
         return object->template ref<T>();
     }
 
-    static void operator delete(void* p) { std::free(p); }
+    /* This and operator new stay out of line, so that an optimiser inlining them does not
+     * mistake their malloc/free pair for a mismatched new and free. */
+    __attribute__((noinline)) static void operator delete(void* p) { std::free(p); }
 
    private:
     /* Private so that objects come only from make(), never from a plain new. */
-    static void* operator new(size_t size) {
+    __attribute__((noinline)) static void* operator new(size_t size) {
         void* p = std::malloc(size);
         if (p == nullptr) throw std::bad_alloc();
         return p;
