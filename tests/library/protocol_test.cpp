@@ -226,6 +226,10 @@ TEST_F(ProtocolTest, StubRefusesBrokenArgumentsBeforeTheImplementation) {
       {"marker after the int", 33, words({5, 0}), STATUS_UNEXPECTED_NULL},
       {"null int array", 25, words({1, -1}), STATUS_UNEXPECTED_NULL},
       {"null record array", 35, words({-1}), STATUS_UNEXPECTED_NULL},
+      {"array element marker 0", 35, words({1, 0, 60}), STATUS_UNEXPECTED_NULL},
+      // WlanApLocationInfo{size, value1, value2, value3, marker 0 before its LppeBitString}
+      {"nested record marker 0", 35, words({1, 1, 60, 0, 0, 0, 0, 16, 0, 0, 0}), STATUS_UNEXPECTED_NULL},
+      {"hostile array count", 35, words({0x7fffffff, 1, 60}), STATUS_NO_MEMORY},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
