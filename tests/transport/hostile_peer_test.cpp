@@ -1,10 +1,16 @@
-// A raw client that writes frames (or junk) to the daemon's socket itself: malformed frames
-// close only its own connection, and forged or stale handles fail only its own transaction.
+// A raw client that writes frames (or junk) to the daemon's socket itself: malformed frames and
+// broken handshakes close only its own connection, and forged or stale handles fail only its own
+// transaction.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <thread>
 
 #include "child_process.h"
 #include "parcel_internal.h"
@@ -17,23 +23,99 @@ namespace {
 
 using binder_transport::Frame;
 using binder_transport::FrameReader;
+using binder_transport::HelloFrame;
 using binder_transport::ObjectOwner;
+using binder_transport::ProcessToken;
 using binder_transport::ParcelView;
 using binder_transport::ReplyFrame;
 using binder_transport::TransactionFrame;
 using binder_transport::UniqueFd;
+using binder_transport::WelcomeFrame;
 using binder_transport::WireObject;
 
 constexpr char kInstance[] = "test.transport.IEchoService/raw";
 
+ProcessToken randomToken() {
+  static std::mt19937_64 random{std::random_device{}()};
+  ProcessToken token;
+  for (uint8_t& byte : token) byte = static_cast<uint8_t>(random());
+  return token;
+}
+
 class RawClient {
  public:
-  explicit RawClient(const std::string& dir) {
+  // How far the constructor takes the connection.
+  enum class Stage {
+    kConnected,  // nothing read or sent yet (the daemon's HELLO is waiting to be read)
+    kGreeted,    // the daemon's HELLO read
+    kInUse,      // handshake done as `token`, and the service looked up (service())
+  };
+
+  explicit RawClient(const std::string& dir, Stage stage = Stage::kInUse,
+                     ProcessToken token = randomToken()) {
     const std::string path = binder_transport::socketPathFor(
         dir, *binder_transport::encodeInstanceName(kInstance));
     fd_ = binder_transport::connectToSocket(path);
+    if (!fd_ || stage == Stage::kConnected) return;
+    Frame frame;
+    if (!receive(&frame) || !std::holds_alternative<HelloFrame>(frame)) {
+      ADD_FAILURE() << "the daemon did not greet";
+      fd_.reset();
+      return;
+    }
+    if (stage == Stage::kGreeted) return;
+    accepted_ = sayHello(token);
+    if (!accepted_) return;
+    const ReplyFrame reply = lookup(kInstance);
+    EXPECT_EQ(reply.status, STATUS_OK);
+    if (reply.objects.size() == 1 && reply.objects[0].owner == ObjectOwner::kSenderNode) {
+      service_ = reply.objects[0].node_id;
+      EXPECT_EQ(reply.objects[0].descriptor, kServiceDescriptor);
+    } else {
+      ADD_FAILURE() << "LOOKUP did not answer one node";
+    }
   }
   bool connected() const { return fd_.valid(); }
+  // Whether the daemon took this connection (WELCOME 1).
+  bool accepted() const { return accepted_; }
+  // The daemon's node of the service, from LOOKUP.
+  uint64_t service() const { return service_; }
+
+  // Our half of the handshake; true for WELCOME 1.
+  bool sayHello(const ProcessToken& token) {
+    HelloFrame hello;
+    hello.token = token;
+    send(binder_transport::encodeHello(hello));
+    Frame frame;
+    return receive(&frame) && std::holds_alternative<WelcomeFrame>(frame) &&
+           std::get<WelcomeFrame>(frame).accepted;
+  }
+  void close() { fd_.reset(); }
+
+  // Sends LOOKUP and returns its reply (status INT32_MIN if none came).
+  ReplyFrame lookup(const std::string& name) {
+    const uint64_t id = next_id_++;
+    std::vector<uint8_t> frame;
+    EXPECT_TRUE(binder_transport::encodeLookup(id, name, &frame));
+    send(frame);
+    Frame reply;
+    if (!receive(&reply) || !std::holds_alternative<ReplyFrame>(reply)) {
+      return ReplyFrame{0, INT32_MIN, {}, {}};
+    }
+    EXPECT_EQ(std::get<ReplyFrame>(reply).transaction_id, id);
+    return std::get<ReplyFrame>(reply);
+  }
+
+  // True once the daemon has closed the connection (having sent nothing but handshake frames).
+  bool closedByDaemon() {
+    Frame frame;
+    while (receive(&frame)) {
+      if (!std::holds_alternative<HelloFrame>(frame) && !std::holds_alternative<WelcomeFrame>(frame)) {
+        return false;
+      }
+    }
+    return true;
+  }
 
   void send(const void* bytes, size_t size) {
     const auto* p = static_cast<const uint8_t*>(bytes);
@@ -84,6 +166,7 @@ class RawClient {
 
   int32_t ping() {
     TransactionFrame header;
+    header.target = service_;
     header.code = 0x5f504e47;  // '_PNG'
     return transact(header, {}).status;
   }
@@ -92,6 +175,8 @@ class RawClient {
   UniqueFd fd_;
   FrameReader reader_;
   uint64_t next_id_ = 1;
+  bool accepted_ = false;
+  uint64_t service_ = 0;
 };
 
 // A request for the test service: its interface token, then `slots` binder slots.
@@ -167,7 +252,9 @@ TEST_F(HostilePeerTest, MalformedFramesCloseOnlyThatConnection) {
       {"impossible object count", huge_count, false},
       {"reply nobody asked for", stray_reply, false},
       {"DEC_REFS of a node never sent", binder_transport::encodeDecRefs(5, 1), false},
-      {"DEC_REFS of the published node", binder_transport::encodeDecRefs(0, 1), false},
+      {"DEC_REFS of node 0", binder_transport::encodeDecRefs(0, 1), false},
+      {"second HELLO", binder_transport::encodeHello(HelloFrame{}), false},
+      {"WELCOME after the handshake", binder_transport::encodeWelcome(true), false},
   };
   for (const Case& c : cases) {
     RawClient raw(dir_.path());
@@ -191,24 +278,26 @@ TEST_F(HostilePeerTest, ForgedHandlesFailOnlyThatTransaction) {
   const uint32_t slot_at = static_cast<uint32_t>(request().size());
   struct Case {
     const char* name;
-    uint64_t target;
+    std::optional<uint64_t> target;  // none: the service
     uint32_t flags;
     std::vector<WireObject> objects;
   } const cases[] = {
       {"target never sent", 999, 0, {}},
-      {"receiver node never sent", 0, 0, {{slot_at, ObjectOwner::kReceiverNode, 77, ""}}},
-      {"sender node 0 from a client", 0, 0, {{slot_at, ObjectOwner::kSenderNode, 0, ""}}},
-      {"misaligned slot", 0, 0, {{slot_at + 2, ObjectOwner::kSenderNode, 1, ""}}},
-      {"slot past the end", 0, 0, {{slot_at + 4, ObjectOwner::kSenderNode, 1, ""}}},
+      {"target 0", 0, 0, {}},
+      {"receiver node never sent", {}, 0, {{slot_at, ObjectOwner::kReceiverNode, 77, ""}}},
+      {"receiver node 0", {}, 0, {{slot_at, ObjectOwner::kReceiverNode, 0, ""}}},
+      {"sender node 0", {}, 0, {{slot_at, ObjectOwner::kSenderNode, 0, ""}}},
+      {"misaligned slot", {}, 0, {{slot_at + 2, ObjectOwner::kSenderNode, 1, ""}}},
+      {"slot past the end", {}, 0, {{slot_at + 4, ObjectOwner::kSenderNode, 1, ""}}},
       {"overlapping slots",
-       0,
+       {},
        0,
        {{slot_at, ObjectOwner::kSenderNode, 1, ""}, {slot_at + 4, ObjectOwner::kSenderNode, 2, ""}}},
-      {"unknown flag", 0, 0x100, {}},
+      {"unknown flag", {}, 0x100, {}},
   };
   for (const Case& c : cases) {
     TransactionFrame t;
-    t.target = c.target;
+    t.target = c.target.value_or(raw.service());
     t.code = kEcho;
     t.flags = c.flags;
     EXPECT_EQ(raw.transact(t, one_slot, c.objects).status, STATUS_BAD_VALUE) << c.name;
@@ -221,6 +310,7 @@ TEST_F(HostilePeerTest, HandlesGivenBackAreStale) {
   RawClient raw(dir_.path());
   ASSERT_TRUE(raw.connected());
   TransactionFrame t;
+  t.target = raw.service();
   t.code = kNewToken;
   const ReplyFrame reply = raw.transact(t, request());
   ASSERT_EQ(reply.status, STATUS_OK);
@@ -252,6 +342,129 @@ TEST_F(HostilePeerTest, HandlesGivenBackAreStale) {
   Frame frame;
   EXPECT_FALSE(raw.receive(&frame));
   EXPECT_EQ(RawClient(dir_.path()).ping(), STATUS_OK);
+}
+
+// ---- Handshake -----------------------------------------------------------------------------
+
+TEST_F(HostilePeerTest, BrokenHandshakesCloseOnlyThatConnection) {
+  const std::string text = "GET / HTTP/1.1\r\n\r\n";
+  HelloFrame other_version;
+  other_version.version = binder_transport::kHandshakeVersion + 1;
+  std::vector<uint8_t> short_hello = header(19, 4);
+  short_hello.resize(short_hello.size() + 19, 0);
+  std::vector<uint8_t> long_hello = header(21, 4);
+  long_hello.resize(long_hello.size() + 21, 0);
+  std::vector<uint8_t> lookup;
+  binder_transport::encodeLookup(1, kInstance, &lookup);
+  std::vector<uint8_t> transaction;
+  binder_transport::encodeTransaction(TransactionFrame{}, ParcelView{}, &transaction);
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } const cases[] = {
+      {"text instead of HELLO", std::vector<uint8_t>(text.begin(), text.end())},
+      {"transaction before HELLO", transaction},
+      {"LOOKUP before HELLO", lookup},
+      {"DEC_REFS before HELLO", binder_transport::encodeDecRefs(1, 1)},
+      {"WELCOME instead of HELLO", binder_transport::encodeWelcome(true)},
+      {"HELLO of another version", binder_transport::encodeHello(other_version)},
+      {"HELLO one byte short", short_hello},
+      {"HELLO one byte over", long_hello},
+      {"oversized length", header(static_cast<uint32_t>(binder_transport::kMaxFramePayload + 1), 4)},
+  };
+  RawClient bystander(dir_.path());
+  ASSERT_TRUE(bystander.accepted());
+  for (const Case& c : cases) {
+    RawClient raw(dir_.path(), RawClient::Stage::kGreeted);
+    ASSERT_TRUE(raw.connected()) << c.name;
+    raw.send(c.bytes);
+    EXPECT_TRUE(raw.closedByDaemon()) << c.name << ": connection left open";
+    EXPECT_EQ(bystander.ping(), STATUS_OK) << c.name << ": another connection was hurt";
+    EXPECT_GT(transactionCount(), 0) << c.name << ": the daemon stopped serving its clients";
+  }
+}
+
+size_t descriptorsOf(pid_t pid) {
+  size_t count = 0;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/fd";
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++count;
+  return count;
+}
+
+TEST_F(HostilePeerTest, ConnectionsClosedDuringTheHandshakeLeaveNothingBehind) {
+  const size_t baseline = descriptorsOf(daemon_.pid());
+  for (int i = 0; i < 20; ++i) {
+    RawClient(dir_.path(), RawClient::Stage::kConnected).close();
+    RawClient(dir_.path(), RawClient::Stage::kGreeted).close();
+    // HELLO sent, WELCOME never read.
+    RawClient unread(dir_.path(), RawClient::Stage::kGreeted);
+    HelloFrame hello;
+    hello.token = randomToken();
+    unread.send(binder_transport::encodeHello(hello));
+    unread.close();
+    // In use, holding the service's node, then gone.
+    RawClient used(dir_.path());
+    EXPECT_EQ(used.ping(), STATUS_OK);
+  }
+  EXPECT_GT(transactionCount(), 0);
+  // The daemon closes each one as it reads its end; the bound is only a safety net.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (descriptorsOf(daemon_.pid()) > baseline && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(descriptorsOf(daemon_.pid()), baseline);
+}
+
+TEST_F(HostilePeerTest, ASecondConnectionClaimingALivePeersTokenIsRefused) {
+  const ProcessToken token = randomToken();
+  RawClient first(dir_.path(), RawClient::Stage::kInUse, token);
+  ASSERT_TRUE(first.accepted());
+  RawClient second(dir_.path(), RawClient::Stage::kGreeted);
+  EXPECT_FALSE(second.sayHello(token));
+  EXPECT_TRUE(second.closedByDaemon());
+  EXPECT_EQ(first.ping(), STATUS_OK);
+  // Once the first is closed, the token is free again.
+  first.close();
+  RawClient third(dir_.path(), RawClient::Stage::kInUse, token);
+  EXPECT_TRUE(third.accepted());
+  EXPECT_EQ(third.ping(), STATUS_OK);
+}
+
+TEST_F(HostilePeerTest, LookupsAnswerPublishedNamesOnlyAndCountTheirNodes) {
+  RawClient raw(dir_.path());
+  ASSERT_TRUE(raw.accepted());
+  struct Case {
+    std::string name;
+    int32_t status;
+  } const cases[] = {
+      {kInstance, STATUS_OK},
+      {"test.transport.INobody/default", STATUS_NAME_NOT_FOUND},
+      {"", STATUS_NAME_NOT_FOUND},
+      {std::string(binder_transport::kMaxInstanceNameLength, 'x'), STATUS_NAME_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    const ReplyFrame reply = raw.lookup(c.name);
+    EXPECT_EQ(reply.status, c.status) << c.name.substr(0, 40);
+    if (c.status == STATUS_OK) {
+      ASSERT_EQ(reply.objects.size(), 1u);
+      EXPECT_EQ(reply.objects[0].node_id, raw.service()) << "one object, one node";
+    } else {
+      EXPECT_TRUE(reply.objects.empty());
+    }
+  }
+  // Looked up twice: two references. Both given back, the node is gone; a new lookup gets a
+  // new id.
+  raw.send(binder_transport::encodeDecRefs(raw.service(), 2));
+  TransactionFrame ping;
+  ping.code = 0x5f504e47;
+  ping.target = raw.service();
+  EXPECT_EQ(raw.transact(ping, {}).status, STATUS_BAD_VALUE);
+  const ReplyFrame again = raw.lookup(kInstance);
+  ASSERT_EQ(again.objects.size(), 1u);
+  EXPECT_NE(again.objects[0].node_id, raw.service());
+  ping.target = again.objects[0].node_id;
+  EXPECT_EQ(raw.transact(ping, {}).status, STATUS_OK);
 }
 
 }  // namespace

@@ -132,6 +132,72 @@ TEST(FrameTest, MalformedPayloadsAreRefused) {
       << "DEC_REFS of nothing";
 }
 
+TEST(FrameTest, HandshakeAndLookupRoundTrip) {
+  HelloFrame hello;
+  for (size_t i = 0; i < hello.token.size(); ++i) hello.token[i] = static_cast<uint8_t>(i * 7);
+  std::vector<uint8_t> frame = encodeHello(hello);
+  ASSERT_EQ(frame.size(), kFrameHeaderSize + 20);
+  Frame decoded;
+  std::vector<uint8_t> payload = payloadOf(frame);
+  ASSERT_TRUE(decodeFrame(kindOf(frame), payload.data(), payload.size(), &decoded));
+  EXPECT_EQ(std::get<HelloFrame>(decoded).version, kHandshakeVersion);
+  EXPECT_EQ(std::get<HelloFrame>(decoded).token, hello.token);
+
+  for (bool accepted : {false, true}) {
+    frame = encodeWelcome(accepted);
+    payload = payloadOf(frame);
+    ASSERT_TRUE(decodeFrame(kindOf(frame), payload.data(), payload.size(), &decoded));
+    EXPECT_EQ(std::get<WelcomeFrame>(decoded).accepted, accepted);
+  }
+
+  for (const std::string& name : {std::string(), std::string("a.b.IFoo/default"),
+                                  std::string(kMaxInstanceNameLength, 'n')}) {
+    ASSERT_TRUE(encodeLookup(11, name, &frame));
+    payload = payloadOf(frame);
+    ASSERT_TRUE(decodeFrame(kindOf(frame), payload.data(), payload.size(), &decoded));
+    EXPECT_EQ(std::get<LookupFrame>(decoded).transaction_id, 11u);
+    EXPECT_EQ(std::get<LookupFrame>(decoded).name, name);
+  }
+  EXPECT_FALSE(encodeLookup(1, std::string(kMaxInstanceNameLength + 1, 'n'), &frame));
+}
+
+TEST(FrameTest, MalformedHandshakeAndLookupPayloadsAreRefused) {
+  std::vector<uint8_t> lookup;
+  ASSERT_TRUE(encodeLookup(1, "abc", &lookup));
+  const std::vector<uint8_t> lookup_payload = payloadOf(lookup);
+  auto withLength = [&](uint32_t length) {
+    std::vector<uint8_t> p = lookup_payload;
+    putU32(&p, 8, length);
+    return p;
+  };
+  std::vector<uint8_t> over = lookup_payload;
+  over.push_back('d');
+  std::vector<uint8_t> huge_name(12 + kMaxInstanceNameLength + 1, 'n');
+  std::memset(huge_name.data(), 0, 12);
+  putU32(&huge_name, 8, static_cast<uint32_t>(kMaxInstanceNameLength + 1));
+  struct Case {
+    const char* name;
+    FrameKind kind;
+    std::vector<uint8_t> payload;
+  } const cases[] = {
+      {"HELLO one byte short", FrameKind::kHello, std::vector<uint8_t>(19, 0)},
+      {"HELLO one byte over", FrameKind::kHello, std::vector<uint8_t>(21, 0)},
+      {"WELCOME empty", FrameKind::kWelcome, {}},
+      {"WELCOME neither 0 nor 1", FrameKind::kWelcome, {2, 0, 0, 0}},
+      {"WELCOME one byte over", FrameKind::kWelcome, {1, 0, 0, 0, 0}},
+      {"LOOKUP name beyond payload", FrameKind::kLookup, withLength(4)},
+      {"LOOKUP name short of payload", FrameKind::kLookup, over},
+      {"LOOKUP name beyond limit", FrameKind::kLookup, huge_name},
+      {"LOOKUP without length", FrameKind::kLookup, std::vector<uint8_t>(8, 0)},
+  };
+  for (const Case& c : cases) {
+    Frame decoded;
+    EXPECT_FALSE(decodeFrame(static_cast<uint32_t>(c.kind), c.payload.data(), c.payload.size(),
+                             &decoded))
+        << c.name;
+  }
+}
+
 TEST(FrameTest, SenderRefusesWhatAReceiverWouldRefuse) {
   const std::vector<uint8_t> at_limit(kMaxParcelData, 0);
   const std::vector<uint8_t> over_limit(kMaxParcelData + 1, 0);

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "handshake.h"
 #include "process_state.h"
 #include "remote_binder.h"
 #include "thread_pool.h"
@@ -89,12 +90,12 @@ void rewriteSlot(uint8_t* slot, const AIBinder* binder) {
 // Life
 
 std::shared_ptr<Connection> Connection::create(UniqueFd fd, PeerCredentials peer,
-                                               StrongBinder published) {
-  return std::shared_ptr<Connection>(new Connection(std::move(fd), peer, std::move(published)));
+                                               bool established) {
+  return std::shared_ptr<Connection>(new Connection(std::move(fd), peer, established));
 }
 
-Connection::Connection(UniqueFd fd, PeerCredentials peer, StrongBinder published)
-    : fd_(std::move(fd)), peer_(peer), published_(std::move(published)) {}
+Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established)
+    : fd_(std::move(fd)), peer_(peer), established_(established) {}
 
 Connection::~Connection() = default;
 
@@ -213,7 +214,7 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
     }
     wire.owner = ObjectOwner::kSenderNode;
     wire.descriptor = binder->interfaceDescriptor();
-    if (binder != published_.get()) sent_nodes.push_back(i);  // node 0 is never counted
+    sent_nodes.push_back(i);
   }
   const bool fits = kind == FrameKind::kTransaction ? transactionFits(parcel.dataSize(), *out)
                                                     : replyFits(parcel.dataSize(), *out);
@@ -278,6 +279,25 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
   const binder_status_t sent = writeFrame(frame);
   if (oneway) return sent;
   return awaitReply(&waiter, reply);
+}
+
+StrongBinder Connection::lookup(const std::string& instance) {
+  if (instance.size() > kMaxInstanceNameLength) return StrongBinder();
+  Waiter waiter;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (dead_) return StrongBinder();
+    waiter.transaction_id = next_transaction_id_++;
+    waiters_.emplace(waiter.transaction_id, &waiter);
+  }
+  std::vector<uint8_t> frame;
+  encodeLookup(waiter.transaction_id, instance, &frame);  // the length was checked above
+  writeFrame(frame);  // a failure kills the connection, which ends the wait
+  AParcel reply;
+  if (awaitReply(&waiter, &reply) != STATUS_OK) return StrongBinder();
+  StrongBinder binder;
+  if (reply.readBinder(&binder) != STATUS_OK) return StrongBinder();
+  return binder;
 }
 
 binder_status_t Connection::sendReply(uint64_t transaction_id, binder_status_t status,
@@ -396,7 +416,9 @@ void Connection::readReady(size_t max_frames, std::vector<StrongBinder>* release
       return;
     }
     bool ok = false;
-    {
+    if (const auto* hello = std::get_if<HelloFrame>(&frame)) {
+      ok = takeHello(*hello);  // outside mu_: admitting takes the process's lock first
+    } else {
       std::lock_guard<std::mutex> lock(mu_);
       ok = route(std::move(frame), released);
     }
@@ -407,11 +429,33 @@ void Connection::readReady(size_t max_frames, std::vector<StrongBinder>* release
   }
 }
 
+bool Connection::takeHello(const HelloFrame& hello) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (dead_) return true;
+    if (established_) return false;  // once, and only from the side that connected
+  }
+  return ProcessState::instance().admit(shared_from_this(), hello);
+}
+
+bool Connection::sendWelcome(bool accepted) {
+  std::lock_guard<std::mutex> lock(write_mu_);
+  return sendAtOnce(fd_.get(), encodeWelcome(accepted));
+}
+
+void Connection::establish() {
+  std::lock_guard<std::mutex> lock(mu_);
+  established_ = true;
+}
+
 bool Connection::route(Frame frame, std::vector<StrongBinder>* released) {
   if (dead_) return true;
+  if (!established_) return false;  // nothing but HELLO before the handshake ends
   if (auto* t = std::get_if<TransactionFrame>(&frame)) return routeTransaction(std::move(*t), released);
   if (auto* r = std::get_if<ReplyFrame>(&frame)) return routeReply(std::move(*r), released);
-  return routeDecRefs(std::get<DecRefsFrame>(frame), released);
+  if (auto* d = std::get_if<DecRefsFrame>(&frame)) return routeDecRefs(*d, released);
+  if (auto* l = std::get_if<LookupFrame>(&frame)) return routeLookup(std::move(*l));
+  return false;  // HELLO or WELCOME once the handshake is over
 }
 
 bool Connection::routeTransaction(TransactionFrame t, std::vector<StrongBinder>* released) {
@@ -427,7 +471,7 @@ bool Connection::routeTransaction(TransactionFrame t, std::vector<StrongBinder>*
   if ((t.flags & ~binder_host::kAllowedTransactionFlags) != 0) {
     in.error = STATUS_BAD_VALUE;
   } else {
-    in.target = t.target == 0 ? published_ : localNode(t.target);
+    in.target = localNode(t.target);
     if (!in.target) {
       in.error = STATUS_BAD_VALUE;  // a node the peer was never sent (or no longer holds)
     } else if (!importObjects(&t.data, t.objects, &in.objects, released)) {
@@ -477,6 +521,31 @@ bool Connection::routeReply(ReplyFrame r, std::vector<StrongBinder>* released) {
   return true;
 }
 
+bool Connection::routeLookup(LookupFrame l) {
+  const size_t charge = l.name.size() + kLookupQueueCharge;
+  queued_incoming_bytes_ += charge;
+  if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return false;
+  auto self = shared_from_this();
+  ThreadPool::instance().postBackground(
+      [self, id = l.transaction_id, name = std::move(l.name), charge]() {
+        self->answerLookup(id, name, charge);
+      });
+  return true;
+}
+
+void Connection::answerLookup(uint64_t transaction_id, const std::string& instance,
+                              size_t charged) {
+  incomingStarted(charged);
+  const StrongBinder binder = ProcessState::instance().publishedBinder(instance);
+  if (!binder) {
+    sendReply(transaction_id, STATUS_NAME_NOT_FOUND, nullptr);
+    return;
+  }
+  AParcel reply;
+  const binder_status_t written = reply.writeBinder(binder.get());
+  sendReply(transaction_id, written, written == STATUS_OK ? &reply : nullptr);
+}
+
 bool Connection::routeDecRefs(const DecRefsFrame& d, std::vector<StrongBinder>* released) {
   auto node = nodes_.find(d.node_id);
   if (node == nodes_.end() || node->second.count < d.count) return false;  // never sent that
@@ -503,10 +572,10 @@ bool Connection::importObjects(std::vector<uint8_t>* data, const std::vector<Wir
   for (size_t i = 0; i < wire.size() && valid; ++i) {
     const WireObject& object = wire[i];
     if (object.owner == ObjectOwner::kReceiverNode) {
-      binders[i] = object.node_id == 0 ? published_ : localNode(object.node_id);
+      binders[i] = localNode(object.node_id);
       valid = static_cast<bool>(binders[i]);  // else forged, or no longer held by the peer
     } else {
-      valid = object.node_id != 0 || !published_;  // only a server has a node 0
+      valid = object.node_id != 0;  // ids start at 1
     }
   }
   if (!valid) {
@@ -522,7 +591,7 @@ bool Connection::importObjects(std::vector<uint8_t>* data, const std::vector<Wir
     uint8_t* slot = data->data() + object.offset;
     if (object.owner == ObjectOwner::kSenderNode) {
       const int32_t stability = binder_host::decodeBinderSlot(slot).stability;
-      binders[i] = proxyFor(object.node_id, object.descriptor, stability, object.node_id != 0);
+      binders[i] = proxyFor(object.node_id, object.descriptor, stability);
     }
     rewriteSlot(slot, binders[i].get());
     out->push_back(ParcelObject{object.offset, std::move(binders[i])});
@@ -530,13 +599,12 @@ bool Connection::importObjects(std::vector<uint8_t>* data, const std::vector<Wir
   return true;
 }
 
-StrongBinder Connection::proxyFor(uint64_t id, const std::string& descriptor, int32_t stability,
-                                  bool counted) {
+StrongBinder Connection::proxyFor(uint64_t id, const std::string& descriptor, int32_t stability) {
   auto entry = proxies_.find(id);
   if (entry != proxies_.end()) {
     if (StrongBinder existing = entry->second.weak.promote()) {
       auto* proxy = static_cast<RemoteBinder*>(existing.get());
-      if (counted) ++proxy->received;
+      ++proxy->received;
       proxy->learnDescriptor(descriptor);
       return existing;
     }
@@ -544,15 +612,9 @@ StrongBinder Connection::proxyFor(uint64_t id, const std::string& descriptor, in
   // None, or the old one is being destroyed (its DEC_REFS returns only its own count).
   auto* proxy = new RemoteBinder(shared_from_this(), id, descriptor);
   proxy->setStability(stability);
-  proxy->received = counted ? 1 : 0;
+  proxy->received = 1;
   proxies_[id] = ProxyEntry{binder_host::WeakBinder(proxy), proxy};
   return StrongBinder::adopt(proxy);
-}
-
-StrongBinder Connection::publishedProxy() {
-  std::lock_guard<std::mutex> lock(mu_);
-  if (dead_) return StrongBinder();
-  return proxyFor(0, std::string(), binder_host::kStabilityUndeclared, /*counted=*/false);
 }
 
 void Connection::proxyGone(const RemoteBinder* proxy, uint64_t node) {

@@ -1,16 +1,19 @@
-// One connection between this process and a peer: both directions of calls, replies and
-// reference counts over one Unix-domain stream socket (frames: see frame.h).
+// One connection between this process and a peer process: both directions of calls, replies and
+// reference counts over one Unix-domain stream socket (frames: see frame.h). A process keeps at
+// most one live connection per peer process (process_state.h), whichever side opened it, so
+// every object of the peer is reached through it.
 //
 // Object tables
 // =============
 // nodes_    objects of this process sent to the peer: node id -> {strong ref, times sent}. Any
 //           AIBinder may be a node, also a proxy of another connection (calls on it are then
-//           forwarded). Id 0 is the published binder of a server-side connection, never counted;
-//           other ids are never reused, so a stale id can never name another object.
+//           forwarded). Ids start at 1 and are never reused, so a stale id can never name
+//           another object; 0 names nothing.
 // proxies_  the peer's objects this process holds: node id -> the one RemoteBinder alive for it
 //           (weak), with the number of times it was received. When the proxy goes, DEC_REFS
 //           gives that number back; the owner drops its node when its count reaches 0. A re-send
 //           racing with a DEC_REFS is safe: counts, not booleans, travel.
+// A published binder is a node like any other: a LOOKUP sends it to the peer as one.
 //
 // Reading
 // =======
@@ -23,18 +26,23 @@
 //   TRANSACTION nested in a call of ours that is waiting -> that caller's thread runs it;
 //   oneway TRANSACTION         -> the target's oneway queue (one at a time, in order);
 //   other TRANSACTION          -> the pool's work queue;
+//   LOOKUP                     -> the background thread, which answers it (no user code runs,
+//                                 so it is answered also in a process without a pool);
 //   DEC_REFS                   -> the node's count.
 // The reader never runs user code and never writes, so it cannot block on a slow peer; objects
-// it lets go are released on another thread.
+// it lets go are released on another thread. The one exception is the handshake of a connection
+// this process accepted: the peer's HELLO is answered by the reader with WELCOME, a few bytes on
+// a fresh socket that are sent without waiting (handshake.h).
 //
 // Failure
 // =======
 // End of stream, a read or write error, a write stalled for kWriteStallMs, a malformed frame, a
-// flood of queued calls beyond kMaxQueuedIncomingBytes, or a protocol violation (a reply nobody
-// waits for, a DEC_REFS beyond what was sent) kills the connection: every waiting call and
-// every later call returns STATUS_DEAD_OBJECT, nodes are released, and the proxies' death
-// recipients run, on a thread of their own. A bad object table or unknown target fails only that
-// transaction (STATUS_BAD_VALUE) and never reaches any object.
+// flood of queued calls beyond kMaxQueuedIncomingBytes, or a protocol violation (a frame before
+// the handshake ended, a second handshake, a reply nobody waits for, a DEC_REFS beyond what was
+// sent) kills the connection: every waiting call and every later call returns
+// STATUS_DEAD_OBJECT, nodes are released, and the proxies' death recipients run, on a thread of
+// their own. A bad object table or unknown target fails only that transaction
+// (STATUS_BAD_VALUE) and never reaches any object.
 
 #pragma once
 
@@ -81,10 +89,10 @@ void runIncoming(IncomingTransaction transaction);
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  // `fd`: a connected, non-blocking, close-on-exec stream socket. `published`: the binder a
-  // client reaches as node 0 (server side), or null (client side).
-  static std::shared_ptr<Connection> create(UniqueFd fd, PeerCredentials peer,
-                                            binder_host::StrongBinder published);
+  // `fd`: a connected, non-blocking, close-on-exec stream socket. `established`: the handshake
+  // is over (the side that connected does it before it makes the Connection); else the peer's
+  // HELLO is still to come and the reader hands it to ProcessState::admit.
+  static std::shared_ptr<Connection> create(UniqueFd fd, PeerCredentials peer, bool established);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -97,8 +105,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   binder_status_t transact(uint64_t target, uint32_t code, const AParcel& request, AParcel* reply,
                            uint32_t flags);
 
-  // The proxy of the peer's node 0 (the published binder), for a client-side connection.
-  binder_host::StrongBinder publishedProxy();
+  // The binder the peer publishes under `instance`, as a proxy; null when it publishes none (or
+  // the connection died).
+  binder_host::StrongBinder lookup(const std::string& instance);
 
   // ---- State ---------------------------------------------------------------------------------
 
@@ -111,6 +120,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   const PeerCredentials& peer() const { return peer_; }
   int fd() const { return fd_.get(); }
+
+  // ---- Handshake (ProcessState::admit, with its lock held) -----------------------------------
+
+  // Sends WELCOME without waiting (see handshake.h); false if it could not go out whole.
+  bool sendWelcome(bool accepted);
+  // Lets frames other than HELLO through from now on.
+  void establish();
 
   // ---- Reading (thread pool's I/O thread) ---------------------------------------------------
 
@@ -153,7 +169,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::deque<IncomingTransaction> nested;  // calls made back to us within this call
   };
 
-  Connection(UniqueFd fd, PeerCredentials peer, binder_host::StrongBinder published);
+  Connection(UniqueFd fd, PeerCredentials peer, bool established);
 
   // Sending.
   binder_status_t writeFrame(const std::vector<uint8_t>& frame);
@@ -176,6 +192,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool routeTransaction(TransactionFrame t, std::vector<binder_host::StrongBinder>* released);
   bool routeReply(ReplyFrame r, std::vector<binder_host::StrongBinder>* released);
   bool routeDecRefs(const DecRefsFrame& d, std::vector<binder_host::StrongBinder>* released);
+  bool routeLookup(LookupFrame l);
+  // Runs on the background thread: answers a peer's LOOKUP.
+  void answerLookup(uint64_t transaction_id, const std::string& instance, size_t charged);
+  // The peer's HELLO, read by the reader: false when the connection must be killed.
+  bool takeHello(const HelloFrame& hello);
   // Turns wire objects into parcel objects; on failure returns false and leaves nothing
   // registered (references taken so far go to `released`).
   bool importObjects(std::vector<uint8_t>* data, const std::vector<WireObject>& wire,
@@ -183,7 +204,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                      std::vector<binder_host::StrongBinder>* released);
   binder_host::StrongBinder localNode(uint64_t id) const;
   binder_host::StrongBinder proxyFor(uint64_t id, const std::string& descriptor,
-                                     int32_t stability, bool counted);
+                                     int32_t stability);
   // Marks dead and collects what must be let go; mu_ held. False if already dead.
   bool markDeadLocked(std::vector<binder_host::StrongBinder>* released,
                       std::vector<binder_host::StrongBinder>* proxies,
@@ -191,11 +212,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   const UniqueFd fd_;
   const PeerCredentials peer_;
-  const binder_host::StrongBinder published_;
 
   mutable std::mutex mu_;
   std::condition_variable cv_;
   bool dead_ = false;
+  bool established_ = false;
   bool reading_ = false;
   bool pool_served_ = false;
   uint64_t next_transaction_id_ = 1;
@@ -212,6 +233,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 // Most bytes of incoming transactions a connection may have queued before it is killed.
 constexpr size_t kMaxQueuedIncomingBytes = 64 * 1024 * 1024;
+// What a queued LOOKUP counts against that cap beyond its name (the task that answers it).
+constexpr size_t kLookupQueueCharge = 256;
 
 // A write that makes no progress for this long kills the connection (the peer stopped reading).
 constexpr int kWriteStallMs = 10000;

@@ -12,6 +12,9 @@ constexpr size_t kTransactionFixed = 8 + 8 + 8 + 4 + 4 + 4 + 4;
 constexpr size_t kReplyFixed = 8 + 4 + 4 + 4;
 constexpr size_t kDecRefsSize = 8 + 4;
 constexpr size_t kObjectFixed = 4 + 4 + 8 + 4;
+constexpr size_t kHelloSize = 4 + sizeof(ProcessToken);
+constexpr size_t kWelcomeSize = 4;
+constexpr size_t kLookupFixed = 8 + 4;
 
 // ----- writing -----------------------------------------------------------------------------
 
@@ -151,6 +154,23 @@ bool decodeDecRefs(Reader& r, DecRefsFrame* d) {
   return r.u64(&d->node_id) && r.u32(&d->count) && d->count > 0;
 }
 
+bool decodeHello(Reader& r, HelloFrame* h) {
+  return r.u32(&h->version) && r.bytes(h->token.data(), h->token.size());
+}
+
+bool decodeWelcome(Reader& r, WelcomeFrame* w) {
+  uint32_t accepted = 0;
+  if (!r.u32(&accepted) || accepted > 1) return false;
+  w->accepted = accepted == 1;
+  return true;
+}
+
+bool decodeLookup(Reader& r, LookupFrame* l) {
+  uint32_t length = 0;
+  return r.u64(&l->transaction_id) && r.u32(&length) && length <= kMaxInstanceNameLength &&
+         r.string(&l->name, length);
+}
+
 void startFrame(std::vector<uint8_t>* out, FrameKind kind, size_t payload_size) {
   out->clear();
   out->reserve(kFrameHeaderSize + payload_size);
@@ -203,6 +223,33 @@ std::vector<uint8_t> encodeDecRefs(uint64_t node_id, uint32_t count) {
   return out;
 }
 
+std::vector<uint8_t> encodeHello(const HelloFrame& hello) {
+  std::vector<uint8_t> out;
+  startFrame(&out, FrameKind::kHello, kHelloSize);
+  Writer w(&out);
+  w.u32(hello.version);
+  w.bytes(hello.token.data(), hello.token.size());
+  return out;
+}
+
+std::vector<uint8_t> encodeWelcome(bool accepted) {
+  std::vector<uint8_t> out;
+  startFrame(&out, FrameKind::kWelcome, kWelcomeSize);
+  Writer w(&out);
+  w.u32(accepted ? 1 : 0);
+  return out;
+}
+
+bool encodeLookup(uint64_t transaction_id, const std::string& name, std::vector<uint8_t>* out) {
+  if (name.size() > kMaxInstanceNameLength) return false;
+  startFrame(out, FrameKind::kLookup, kLookupFixed + name.size());
+  Writer w(out);
+  w.u64(transaction_id);
+  w.u32(static_cast<uint32_t>(name.size()));
+  w.bytes(name.data(), name.size());
+  return true;
+}
+
 bool transactionFits(size_t data_size, const std::vector<WireObject>& objects) {
   const ParcelView parcel{nullptr, data_size, &objects};
   return parcelFits(parcel) &&
@@ -227,6 +274,15 @@ bool decodeFrame(uint32_t kind, const uint8_t* payload, size_t size, Frame* out)
       break;
     case FrameKind::kDecRefs:
       ok = decodeDecRefs(r, &out->emplace<DecRefsFrame>());
+      break;
+    case FrameKind::kHello:
+      ok = decodeHello(r, &out->emplace<HelloFrame>());
+      break;
+    case FrameKind::kWelcome:
+      ok = decodeWelcome(r, &out->emplace<WelcomeFrame>());
+      break;
+    case FrameKind::kLookup:
+      ok = decodeLookup(r, &out->emplace<LookupFrame>());
       break;
     default:
       return false;

@@ -25,12 +25,30 @@
 //   DEC_REFS     = u64 node_id, u32 count   the sender's proxy for the receiver's node `node_id`
 //                                           is gone; it had received the node `count` times
 //
+//   HELLO        = u32 version              kHandshakeVersion
+//                  u8  token[16]            the sender's process token (see below)
+//
+//   WELCOME      = u32 accepted             1: the connection is the one the two processes use;
+//                                           0: refused (another one is), the sender closes it
+//
+//   LOOKUP       = u64 transaction_id       as for TRANSACTION; answered by a REPLY whose parcel
+//                  u32 name_length          holds the binder the receiver publishes under the
+//                  u8  name[name_length]    name (STATUS_NAME_NOT_FOUND: it publishes none)
+//
 //   Object       = u32 offset               of the binder's 28-byte slot in data
 //                  u32 owner                1: a node of the sender, 2: a node of the receiver
 //                  u64 node_id
 //                  u32 descriptor_length    bytes of the interface descriptor that follow (may
 //                                           be 0: unknown, the receiver asks the object)
 //                  u8  descriptor[descriptor_length]
+//
+// Handshake
+// =========
+// The accepting side sends HELLO as soon as it accepts. The connecting side then either closes
+// the socket (it already has a connection to that process) or answers with its own HELLO, and the
+// accepting side ends the handshake with WELCOME. Nothing else is sent before; HELLO and WELCOME
+// never appear later. The token tells two connections to one process apart from connections to
+// two processes; it is never trusted for anything else (identity is SO_PEERCRED).
 //
 // Guarantees
 // ==========
@@ -47,6 +65,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -77,11 +96,22 @@ constexpr size_t kMaxFramePayload = kMaxParcelData + kFrameAllowance;
 
 constexpr size_t kFrameHeaderSize = 8;
 
+// Longest instance name a LOOKUP carries (a socket path is far shorter anyway).
+constexpr size_t kMaxInstanceNameLength = 1024;
+
+constexpr uint32_t kHandshakeVersion = 1;
+
 enum class FrameKind : uint32_t {
   kTransaction = 1,
   kReply = 2,
   kDecRefs = 3,
+  kHello = 4,
+  kWelcome = 5,
+  kLookup = 6,
 };
+
+// Random for each process (transport/handshake.h); compared only for equality and order.
+using ProcessToken = std::array<uint8_t, 16>;
 
 // =================================================================================================
 // Decoded frames (owned values; nothing points into the reader's buffer)
@@ -120,7 +150,22 @@ struct DecRefsFrame {
   uint32_t count = 0;
 };
 
-using Frame = std::variant<TransactionFrame, ReplyFrame, DecRefsFrame>;
+struct HelloFrame {
+  uint32_t version = kHandshakeVersion;
+  ProcessToken token{};
+};
+
+struct WelcomeFrame {
+  bool accepted = false;
+};
+
+struct LookupFrame {
+  uint64_t transaction_id = 0;
+  std::string name;
+};
+
+using Frame =
+    std::variant<TransactionFrame, ReplyFrame, DecRefsFrame, HelloFrame, WelcomeFrame, LookupFrame>;
 
 // =================================================================================================
 // Encoding
@@ -138,6 +183,10 @@ bool encodeTransaction(const TransactionFrame& header, ParcelView parcel,
 bool encodeReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
                  std::vector<uint8_t>* out);
 std::vector<uint8_t> encodeDecRefs(uint64_t node_id, uint32_t count);
+std::vector<uint8_t> encodeHello(const HelloFrame& hello);
+std::vector<uint8_t> encodeWelcome(bool accepted);
+// Fails (returns false, `out` untouched) for a name beyond kMaxInstanceNameLength.
+bool encodeLookup(uint64_t transaction_id, const std::string& name, std::vector<uint8_t>* out);
 
 // Whether encodeTransaction / encodeReply would accept a parcel of `data_size` bytes with these
 // objects (node ids do not change the size), so a sender can check before it registers anything.

@@ -78,41 +78,156 @@ void ProcessState::removeConnection(const Connection* connection) {
       const std::shared_ptr<Connection> live = client->second.lock();
       client = (!live || live.get() == connection) ? clients_.erase(client) : std::next(client);
     }
+    for (auto peer = peers_.begin(); peer != peers_.end();) {
+      const std::shared_ptr<Connection> live = peer->second.connection.lock();
+      const bool none = !live || live.get() == connection;
+      if (none) peer->second.connection.reset();
+      peer = none && !peer->second.dialling ? peers_.erase(peer) : std::next(peer);
+    }
+    peers_changed_.notify_all();
     accept_paused_ = false;  // a descriptor is about to be free
   }
   wakeIo();
 }
 
-std::shared_ptr<Connection> ProcessState::clientConnection(const std::string& path) {
-  std::shared_ptr<Connection> existing;
+std::shared_ptr<Connection> ProcessState::peerConnectionLocked(const PeerKey& key) {
+  auto peer = peers_.find(key);
+  if (peer == peers_.end()) return nullptr;
+  std::shared_ptr<Connection> connection = peer->second.connection.lock();
+  return connection && !connection->dead() ? connection : nullptr;
+}
+
+void ProcessState::forgetPeerIfUnusedLocked(const PeerKey& key) {
+  auto peer = peers_.find(key);
+  if (peer != peers_.end() && !peer->second.dialling && !peerConnectionLocked(key)) {
+    peers_.erase(peer);
+  }
+}
+
+std::shared_ptr<Connection> ProcessState::awaitPeerLocked(std::unique_lock<std::mutex>& lock,
+                                                          const PeerKey& key,
+                                                          HandshakeDeadline deadline) {
+  peers_changed_.wait_until(lock, deadline, [&] { return peerConnectionLocked(key) != nullptr; });
+  return peerConnectionLocked(key);
+}
+
+std::shared_ptr<Connection> ProcessState::connectionTo(const std::string& path) {
+  std::shared_ptr<Connection> known;
   {
     std::lock_guard<std::mutex> lock(mu_);
-    auto known = clients_.find(path);
-    if (known != clients_.end()) existing = known->second.lock();
+    auto at = clients_.find(path);
+    if (at != clients_.end()) known = at->second.lock();
   }
   // checkAlive may kill the connection, which takes mu_: call it unlocked.
-  if (existing && existing->checkAlive()) return existing;
+  if (known && known->checkAlive()) return known;
 
   UniqueFd fd = connectToSocket(path);
   if (!fd) return nullptr;
   const std::optional<PeerCredentials> peer = peerCredentials(fd.get());
   if (!peer) return nullptr;
-  std::shared_ptr<Connection> made = Connection::create(std::move(fd), *peer, StrongBinder());
-  {
+  std::shared_ptr<Connection> connection = dial(std::move(fd), *peer);
+  if (connection) {
     std::lock_guard<std::mutex> lock(mu_);
-    // Another thread may have connected meanwhile: keep one connection per instance.
-    auto known = clients_.find(path);
-    if (known != clients_.end()) {
-      if (std::shared_ptr<Connection> other = known->second.lock(); other && !other->dead()) {
-        return other;  // ours closes unused
+    if (!connection->dead()) clients_[path] = connection;
+  }
+  return connection;
+}
+
+std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials creds) {
+  const HandshakeDeadline deadline = handshakeDeadline();
+  FrameReader reader;  // reads no byte past the frame it returns: later ones stay for the Connection
+  Frame frame;
+  if (!readFrameUntil(fd.get(), &reader, deadline, &frame)) return nullptr;
+  const auto* theirs = std::get_if<HelloFrame>(&frame);
+  if (theirs == nullptr || theirs->version != kHandshakeVersion) return nullptr;
+  const PeerKey key{creds.pid, theirs->token};
+
+  // A connection to that process already in use (or being made by another thread) is taken
+  // instead: `fd` then closes unused, which the listener expects.
+  for (;;) {
+    std::shared_ptr<Connection> existing;
+    {
+      std::unique_lock<std::mutex> lock(mu_);
+      existing = peerConnectionLocked(key);
+      if (!existing) {
+        auto peer = peers_.find(key);
+        if (peer == peers_.end() || !peer->second.dialling) {
+          peers_[key].dialling = true;
+          break;
+        }
+        peers_changed_.wait_until(lock, deadline, [&] {
+          auto p = peers_.find(key);
+          return p == peers_.end() || !p->second.dialling || peerConnectionLocked(key) != nullptr;
+        });
+        if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+        continue;
       }
     }
-    clients_[path] = made;
-    connections_.push_back(made);
-    if (io_started_) made->setPoolServed();
+    // Unlocked: finding it dead kills it, which takes mu_.
+    if (existing->checkAlive()) return existing;
   }
-  wakeIo();
-  return made;
+
+  HelloFrame ours;
+  ours.token = ownToken();
+  const bool answered = sendAtOnce(fd.get(), encodeHello(ours)) &&
+                        readFrameUntil(fd.get(), &reader, deadline, &frame) &&
+                        std::holds_alternative<WelcomeFrame>(frame);
+  const bool accepted = answered && std::get<WelcomeFrame>(frame).accepted;
+  std::shared_ptr<Connection> made;
+  std::shared_ptr<Connection> existing;
+  {
+    std::unique_lock<std::mutex> lock(mu_);
+    peers_[key].dialling = false;
+    existing = peerConnectionLocked(key);
+    if (accepted && !existing) {
+      made = Connection::create(std::move(fd), creds, /*established=*/true);
+      peers_[key].connection = made;
+      connections_.push_back(made);
+      if (io_started_) made->setPoolServed();
+    }
+    peers_changed_.notify_all();
+    // Refused: the peer uses another connection to us, which is ours too once its handshake
+    // ends (in our I/O thread or another of our threads).
+    if (!made && answered && !existing) existing = awaitPeerLocked(lock, key, deadline);
+    if (!made && !existing) forgetPeerIfUnusedLocked(key);
+  }
+  if (made) {
+    wakeIo();
+    return made;
+  }
+  return existing && existing->checkAlive() ? existing : nullptr;
+}
+
+bool ProcessState::admit(const std::shared_ptr<Connection>& connection, const HelloFrame& hello) {
+  if (hello.version != kHandshakeVersion) return false;
+  const PeerKey key{connection->peer().pid, hello.token};
+  for (;;) {
+    std::shared_ptr<Connection> existing;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      existing = peerConnectionLocked(key);
+      if (!existing) {
+        auto peer = peers_.find(key);
+        const bool dialling = peer != peers_.end() && peer->second.dialling;
+        // Each side dialled the other at once: both keep the connection the lower token dialled.
+        if (dialling && !(hello.token < ownToken())) {
+          connection->sendWelcome(false);
+          return false;
+        }
+        // WELCOME leaves before anyone can find the connection and write to it.
+        if (connection->dead() || !connection->sendWelcome(true)) return false;
+        connection->establish();
+        peers_[key].connection = connection;
+        peers_changed_.notify_all();
+        return true;
+      }
+    }
+    // That process has a connection to us already, unless it just closed it: look, unlocked.
+    if (existing->checkAlive()) {
+      connection->sendWelcome(false);
+      return false;
+    }
+  }
 }
 
 // =================================================================================================
@@ -129,7 +244,7 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
     std::lock_guard<std::mutex> lock(mu_);
     auto published = listeners_.find(path);
     if (published != listeners_.end()) {
-      // Ours already: later connections get the new binder, open ones keep theirs.
+      // Ours already: later lookups get the new binder, proxies handed out keep the old one.
       previous = std::exchange(published->second.binder, StrongBinder::retain(binder));
       return EX_NONE;
     }
@@ -137,10 +252,25 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
     if (!publication) return exceptionFor(error);
     static const bool cleanup_registered = (::atexit(&ProcessState::removePublishedFiles), true);
     (void)cleanup_registered;
-    listeners_.emplace(path, Listener{std::move(*publication), StrongBinder::retain(binder)});
+    listeners_.emplace(path,
+                       Listener{std::move(*publication), instance, StrongBinder::retain(binder)});
   }
   wakeIo();
   return EX_NONE;
+}
+
+StrongBinder ProcessState::publishedBinder(const std::string& instance) {
+  std::lock_guard<std::mutex> lock(mu_);
+  for (const auto& [path, listener] : listeners_) {
+    if (listener.instance == instance) return listener.binder;
+  }
+  return StrongBinder();
+}
+
+StrongBinder ProcessState::publishedAt(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto listener = listeners_.find(path);
+  return listener != listeners_.end() ? listener->second.binder : StrongBinder();
 }
 
 void ProcessState::removePublishedFiles() {
@@ -173,13 +303,11 @@ void ProcessState::wakeIo() {
 void ProcessState::acceptOn(const std::string& path) {
   for (int i = 0; i < kAcceptsPerTurn; ++i) {
     int listen_fd = -1;
-    StrongBinder published;
     {
       std::lock_guard<std::mutex> lock(mu_);
       auto listener = listeners_.find(path);
       if (listener == listeners_.end()) return;
       listen_fd = listener->second.publication.listenFd();
-      published = listener->second.binder;
     }
     const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
@@ -193,7 +321,11 @@ void ProcessState::acceptOn(const std::string& path) {
     UniqueFd owned(fd);
     const std::optional<PeerCredentials> peer = peerCredentials(fd);
     if (!peer) continue;
-    addConnection(Connection::create(std::move(owned), *peer, std::move(published)));
+    // Our HELLO first; the peer's answer comes through the reader (Connection::takeHello).
+    HelloFrame hello;
+    hello.token = ownToken();
+    if (!sendAtOnce(fd, encodeHello(hello))) continue;
+    addConnection(Connection::create(std::move(owned), *peer, /*established=*/false));
   }
 }
 

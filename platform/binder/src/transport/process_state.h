@@ -1,8 +1,22 @@
 // Per-process state of the transport: live connections, published instances, and the I/O thread
 // that accepts and reads them once the thread pool runs.
+//
+// One connection per peer process
+// ===============================
+// peers_ knows each peer process (PeerKey: kernel pid and the token from its HELLO) with the one
+// connection used to reach it, whichever side opened it. Connecting to an instance's socket
+// tells, from the listener's HELLO, which process is there; if a live connection to it exists
+// already the new socket is closed unused and the instance is looked up over the existing one.
+// Otherwise the two sides agree on the new connection: the connecting side marks the peer as
+// being dialled and sends its HELLO; the accepting side admits it (WELCOME 1) unless it already
+// has a live connection to that process, or is itself dialling it at that moment and the other
+// side's token is the higher one, so of two connections dialled at once both keep the one
+// dialled by the lower token. A refused side waits for that winner. Either side registers a
+// connection only once WELCOME is decided, and nothing but the handshake is sent before that.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +26,7 @@
 #include <vector>
 
 #include "connection.h"
+#include "handshake.h"
 #include "socket_dir.h"
 #include "unique_fd.h"
 
@@ -29,13 +44,23 @@ class ProcessState {
   // Forgets a dead connection (called by Connection::kill).
   void removeConnection(const Connection* connection);
 
-  // The client connection to the socket at `path`, made if there is no live one. Null when
-  // nobody listens there.
-  std::shared_ptr<Connection> clientConnection(const std::string& path);
+  // The live connection to the process listening at `path`: the one already used for that
+  // process, else a new one (with the handshake). Null when nobody listens or answers there
+  // within kHandshakeTimeoutMs.
+  std::shared_ptr<Connection> connectionTo(const std::string& path);
+
+  // Server side: the peer's HELLO arrived on `connection`, which this process accepted. True
+  // when admitted (WELCOME 1 sent, established, registered as that peer's connection); false
+  // when it must be closed.
+  bool admit(const std::shared_ptr<Connection>& connection, const HelloFrame& hello);
 
   // ---- Publishing ----------------------------------------------------------------------------
 
   binder_exception_t publish(AIBinder* binder, const std::string& dir, const char* instance);
+  // What this process publishes under `instance` (answering a peer's LOOKUP), or at the socket
+  // `path`; null for none.
+  binder_host::StrongBinder publishedBinder(const std::string& instance);
+  binder_host::StrongBinder publishedAt(const std::string& path);
 
   // ---- I/O thread ----------------------------------------------------------------------------
 
@@ -47,17 +72,33 @@ class ProcessState {
  private:
   struct Listener {
     Publication publication;
-    binder_host::StrongBinder binder;  // what new connections get as node 0
+    std::string instance;
+    binder_host::StrongBinder binder;  // what a LOOKUP of `instance` answers
+  };
+  struct Peer {
+    std::weak_ptr<Connection> connection;  // the one in use; expired or dead: none
+    bool dialling = false;                 // a thread of ours is in a handshake with it
   };
 
   ProcessState();
   [[noreturn]] void runIo();
   void acceptOn(const std::string& path);
   static void removePublishedFiles();
+  // The live connection registered for `key`, or null; mu_ held.
+  std::shared_ptr<Connection> peerConnectionLocked(const PeerKey& key);
+  // Drops the entry of `key` when it holds nothing any more; mu_ held.
+  void forgetPeerIfUnusedLocked(const PeerKey& key);
+  // connectTo's handshake on a freshly connected socket.
+  std::shared_ptr<Connection> dial(UniqueFd fd, PeerCredentials creds);
+  // Waits (mu_ held through `lock`) until `key` has a live connection or `deadline` passed.
+  std::shared_ptr<Connection> awaitPeerLocked(std::unique_lock<std::mutex>& lock,
+                                              const PeerKey& key, HandshakeDeadline deadline);
 
   std::mutex mu_;
+  std::condition_variable peers_changed_;
   std::vector<std::shared_ptr<Connection>> connections_;
-  std::map<std::string, std::weak_ptr<Connection>> clients_;  // by socket path
+  std::map<PeerKey, Peer> peers_;
+  std::map<std::string, std::weak_ptr<Connection>> clients_;  // by socket path, a shortcut
   std::map<std::string, Listener> listeners_;                 // by socket path
   bool io_started_ = false;
   bool accept_paused_ = false;  // out of descriptors: stop accepting until one closes

@@ -26,8 +26,11 @@ StrongBinder findRemoteService(const char* instance) {
   if (prepareSocketDirectory(dir, /*create=*/false) != DirectoryState::kUsable) {
     return StrongBinder();
   }
-  const std::shared_ptr<Connection> connection = ProcessState::instance().clientConnection(path);
-  return connection ? connection->publishedProxy() : StrongBinder();
+  ProcessState& state = ProcessState::instance();
+  // Our own socket (the registry had not recorded it yet): the binder itself, never a proxy.
+  if (StrongBinder own = state.publishedAt(path)) return own;
+  const std::shared_ptr<Connection> connection = state.connectionTo(path);
+  return connection ? connection->lookup(instance) : StrongBinder();
 }
 
 bool setThreadPoolMaxThreadCount(uint32_t count) {

@@ -7,13 +7,19 @@
 // same semantics ride on Unix-domain stream sockets:
 //
 //   - A published instance is a listening socket in the socket directory (socket_dir.h), held
-//     exclusively by its publisher through a lock file. A client connects once per instance and
-//     reuses that connection (and its proxy) while it lives.
-//   - One connection carries both directions: calls, replies, and reference-count messages
-//     (frame.h). Node 0 of a connection is the published binder; binders inside parcels travel
-//     as entries of the frame's object table, each naming a node of the sender (the receiver gets
-//     a proxy, one AIBinder* per remote object) or of the receiver (the object comes home as
-//     itself). A process can name only nodes it was sent on that connection.
+//     exclusively by its publisher through a lock file.
+//   - Two processes talk over one connection, whichever of them opened it and through whichever
+//     instance (process_state.h). Opening one starts with a handshake in which each side names
+//     its process by a random token (frame.h, "Handshake"); a client that finds it already has a
+//     live connection to the process behind an instance closes the new socket and asks for the
+//     instance over the one it has (LOOKUP). So within a process the same remote object is the
+//     same AIBinder* however it was reached, and callbacks nest whichever instance a call went
+//     through. The token only tells processes apart; it is never trusted for identity.
+//   - One connection carries both directions: lookups, calls, replies, and reference-count
+//     messages (frame.h). Binders travel as entries of the frame's object table, each naming a
+//     node of the sender (the receiver gets a proxy, one AIBinder* per remote object) or of the
+//     receiver (the object comes home as itself); a looked-up instance arrives the same way. A
+//     process can name only nodes it was sent on that connection.
 //   - A proxy keeps the owner's object alive; when the proxy goes, or the connection drops, the
 //     owner's count falls (connection.h).
 //   - A two-way call blocks its thread. While it waits, the thread serves the calls the peer makes
@@ -26,7 +32,9 @@
 //     socket (SO_PEERCRED), never anything the peer wrote.
 //   - Limits as on a device: at most 1 MiB - 8 KiB of parcel data per transaction, checked by the
 //     sender (STATUS_FAILED_TRANSACTION, nothing sent) and by the receiver before it allocates (a
-//     malformed or oversized frame closes that one connection).
+//     malformed or oversized frame, or a broken handshake, closes that one connection).
+//   - A process answers connections once its pool runs (the I/O thread accepts them); a lookup
+//     gives up on a listener that does not finish the handshake within kHandshakeTimeoutMs.
 //
 // Threads: loading the library starts none. The pool's I/O thread (accepting connections,
 // reading every connection), its workers and the background thread start when first needed
@@ -46,11 +54,12 @@ namespace binder_transport {
 // EX_ILLEGAL_ARGUMENT for an empty name or one whose socket path is too long;
 // EX_ILLEGAL_STATE when another live process publishes that name; EX_SECURITY when the socket
 // directory is unsafe (see socket_dir.h); EX_TRANSACTION_FAILED for other system errors.
-// Publishing a name again from the same process replaces the binder for new connections.
+// Publishing a name again from the same process replaces the binder for later lookups.
 binder_exception_t publishService(AIBinder* binder, const char* instance);
 
 // The proxy of the service another process publishes under `instance`, or empty when there is
-// none right now (no socket, nobody listening, unsafe directory). Does not wait.
+// none right now (no socket, nobody listening or answering, unsafe directory). Does not wait for
+// the service to appear; a listener is given kHandshakeTimeoutMs to answer.
 binder_host::StrongBinder findRemoteService(const char* instance);
 
 // Bounded wait of AServiceManager_getService, as on a device.

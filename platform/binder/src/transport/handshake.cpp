@@ -1,0 +1,91 @@
+#include "handshake.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "unique_fd.h"
+
+namespace binder_transport {
+namespace {
+
+bool fillRandom(uint8_t* out, size_t size) {
+  size_t filled = 0;
+  while (filled < size) {
+    const ssize_t n = ::getrandom(out + filled, size - filled, 0);
+    if (n > 0) {
+      filled += static_cast<size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      break;
+    }
+  }
+  if (filled == size) return true;
+  UniqueFd urandom(::open("/dev/urandom", O_RDONLY | O_CLOEXEC));
+  while (urandom && filled < size) {
+    const ssize_t n = ::read(urandom.get(), out + filled, size - filled);
+    if (n > 0) {
+      filled += static_cast<size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  return filled == size;
+}
+
+}  // namespace
+
+const ProcessToken& ownToken() {
+  static std::mutex mu;
+  static pid_t made_in = -1;
+  static ProcessToken token{};
+  std::lock_guard<std::mutex> lock(mu);
+  const pid_t pid = ::getpid();
+  if (made_in != pid) {
+    if (!fillRandom(token.data(), token.size())) {
+      // No randomness at all: the pid in every PeerKey still keeps live processes apart, and the
+      // clock keeps a later process with the same pid apart from this one.
+      const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+      std::fill(token.begin(), token.end(), 0);
+      for (size_t i = 0; i < sizeof now; ++i) token[i] = static_cast<uint8_t>(now >> (8 * i));
+      for (size_t i = 0; i < sizeof pid; ++i) token[8 + i] = static_cast<uint8_t>(pid >> (8 * i));
+    }
+    made_in = pid;
+  }
+  return token;
+}
+
+bool sendAtOnce(int fd, const std::vector<uint8_t>& frame) {
+  size_t sent = 0;
+  while (sent < frame.size()) {
+    const ssize_t n =
+        ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool readFrameUntil(int fd, FrameReader* reader, HandshakeDeadline deadline, Frame* out) {
+  for (;;) {
+    const FrameReader::Result result = reader->readFrame(fd, out);
+    if (result == FrameReader::Result::kFrame) return true;
+    if (result != FrameReader::Result::kWouldBlock) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    const int n = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+    if (n < 0 && errno != EINTR) return false;
+  }
+}
+
+}  // namespace binder_transport
