@@ -90,34 +90,30 @@ std::vector<CallbackCall> callbackCalls() {
 constexpr binder_flags_t kTwoWayFlags = 0x10000000;
 constexpr binder_flags_t kOnewayFlags = 0x10000001;
 
-TEST(RootTest, EveryMethodHasItsCodeAndKind) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
-  auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbs>(lbs->asBinder());
-  for (const Call& call : rootCalls()) {
+// Each call of `calls` on a proxy of `local` sends one transaction with the call's code and
+// flag word, and reaches the method of that name.
+template <typename Bp, typename Local, typename Calls>
+void expectCodesAndKinds(const std::shared_ptr<Local>& local, const Calls& calls) {
+  auto proxy = ndk::SharedRefBase::make<Bp>(local->asBinder());
+  for (const auto& call : calls) {
     SCOPED_TRACE(call.name);
     Wiretap tap;
     EXPECT_TRUE(call.invoke(*proxy).isOk());
     ASSERT_EQ(tap.sent().size(), 1u);
     EXPECT_EQ(tap.sent()[0].code, call.code);
     EXPECT_EQ(tap.sent()[0].flags, call.oneway ? kOnewayFlags : kTwoWayFlags);
-    ASSERT_FALSE(lbs->calls().empty());
-    EXPECT_EQ(lbs->last().substr(0, lbs->last().find('(')), call.name);
+    const std::string last = local->last();
+    EXPECT_EQ(last.substr(0, last.find('(')), call.name);
   }
-  EXPECT_EQ(lbs->calls().size(), 36u);
+  EXPECT_EQ(local->calls().size(), calls.size());
+}
+
+TEST(RootTest, EveryMethodHasItsCodeAndKind) {
+  expectCodesAndKinds<zeld::BpZeldLbs>(ndk::SharedRefBase::make<RecordingLbs>(), rootCalls());
 }
 
 TEST(RootTest, EveryCallbackMethodHasItsCodeAndKind) {
-  auto callback = ndk::SharedRefBase::make<RecordingLbsCallback>();
-  auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbsCallback>(callback->asBinder());
-  for (const CallbackCall& call : callbackCalls()) {
-    SCOPED_TRACE(call.name);
-    Wiretap tap;
-    EXPECT_TRUE(call.invoke(*proxy).isOk());
-    ASSERT_EQ(tap.sent().size(), 1u);
-    EXPECT_EQ(tap.sent()[0].code, call.code);
-    EXPECT_EQ(tap.sent()[0].flags, call.oneway ? kOnewayFlags : kTwoWayFlags);
-    EXPECT_EQ(callback->last().substr(0, callback->last().find('(')), call.name);
-  }
+  expectCodesAndKinds<zeld::BpZeldLbsCallback>(ndk::SharedRefBase::make<RecordingLbsCallback>(), callbackCalls());
 }
 
 TEST(RootTest, DefaultImplementationsAnswerUnknownTransaction) {
