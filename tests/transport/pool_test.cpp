@@ -1,8 +1,11 @@
 // Multi-process tests in a client that runs its own thread pool: calls from the daemon that are
-// not nested in one of ours, and deaths noticed without any call.
+// not nested in one of ours, deaths noticed without any call, and a daemon that looks up a
+// service of ours.
+#include <android/binder_manager.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -14,22 +17,44 @@ namespace transport_test {
 namespace {
 
 constexpr char kInstance[] = "test.transport.IEchoService/pool";
+// Published by this process.
+constexpr char kOurInstance[] = "test.transport.ICallback/pool-client";
 
-class PoolTest : public ::testing::Test {
+class PoolProcessTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setMaxThreads(4);
     startThreadPool();
   }
+  ScopedSocketDirectory dir_;
+};
+
+class PoolTest : public PoolProcessTest {
+ protected:
   void SetUp() override {
     ASSERT_TRUE(daemon_.waitForLine("ready"));
     service_ = waitForService(kInstance);
     ASSERT_TRUE(service_.get());
   }
-  ScopedSocketDirectory dir_;
   ChildProcess daemon_{{TRANSPORT_TEST_DAEMON, kInstance}};
   ndk::SpAIBinder service_;
 };
+
+// What the daemon's checkService answers for `instance`, as it sends it back to us.
+ndk::SpAIBinder daemonsLookup(AIBinder* service, const char* instance, int32_t* seen_remote) {
+  ndk::ScopedAParcel reply;
+  ndk::SpAIBinder found;
+  *seen_remote = -2;
+  if (call(service, serviceClass(), kCheckService,
+           [&](AParcel* in) {
+             return AParcel_writeString(in, instance, static_cast<int32_t>(std::strlen(instance)));
+           },
+           &reply) == STATUS_OK &&
+      AParcel_readStrongBinder(reply.get(), found.getR()) == STATUS_OK) {
+    AParcel_readInt32(reply.get(), seen_remote);
+  }
+  return found;
+}
 
 // Records oneway calls, noting any that ran while another was still running.
 class Recorder : public LocalObject {
@@ -103,6 +128,46 @@ TEST_F(PoolTest, DeathIsNoticedWithoutAnyCall) {
   std::unique_lock<std::mutex> lock(deaths.mu);
   EXPECT_TRUE(deaths.changed.wait_for(lock, std::chrono::seconds(30), [&] { return deaths.died > 0; }));
   EXPECT_EQ(deaths.died, 1);
+}
+
+class Plain : public LocalObject {
+ public:
+  binder_status_t onTransact(AIBinder*, transaction_code_t, const AParcel*, AParcel*) override {
+    return STATUS_OK;
+  }
+};
+
+// The daemon dials our socket, learns it already has a connection to us and looks the service up
+// over that one: our object comes home as itself, not as a proxy of a proxy.
+TEST_F(PoolTest, ADaemonReachesOurServiceOverTheConnectionWeOpened) {
+  ndk::SpAIBinder ours = makeBinder(callbackClass(), std::make_unique<Plain>());
+  ASSERT_EQ(publishService(ours.get(), kOurInstance), EX_NONE);
+  for (int i = 0; i < 2; ++i) {
+    int32_t seen_remote = -2;
+    EXPECT_EQ(daemonsLookup(service_.get(), kOurInstance, &seen_remote).get(), ours.get());
+    EXPECT_EQ(seen_remote, 1);
+  }
+  int32_t seen_remote = -2;
+  EXPECT_EQ(daemonsLookup(service_.get(), "test.transport.INobody/default", &seen_remote).get(),
+            nullptr);
+}
+
+// Each side dials the other as the daemon starts; whichever order the handshakes meet in, both
+// keep one connection. New daemon, new token: the rounds cover both orders of the two tokens.
+TEST_F(PoolProcessTest, ProcessesDiallingEachOtherAtOnceKeepOneConnection) {
+  ndk::SpAIBinder ours = makeBinder(callbackClass(), std::make_unique<Plain>());
+  ASSERT_EQ(publishService(ours.get(), kOurInstance), EX_NONE);
+  for (int round = 0; round < 8; ++round) {
+    ChildProcess daemon({TRANSPORT_TEST_DAEMON, kInstance, "4",
+                         std::string("--find=") + kOurInstance});
+    ASSERT_TRUE(daemon.waitForLine("ready"));
+    ndk::SpAIBinder service = waitForService(kInstance);
+    ASSERT_TRUE(service.get());
+    int32_t seen_remote = -2;
+    EXPECT_EQ(daemonsLookup(service.get(), kOurInstance, &seen_remote).get(), ours.get())
+        << "round " << round;
+    EXPECT_EQ(seen_remote, 1);
+  }
 }
 
 }  // namespace

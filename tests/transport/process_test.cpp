@@ -23,13 +23,30 @@ namespace {
 
 constexpr size_t kMaxParcelData = 1024 * 1024 - 8 * 1024;
 constexpr char kInstance[] = "test.transport.IEchoService/default";
+// Published by the same daemon as kInstance, with an object of its own (kExtraService 0).
+constexpr char kSecondInstance[] = "test.transport.IEchoService/second";
 
 class TransportTest : public ::testing::Test {
  protected:
-  ChildProcess startDaemon(const std::string& instance = kInstance, int max_threads = 4) {
-    ChildProcess daemon({TRANSPORT_TEST_DAEMON, instance, std::to_string(max_threads)});
+  ChildProcess startDaemon(const std::string& instance = kInstance, int max_threads = 4,
+                           const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> argv = {TRANSPORT_TEST_DAEMON, instance, std::to_string(max_threads)};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    ChildProcess daemon(argv);
     EXPECT_TRUE(daemon.waitForLine("ready")) << "daemon did not start";
     return daemon;
+  }
+  ChildProcess startTwoInstanceDaemon() { return startDaemon(kInstance, 4, {kSecondInstance}); }
+
+  // The daemon's second service, as the first one hands it out.
+  static ndk::SpAIBinder extraService(AIBinder* service) {
+    ndk::ScopedAParcel reply;
+    ndk::SpAIBinder extra;
+    if (call(service, serviceClass(), kExtraService,
+             [](AParcel* in) { return AParcel_writeInt32(in, 0); }, &reply) == STATUS_OK) {
+      AParcel_readStrongBinder(reply.get(), extra.getR());
+    }
+    return extra;
   }
 
   static binder_status_t echo(AIBinder* service, int32_t value, const std::string& text,
@@ -99,6 +116,17 @@ class TransportTest : public ::testing::Test {
 
   ScopedSocketDirectory dir_;
 };
+
+// Sockets this process has open.
+size_t openSockets() {
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target.string().rfind("socket:", 0) == 0) ++count;
+  }
+  return count;
+}
 
 // ---- A call and its reply -------------------------------------------------------------------
 
@@ -313,6 +341,71 @@ TEST_F(TransportTest, ProxyOfOneServiceCanBeHandedToAnother) {
   int32_t echoed = 0;
   ASSERT_EQ(AParcel_readInt32(reply.get(), &echoed), STATUS_OK);
   EXPECT_EQ(echoed, 31);
+}
+
+// ---- Two instances of one daemon: one connection ------------------------------------------
+
+TEST_F(TransportTest, AnObjectReachedThroughEitherInstanceIsOneProxy) {
+  const size_t sockets_before = openSockets();
+  ChildProcess daemon = startTwoInstanceDaemon();
+  ndk::SpAIBinder first = waitForService(kInstance);
+  ndk::SpAIBinder second = waitForService(kSecondInstance);
+  ASSERT_TRUE(first.get() && second.get());
+  EXPECT_NE(first.get(), second.get()) << "two objects";
+  EXPECT_EQ(openSockets(), sockets_before + 1) << "one connection to the daemon";
+
+  // The second instance's object, handed out by the first: the proxy the lookup gave.
+  EXPECT_EQ(extraService(first.get()).get(), second.get());
+  EXPECT_EQ(checkService(kSecondInstance).get(), second.get());
+  EXPECT_EQ(checkService(kInstance).get(), first.get());
+
+  // Whatever came through one instance goes home as the daemon's own object through the other.
+  int32_t seen_remote = -2;
+  EXPECT_EQ(roundTrip(second.get(), first.get(), &seen_remote).get(), first.get());
+  EXPECT_EQ(seen_remote, 0);
+  std::vector<ndk::SpAIBinder> token = binderCall(first.get(), kNewToken, 1);
+  ASSERT_EQ(token.size(), 1u);
+  EXPECT_EQ(roundTrip(second.get(), token[0].get(), &seen_remote).get(), token[0].get());
+  EXPECT_EQ(seen_remote, 0);
+  EXPECT_EQ(binderCall(second.get(), kNewToken, 1).size(), 1u);
+
+  // Counts stay balanced whichever instance an object travelled through.
+  EXPECT_EQ(waitCounts(second.get(), 1, 0), std::make_pair(1, 0));
+  token.clear();
+  EXPECT_EQ(waitCounts(first.get(), 0, 0), std::make_pair(0, 0));
+  EXPECT_EQ(openSockets(), sockets_before + 1);
+}
+
+TEST_F(TransportTest, CallbacksNestAcrossInstancesWithNoPool) {
+  ChildProcess daemon = startTwoInstanceDaemon();
+  ndk::SpAIBinder first = waitForService(kInstance);
+  ndk::SpAIBinder second = waitForService(kSecondInstance);
+  ASSERT_TRUE(first.get() && second.get());
+  RecursingCallback::Log log;
+  ndk::SpAIBinder callback =
+      makeBinder(callbackClass(), std::make_unique<RecursingCallback>(first.get(), &log));
+  // Handed over through the first instance...
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(call(first.get(), serviceClass(), kHoldCallback,
+                 [&](AParcel* in) { return AParcel_writeStrongBinder(in, callback.get()); },
+                 &reply),
+            STATUS_OK);
+  // ...and called back from inside calls made through the second; each level calls in again
+  // through the first.
+  for (int32_t depth : {0, 3}) {
+    ASSERT_EQ(call(second.get(), serviceClass(), kCallHeld,
+                   [&](AParcel* in) { return AParcel_writeInt32(in, depth); }, &reply),
+              STATUS_OK)
+        << "depth " << depth;
+    int32_t result = -1;
+    ASSERT_EQ(AParcel_readInt32(reply.get(), &result), STATUS_OK);
+    EXPECT_EQ(result, depth);
+  }
+  ASSERT_EQ(log.threads.size(), 1u + 4u);
+  for (size_t i = 0; i < log.threads.size(); ++i) {
+    EXPECT_EQ(log.threads[i], std::this_thread::get_id()) << "call " << i;
+    EXPECT_EQ(log.calling_pids[i], daemon.pid()) << "call " << i;
+  }
 }
 
 // ---- Lifetime across processes ----------------------------------------------------------------
@@ -577,6 +670,47 @@ TEST_F(DeathTest, KilledDaemonFailsPendingAndLaterCallsAndNotifiesOnce) {
   ASSERT_TRUE(again.get());
   EXPECT_NE(again.get(), service.get());
   EXPECT_TRUE(echoes(again.get()));
+}
+
+TEST_F(DeathTest, KilledDaemonFailsProxiesOfEitherInstanceAndIsFoundAgain) {
+  ChildProcess daemon = startTwoInstanceDaemon();
+  ndk::SpAIBinder first = waitForService(kInstance);
+  ndk::SpAIBinder second = waitForService(kSecondInstance);
+  ASSERT_TRUE(first.get() && second.get());
+  std::vector<ndk::SpAIBinder> token = binderCall(second.get(), kNewToken, 1);
+  ASSERT_EQ(token.size(), 1u);
+  ndk::ScopedAIBinder_DeathRecipient recipient = newRecipient();
+  int a = 0, b = 0, c = 0;
+  ASSERT_EQ(AIBinder_linkToDeath(first.get(), recipient.get(), &a), STATUS_OK);
+  ASSERT_EQ(AIBinder_linkToDeath(second.get(), recipient.get(), &b), STATUS_OK);
+  ASSERT_EQ(AIBinder_linkToDeath(token[0].get(), recipient.get(), &c), STATUS_OK);
+
+  daemon.kill();
+  for (AIBinder* proxy : {first.get(), second.get(), token[0].get()}) {
+    EXPECT_FALSE(AIBinder_isAlive(proxy));
+    EXPECT_EQ(AIBinder_ping(proxy), STATUS_DEAD_OBJECT);
+  }
+  EXPECT_FALSE(echoes(first.get()));
+  int32_t value = 0;
+  std::string text;
+  EXPECT_EQ(echo(second.get(), 1, "x", &value, &text), STATUS_DEAD_OBJECT);
+  ASSERT_TRUE(log_.waitFor(6));
+  for (void* cookie : {static_cast<void*>(&a), static_cast<void*>(&b), static_cast<void*>(&c)}) {
+    EXPECT_EQ(log_.count(1, cookie), 1u);
+    EXPECT_EQ(log_.count(2, cookie), 1u);
+  }
+
+  // Started again, found again through either instance, and again as one process.
+  ChildProcess restarted = startTwoInstanceDaemon();
+  ndk::SpAIBinder second_again = waitForService(kSecondInstance);
+  ndk::SpAIBinder first_again = waitForService(kInstance);
+  ASSERT_TRUE(first_again.get() && second_again.get());
+  EXPECT_NE(first_again.get(), first.get());
+  EXPECT_NE(second_again.get(), second.get());
+  EXPECT_TRUE(echoes(first_again.get()));
+  EXPECT_TRUE(echoes(second_again.get()));
+  EXPECT_EQ(extraService(first_again.get()).get(), second_again.get());
+  EXPECT_EQ(log_.events.size(), 6u) << "a recipient ran twice";
 }
 
 TEST_F(DeathTest, EveryLinkEndsWithOneUnlinkedCall) {

@@ -1,9 +1,11 @@
 // Helper program: publishes the test service under argv[1] and serves it on the thread pool.
 //
-//   transport_test_daemon <instance> [max-threads]
+//   transport_test_daemon <instance> [max-threads] [<extra instance> | --find=<instance>]...
 //
-// Prints "ready" on stdout once published; exits with 3 (printing the exception code on stderr)
-// when publishing fails.
+// Each extra instance is published with a service object of its own (kExtraService answers
+// them in order). --find looks the instance up (waiting for it) once the pool runs, and keeps
+// what it found. Prints "ready" on stdout once everything is published; exits with 3 (printing
+// the exception code on stderr) when publishing fails.
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
 #include <sched.h>
@@ -30,6 +32,8 @@ namespace {
 constexpr auto kSafetyWait = std::chrono::seconds(30);
 
 struct State {
+  std::vector<ndk::SpAIBinder> extra_services;  // set before the pool starts, then read only
+  std::vector<ndk::SpAIBinder> found;           // by --find
   std::mutex mu;
   std::condition_variable changed;
   int live_tokens = 0;
@@ -107,6 +111,9 @@ class EchoService : public LocalObject {
       case kRendezvous: return rendezvous(in, out);
       case kSendOneways: return sendOneways(in);
       case kExit: std::exit(0);
+      case kExtraService: return extraService(in, out);
+      case kCheckService: return checkServiceFor(in, out);
+      case kCallHeld: return callHeld(in, out);
     }
     return STATUS_UNKNOWN_TRANSACTION;
   }
@@ -134,6 +141,26 @@ class EchoService : public LocalObject {
     if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
     if (binder_status_t s = AParcel_readInt32(in, &depth); s != STATUS_OK) return s;
     if (callback.get() == nullptr) return STATUS_UNEXPECTED_NULL;
+    ndk::ScopedAParcel reply;
+    binder_status_t s = call(
+        callback.get(), callbackClass(), kOnCall,
+        [&](AParcel* p) { return AParcel_writeInt32(p, depth); }, &reply);
+    if (s != STATUS_OK) return s;
+    int32_t result = 0;
+    if (s = AParcel_readInt32(reply.get(), &result); s != STATUS_OK) return s;
+    return AParcel_writeInt32(out, result);
+  }
+
+  static binder_status_t callHeld(const AParcel* in, AParcel* out) {
+    int32_t depth = 0;
+    if (binder_status_t s = AParcel_readInt32(in, &depth); s != STATUS_OK) return s;
+    ndk::SpAIBinder callback;
+    {
+      std::lock_guard<std::mutex> lock(state().mu);
+      if (state().held.empty()) return STATUS_INVALID_OPERATION;
+      AIBinder_incStrong(state().held.back());
+      callback.set(state().held.back());
+    }
     ndk::ScopedAParcel reply;
     binder_status_t s = call(
         callback.get(), callbackClass(), kOnCall,
@@ -276,6 +303,22 @@ class EchoService : public LocalObject {
     return AParcel_writeInt32(out, met ? 1 : 0);
   }
 
+  static binder_status_t extraService(const AParcel* in, AParcel* out) {
+    int32_t i = 0;
+    if (binder_status_t s = AParcel_readInt32(in, &i); s != STATUS_OK) return s;
+    const std::vector<ndk::SpAIBinder>& extra = state().extra_services;
+    if (i < 0 || static_cast<size_t>(i) >= extra.size()) return STATUS_BAD_VALUE;
+    return AParcel_writeStrongBinder(out, extra[static_cast<size_t>(i)].get());
+  }
+
+  static binder_status_t checkServiceFor(const AParcel* in, AParcel* out) {
+    std::string instance;
+    if (binder_status_t s = readString(in, &instance); s != STATUS_OK) return s;
+    ndk::SpAIBinder found = checkService(instance.c_str());
+    if (binder_status_t s = AParcel_writeStrongBinder(out, found.get()); s != STATUS_OK) return s;
+    return AParcel_writeInt32(out, found.get() == nullptr ? -1 : AIBinder_isRemote(found.get()));
+  }
+
   static binder_status_t sendOneways(const AParcel* in) {
     ndk::SpAIBinder callback;
     int32_t n = 0;
@@ -296,17 +339,40 @@ class EchoService : public LocalObject {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <instance> [max-threads]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <instance> [max-threads] [extra...]\n", argv[0]);
     return 2;
   }
   if (argc > 2) setMaxThreads(static_cast<uint32_t>(std::atoi(argv[2])));
-  ndk::SpAIBinder service = makeBinder(serviceClass(), std::make_unique<EchoService>());
-  const binder_exception_t published = publishService(service.get(), argv[1]);
-  if (published != EX_NONE) {
-    std::fprintf(stderr, "publish failed: %d\n", published);
-    return 3;
+  std::vector<std::pair<std::string, ndk::SpAIBinder>> published{
+      {argv[1], makeBinder(serviceClass(), std::make_unique<EchoService>())}};
+  std::vector<std::string> finds;
+  const std::string find_flag = "--find=";
+  for (int i = 3; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind(find_flag, 0) == 0) {
+      finds.push_back(arg.substr(find_flag.size()));
+      continue;
+    }
+    ndk::SpAIBinder extra = makeBinder(serviceClass(), std::make_unique<EchoService>());
+    state().extra_services.push_back(extra);
+    published.emplace_back(arg, std::move(extra));
+  }
+  for (const auto& [instance, binder] : published) {
+    const binder_exception_t status = publishService(binder.get(), instance.c_str());
+    if (status != EX_NONE) {
+      std::fprintf(stderr, "publish failed: %d\n", status);
+      return 3;
+    }
   }
   std::printf("ready\n");
   std::fflush(stdout);
+  if (!finds.empty()) {
+    startThreadPool();
+    for (const std::string& instance : finds) {
+      ndk::SpAIBinder found = waitForService(instance.c_str());
+      std::lock_guard<std::mutex> lock(state().mu);
+      state().found.push_back(std::move(found));
+    }
+  }
   joinThreadPool();
 }

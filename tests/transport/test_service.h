@@ -37,6 +37,9 @@ enum ServiceCode : transaction_code_t {
   kRendezvous,          // int32 n -> int32 1 once n of these calls run at the same time
   kSendOneways,         // callback, int32 n -> sends callback.kOnRecord(0..n-1), oneway
   kExit,                // oneway: exit(0)
+  kExtraService,        // int32 i -> the service published under the i-th extra instance
+  kCheckService,        // string instance -> what the daemon's checkService answers for it
+  kCallHeld,            // int32 depth -> what the last held callback's kOnCall(depth) answered
 };
 
 // Codes of the callback (client side).
