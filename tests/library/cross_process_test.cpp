@@ -208,6 +208,11 @@ void expectFeature(zeld::IZeldLbs& root, Getter getter) {
   std::shared_ptr<I> again;
   ASSERT_TRUE((root.*getter)(&again).isOk());
   EXPECT_EQ(again->asBinder().get(), feature->asBinder().get());
+  // It is the object the daemon publishes under "<descriptor>/default": reached through that
+  // instance, the same proxy binder too.
+  const std::string instance = std::string(I::descriptor) + "/default";
+  ndk::SpAIBinder published(AServiceManager_checkService(instance.c_str()));
+  EXPECT_EQ(feature->asBinder().get(), published.get());
 }
 
 TEST_F(RootEndToEndTest, EveryGetterHandsOutAWorkingReference) {
