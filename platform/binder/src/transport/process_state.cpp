@@ -242,18 +242,17 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
   StrongBinder previous;  // dropped after the lock
   {
     std::lock_guard<std::mutex> lock(mu_);
-    auto published = listeners_.find(path);
-    if (published != listeners_.end()) {
-      // Ours already: later lookups get the new binder, proxies handed out keep the old one.
-      previous = std::exchange(published->second.binder, StrongBinder::retain(binder));
-      return EX_NONE;
+    if (listeners_.find(path) == listeners_.end()) {
+      std::optional<Publication> publication = Publication::create(dir, instance, &error);
+      if (!publication) return exceptionFor(error);
+      static const bool cleanup_registered =
+          (::atexit(&ProcessState::removePublishedFiles), true);
+      (void)cleanup_registered;
+      listeners_.emplace(path, Listener{std::move(*publication), instance});
     }
-    std::optional<Publication> publication = Publication::create(dir, instance, &error);
-    if (!publication) return exceptionFor(error);
-    static const bool cleanup_registered = (::atexit(&ProcessState::removePublishedFiles), true);
-    (void)cleanup_registered;
-    listeners_.emplace(path,
-                       Listener{std::move(*publication), instance, StrongBinder::retain(binder)});
+    // Published before (here or in another socket directory): like the in-process registry,
+    // later lookups get the new binder; proxies handed out keep the old one.
+    previous = std::exchange(published_[instance], StrongBinder::retain(binder));
   }
   wakeIo();
   return EX_NONE;
@@ -261,16 +260,16 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
 
 StrongBinder ProcessState::publishedBinder(const std::string& instance) {
   std::lock_guard<std::mutex> lock(mu_);
-  for (const auto& [path, listener] : listeners_) {
-    if (listener.instance == instance) return listener.binder;
-  }
-  return StrongBinder();
+  auto published = published_.find(instance);
+  return published != published_.end() ? published->second : StrongBinder();
 }
 
 StrongBinder ProcessState::publishedAt(const std::string& path) {
   std::lock_guard<std::mutex> lock(mu_);
   auto listener = listeners_.find(path);
-  return listener != listeners_.end() ? listener->second.binder : StrongBinder();
+  if (listener == listeners_.end()) return StrongBinder();
+  auto published = published_.find(listener->second.instance);
+  return published != published_.end() ? published->second : StrongBinder();
 }
 
 void ProcessState::removePublishedFiles() {

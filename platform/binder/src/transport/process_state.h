@@ -73,7 +73,6 @@ class ProcessState {
   struct Listener {
     Publication publication;
     std::string instance;
-    binder_host::StrongBinder binder;  // what a LOOKUP of `instance` answers
   };
   struct Peer {
     std::weak_ptr<Connection> connection;  // the one in use; expired or dead: none
@@ -100,6 +99,8 @@ class ProcessState {
   std::map<PeerKey, Peer> peers_;
   std::map<std::string, std::weak_ptr<Connection>> clients_;  // by socket path, a shortcut
   std::map<std::string, Listener> listeners_;                 // by socket path
+  // What each published name answers (one binder per name, as in the in-process registry).
+  std::map<std::string, binder_host::StrongBinder> published_;
   bool io_started_ = false;
   bool accept_paused_ = false;  // out of descriptors: stop accepting until one closes
   UniqueFd wake_fd_;            // eventfd
