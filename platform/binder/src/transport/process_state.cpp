@@ -155,11 +155,11 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
           peers_[key].dialling = true;
           break;
         }
-        peers_changed_.wait_until(lock, deadline, [&] {
+        const bool settled = peers_changed_.wait_until(lock, deadline, [&] {
           auto p = peers_.find(key);
           return p == peers_.end() || !p->second.dialling || peerConnectionLocked(key) != nullptr;
         });
-        if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+        if (!settled) return nullptr;
         continue;
       }
     }
