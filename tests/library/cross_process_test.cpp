@@ -41,7 +41,7 @@ class Daemon : public ::testing::Environment {
     ABinderProcess_startThreadPool();
     // The root is published last.
     const std::string root = std::string(zeld::IZeldLbs::descriptor) + "/default";
-    for (int i = 0; i < 200 && rootBinder.get() == nullptr; ++i) {
+    for (int i = 0; i < 800 && rootBinder.get() == nullptr; ++i) {
       rootBinder = ndk::SpAIBinder(AServiceManager_checkService(root.c_str()));
       if (rootBinder.get() == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
