@@ -27,14 +27,6 @@
 namespace aidl::vendor::tavlo::hardware::zeld::frame {
 
 inline constexpr const char kPackageHash[] = "3823c5775d9df17fd0d66ee5cfccc8cc3bf266f1";
-inline constexpr int32_t kPackageVersion = 2;
-
-// Defines the binder class of an interface at load: the platform's class layer registers the
-// creation, destruction, dump and shell-command callbacks (the last two only on a class it got).
-// A null result leaves the interface unable to hand out binders.
-inline AIBinder_Class* defineBinderClass(const char* descriptor, AIBinder_Class_onTransact onTransact) {
-  return ndk::ICInterface::defineClass(descriptor, onTransact);
-}
 
 // A new binder of `clazz` whose user data keeps `object` alive, marked stable across partitions.
 inline ndk::SpAIBinder createBinder(AIBinder_Class* clazz, ndk::ICInterface* object) {
@@ -99,9 +91,10 @@ inline ndk::ScopedAStatus unknownTransaction() {
   }                                                                                                \
   [[maybe_unused]] static const bool registeredInCatalog =                                         \
       ::aidl::vendor::tavlo::hardware::zeld::frame::registerInterface(I::descriptor, describeInterface); \
+  /* Defined at load; the class layer also sets the dump and shell-command callbacks on a class */ \
+  /* it got. A null class leaves the interface unable to hand out binders. */                     \
   static AIBinder_Class* const binderClass =                                                       \
-      ::aidl::vendor::tavlo::hardware::zeld::frame::defineBinderClass(                             \
-          I::descriptor, _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact);                       \
+      ::ndk::ICInterface::defineClass(I::descriptor, _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact); \
   const std::string I::hash = ::aidl::vendor::tavlo::hardware::zeld::frame::kPackageHash;         \
   std::shared_ptr<I> I::default_impl;                                                              \
   I::I() = default;                                                                                \

@@ -30,7 +30,7 @@ binder_status_t readArguments([[maybe_unused]] const AParcel* p, [[maybe_unused]
   return status;
 }
 
-// Reads the arguments of `Member` from `in`; false with `*status` set on the first failure.
+// Reads the arguments of `Member` from `in` in order; the first failing read ends it with its code.
 template <auto Member>
 binder_status_t decodeArguments(const AParcel* in, typename Signature<Member>::Args* args) {
   return readArguments(in, *args, std::make_index_sequence<Signature<Member>::kArgCount>{});
