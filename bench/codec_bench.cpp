@@ -22,7 +22,8 @@ ndk::ScopedAParcel parcelWith(const T& value) {
 }
 
 void IntArrayAsOneBlock(benchmark::State& state) {
-  ndk::ScopedAParcel parcel = parcelWith(std::vector<int32_t>(static_cast<size_t>(state.range(0)), 7));
+  ndk::ScopedAParcel parcel =
+      parcelWith(std::vector<int32_t>(static_cast<size_t>(state.range(0)), 7));
   std::vector<int32_t> target;
   for (auto _ : state) {
     AParcel_setDataPosition(parcel.get(), 0);
@@ -32,7 +33,8 @@ void IntArrayAsOneBlock(benchmark::State& state) {
 }
 
 void IntArrayElementByElement(benchmark::State& state) {
-  ndk::ScopedAParcel parcel = parcelWith(std::vector<int32_t>(static_cast<size_t>(state.range(0)), 7));
+  ndk::ScopedAParcel parcel =
+      parcelWith(std::vector<int32_t>(static_cast<size_t>(state.range(0)), 7));
   std::vector<int32_t> target;
   for (auto _ : state) {
     AParcel_setDataPosition(parcel.get(), 0);

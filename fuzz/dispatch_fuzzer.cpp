@@ -16,9 +16,11 @@ namespace {
 using zeld_test::RecordingLbs;
 using zeld_test::RecordingLbsCallback;
 
-binder_status_t deliver(const ndk::SpAIBinder& binder, transaction_code_t code, const uint8_t* data, size_t size) {
+binder_status_t deliver(const ndk::SpAIBinder& binder, transaction_code_t code, const uint8_t* data,
+                        size_t size) {
   ndk::ScopedAParcel request;
-  if (AIBinder_prepareTransaction(binder.get(), request.getR()) != STATUS_OK) return STATUS_UNKNOWN_ERROR;
+  if (AIBinder_prepareTransaction(binder.get(), request.getR()) != STATUS_OK)
+    return STATUS_UNKNOWN_ERROR;
   ndk::ScopedAParcel arguments(AParcel_create());
   if (size > 0 && AParcel_unmarshal(arguments.get(), data, size) == STATUS_OK) {
     AParcel_appendFrom(arguments.get(), request.get(), 0, static_cast<int32_t>(size));

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!binder_transport::encodeTransaction(*t, view, &encoded)) __builtin_trap();
   } else if (const auto* r = std::get_if<binder_transport::ReplyFrame>(&frame)) {
     binder_transport::ParcelView view{r->data.data(), r->data.size(), &r->objects};
-    if (!binder_transport::encodeReply(r->transaction_id, r->status, view, &encoded)) __builtin_trap();
+    if (!binder_transport::encodeReply(r->transaction_id, r->status, view, &encoded))
+      __builtin_trap();
   } else {
     return 0;
   }

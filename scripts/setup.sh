@@ -10,6 +10,7 @@ command -v clang++ >/dev/null || need+=(clang)
 [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -e /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
+command -v clang-format >/dev/null || need+=(clang-format)
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "setup: installing ${need[*]}"

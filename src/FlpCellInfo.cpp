@@ -7,9 +7,7 @@ namespace aidl::vendor::tavlo::hardware::zeld {
 namespace {
 using Self = FlpCellInfo;
 
-constexpr auto kFields = std::make_tuple(
-    ZELD_FIELD(cellInfos),
-    ZELD_FIELD(value2));
+constexpr auto kFields = std::make_tuple(ZELD_FIELD(cellInfos), ZELD_FIELD(value2));
 }  // namespace
 
 ZELD_RECORD_MEMBERS(FlpCellInfo, "vendor.tavlo.hardware.zeld.FlpCellInfo", kFields)

@@ -7,9 +7,7 @@ namespace aidl::vendor::tavlo::hardware::zeld {
 namespace {
 using Self = FlpWifiInfo;
 
-constexpr auto kFields = std::make_tuple(
-    ZELD_FIELD(wifiInfos),
-    ZELD_FIELD(value2));
+constexpr auto kFields = std::make_tuple(ZELD_FIELD(wifiInfos), ZELD_FIELD(value2));
 }  // namespace
 
 ZELD_RECORD_MEMBERS(FlpWifiInfo, "vendor.tavlo.hardware.zeld.FlpWifiInfo", kFields)

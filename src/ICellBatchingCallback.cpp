@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpCellBatchingCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(ICellBatchingCallback, BpCellBatchingCallback, BnCellBatchingCallback, ICellBatchingCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(ICellBatchingCallback, BpCellBatchingCallback, BnCellBatchingCallback,
+                     ICellBatchingCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpCellBatchingInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(ICellBatchingInterface, BpCellBatchingInterface, BnCellBatchingInterface, ICellBatchingInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(ICellBatchingInterface, BpCellBatchingInterface, BnCellBatchingInterface,
+                     ICellBatchingInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpCellFenceCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(ICellFenceCallback, BpCellFenceCallback, BnCellFenceCallback, ICellFenceCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(ICellFenceCallback, BpCellFenceCallback, BnCellFenceCallback,
+                     ICellFenceCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

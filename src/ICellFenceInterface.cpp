@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpCellFenceInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(ICellFenceInterface, BpCellFenceInterface, BnCellFenceInterface, ICellFenceInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(ICellFenceInterface, BpCellFenceInterface, BnCellFenceInterface,
+                     ICellFenceInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpDiagnosticCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IDiagnosticCallback, BpDiagnosticCallback, BnDiagnosticCallback, IDiagnosticCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(IDiagnosticCallback, BpDiagnosticCallback, BnDiagnosticCallback,
+                     IDiagnosticCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

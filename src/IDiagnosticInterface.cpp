@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpDiagnosticInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IDiagnosticInterface, BpDiagnosticInterface, BnDiagnosticInterface, IDiagnosticInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(IDiagnosticInterface, BpDiagnosticInterface, BnDiagnosticInterface,
+                     IDiagnosticInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpFlpLocationBatchingCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IFlpLocationBatchingCallback, BpFlpLocationBatchingCallback, BnFlpLocationBatchingCallback, IFlpLocationBatchingCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(IFlpLocationBatchingCallback, BpFlpLocationBatchingCallback,
+                     BnFlpLocationBatchingCallback, IFlpLocationBatchingCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

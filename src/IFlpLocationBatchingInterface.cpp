@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpFlpLocationBatchingInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IFlpLocationBatchingInterface, BpFlpLocationBatchingInterface, BnFlpLocationBatchingInterface, IFlpLocationBatchingInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(IFlpLocationBatchingInterface, BpFlpLocationBatchingInterface,
+                     BnFlpLocationBatchingInterface, IFlpLocationBatchingInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpGeofenceCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IGeofenceCallback, BpGeofenceCallback, BnGeofenceCallback, IGeofenceCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(IGeofenceCallback, BpGeofenceCallback, BnGeofenceCallback,
+                     IGeofenceCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

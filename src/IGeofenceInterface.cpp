@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpGeofenceInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IGeofenceInterface, BpGeofenceInterface, BnGeofenceInterface, IGeofenceInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(IGeofenceInterface, BpGeofenceInterface, BnGeofenceInterface,
+                     IGeofenceInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpGnssBatchingInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IGnssBatchingInterface, BpGnssBatchingInterface, BnGnssBatchingInterface, IGnssBatchingInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(IGnssBatchingInterface, BpGnssBatchingInterface, BnGnssBatchingInterface,
+                     IGnssBatchingInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

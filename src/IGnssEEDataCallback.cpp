@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpGnssEEDataCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IGnssEEDataCallback, BpGnssEEDataCallback, BnGnssEEDataCallback, IGnssEEDataCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(IGnssEEDataCallback, BpGnssEEDataCallback, BnGnssEEDataCallback,
+                     IGnssEEDataCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

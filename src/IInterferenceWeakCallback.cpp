@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpInterferenceWeakCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IInterferenceWeakCallback, BpInterferenceWeakCallback, BnInterferenceWeakCallback, IInterferenceWeakCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(IInterferenceWeakCallback, BpInterferenceWeakCallback,
+                     BnInterferenceWeakCallback, IInterferenceWeakCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

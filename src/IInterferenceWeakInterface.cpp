@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpInterferenceWeakInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IInterferenceWeakInterface, BpInterferenceWeakInterface, BnInterferenceWeakInterface, IInterferenceWeakInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(IInterferenceWeakInterface, BpInterferenceWeakInterface,
+                     BnInterferenceWeakInterface, IInterferenceWeakInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

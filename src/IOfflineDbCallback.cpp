@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpOfflineDbCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IOfflineDbCallback, BpOfflineDbCallback, BnOfflineDbCallback, IOfflineDbCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(IOfflineDbCallback, BpOfflineDbCallback, BnOfflineDbCallback,
+                     IOfflineDbCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpOfflineDbInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IOfflineDbInterface, BpOfflineDbInterface, BnOfflineDbInterface, IOfflineDbInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(IOfflineDbInterface, BpOfflineDbInterface, BnOfflineDbInterface,
+                     IOfflineDbInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

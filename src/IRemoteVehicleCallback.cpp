@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpRemoteVehicleCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IRemoteVehicleCallback, BpRemoteVehicleCallback, BnRemoteVehicleCallback, IRemoteVehicleCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(IRemoteVehicleCallback, BpRemoteVehicleCallback, BnRemoteVehicleCallback,
+                     IRemoteVehicleCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpRemoteVehicleInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IRemoteVehicleInterface, BpRemoteVehicleInterface, BnRemoteVehicleInterface, IRemoteVehicleInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(IRemoteVehicleInterface, BpRemoteVehicleInterface, BnRemoteVehicleInterface,
+                     IRemoteVehicleInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpWififenceCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IWififenceCallback, BpWififenceCallback, BnWififenceCallback, IWififenceCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(IWififenceCallback, BpWififenceCallback, BnWififenceCallback,
+                     IWififenceCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

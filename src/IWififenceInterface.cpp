@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpWififenceInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IWififenceInterface, BpWififenceInterface, BnWififenceInterface, IWififenceInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(IWififenceInterface, BpWififenceInterface, BnWififenceInterface,
+                     IWififenceInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpZeldGeofenceCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IZeldGeofenceCallback, BpZeldGeofenceCallback, BnZeldGeofenceCallback, IZeldGeofenceCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(IZeldGeofenceCallback, BpZeldGeofenceCallback, BnZeldGeofenceCallback,
+                     IZeldGeofenceCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpZeldGeofenceInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IZeldGeofenceInterface, BpZeldGeofenceInterface, BnZeldGeofenceInterface, IZeldGeofenceInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(IZeldGeofenceInterface, BpZeldGeofenceInterface, BnZeldGeofenceInterface,
+                     IZeldGeofenceInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpZeldGnssCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IZeldGnssCallback, BpZeldGnssCallback, BnZeldGnssCallback, IZeldGnssCallbackDefault, kMethods)
+ZELD_INTERFACE_FRAME(IZeldGnssCallback, BpZeldGnssCallback, BnZeldGnssCallback,
+                     IZeldGnssCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

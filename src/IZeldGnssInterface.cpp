@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = frame::Proxy<BpZeldGnssInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IZeldGnssInterface, BpZeldGnssInterface, BnZeldGnssInterface, IZeldGnssInterfaceDefault, kMethods)
+ZELD_INTERFACE_FRAME(IZeldGnssInterface, BpZeldGnssInterface, BnZeldGnssInterface,
+                     IZeldGnssInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

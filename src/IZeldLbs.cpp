@@ -33,42 +33,28 @@ using frame::kOneway;
 using frame::kTwoWay;
 
 constexpr auto kMethods = std::make_tuple(
-    ZELD_METHOD(cleanUpCorvane, 1, kOneway),
-    ZELD_METHOD(getCellBatchingInterface, 2, kTwoWay),
-    ZELD_METHOD(getCellFenceInterface, 3, kTwoWay),
-    ZELD_METHOD(getDiagnosticInterface, 4, kTwoWay),
+    ZELD_METHOD(cleanUpCorvane, 1, kOneway), ZELD_METHOD(getCellBatchingInterface, 2, kTwoWay),
+    ZELD_METHOD(getCellFenceInterface, 3, kTwoWay), ZELD_METHOD(getDiagnosticInterface, 4, kTwoWay),
     ZELD_METHOD(getExtensionEEData, 5, kTwoWay),
     ZELD_METHOD(getFlpLocationBatchingInterface, 6, kTwoWay),
     ZELD_METHOD(getZeldGeofenceInterface, 7, kTwoWay),
-    ZELD_METHOD(getZeldGnssInterface, 8, kTwoWay),
-    ZELD_METHOD(getGeofenceInterface, 9, kTwoWay),
+    ZELD_METHOD(getZeldGnssInterface, 8, kTwoWay), ZELD_METHOD(getGeofenceInterface, 9, kTwoWay),
     ZELD_METHOD(getGnssBatchingInterface, 10, kTwoWay),
     ZELD_METHOD(getInterferenceWeakInterface, 11, kTwoWay),
-    ZELD_METHOD(getMMInterface, 12, kTwoWay),
-    ZELD_METHOD(getOfflineDbInterface, 13, kTwoWay),
-    ZELD_METHOD(getPDRInterface, 14, kTwoWay),
-    ZELD_METHOD(getRemoteVehicleInterface, 15, kTwoWay),
-    ZELD_METHOD(getSDMInterface, 16, kTwoWay),
-    ZELD_METHOD(getWififenceInterface, 17, kTwoWay),
-    ZELD_METHOD(injectLocation, 18, kOneway),
-    ZELD_METHOD(registerLbsServiceCallback, 19, kTwoWay),
-    ZELD_METHOD(sendBatteryState, 20, kTwoWay),
-    ZELD_METHOD(sendCityCode, 21, kOneway),
-    ZELD_METHOD(sendHDGnssMode, 22, kOneway),
-    ZELD_METHOD(sendHereWifiLocation, 23, kTwoWay),
-    ZELD_METHOD(sendVetraDynamicConfig, 24, kTwoWay),
-    ZELD_METHOD(sendVetraExtraInfo, 25, kTwoWay),
-    ZELD_METHOD(sendKtNLPLocation, 26, kOneway),
-    ZELD_METHOD(sendKtNLPStatus, 27, kOneway),
+    ZELD_METHOD(getMMInterface, 12, kTwoWay), ZELD_METHOD(getOfflineDbInterface, 13, kTwoWay),
+    ZELD_METHOD(getPDRInterface, 14, kTwoWay), ZELD_METHOD(getRemoteVehicleInterface, 15, kTwoWay),
+    ZELD_METHOD(getSDMInterface, 16, kTwoWay), ZELD_METHOD(getWififenceInterface, 17, kTwoWay),
+    ZELD_METHOD(injectLocation, 18, kOneway), ZELD_METHOD(registerLbsServiceCallback, 19, kTwoWay),
+    ZELD_METHOD(sendBatteryState, 20, kTwoWay), ZELD_METHOD(sendCityCode, 21, kOneway),
+    ZELD_METHOD(sendHDGnssMode, 22, kOneway), ZELD_METHOD(sendHereWifiLocation, 23, kTwoWay),
+    ZELD_METHOD(sendVetraDynamicConfig, 24, kTwoWay), ZELD_METHOD(sendVetraExtraInfo, 25, kTwoWay),
+    ZELD_METHOD(sendKtNLPLocation, 26, kOneway), ZELD_METHOD(sendKtNLPStatus, 27, kOneway),
     ZELD_METHOD(sendLocationSourceStatus, 28, kOneway),
     ZELD_METHOD(sendMapMatchingResult, 29, kTwoWay),
-    ZELD_METHOD(sendMapNavigatingState, 30, kTwoWay),
-    ZELD_METHOD(sendMccCode, 31, kOneway),
+    ZELD_METHOD(sendMapNavigatingState, 30, kTwoWay), ZELD_METHOD(sendMccCode, 31, kOneway),
     ZELD_METHOD(sendNetworkRoamingState, 32, kTwoWay),
-    ZELD_METHOD(sendQuickTtffLocation, 33, kTwoWay),
-    ZELD_METHOD(sendScreenState, 34, kTwoWay),
-    ZELD_METHOD(sendWlanApLocationInfo, 35, kTwoWay),
-    ZELD_METHOD(getSupportAblity, 36, kTwoWay));
+    ZELD_METHOD(sendQuickTtffLocation, 33, kTwoWay), ZELD_METHOD(sendScreenState, 34, kTwoWay),
+    ZELD_METHOD(sendWlanApLocationInfo, 35, kTwoWay), ZELD_METHOD(getSupportAblity, 36, kTwoWay));
 using Proxy = frame::Proxy<BpZeldLbs, kMethods>;
 }  // namespace
 
@@ -77,58 +63,72 @@ ZELD_INTERFACE_FRAME(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods)
 ::ndk::ScopedAStatus BpZeldLbs::cleanUpCorvane(CorvaneStatus in_corvaneStatus) {
   return Proxy::call<&Self::cleanUpCorvane>(*this, in_corvaneStatus);
 }
-::ndk::ScopedAStatus BpZeldLbs::getCellBatchingInterface(std::shared_ptr<ICellBatchingInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getCellBatchingInterface(
+    std::shared_ptr<ICellBatchingInterface>* _aidl_return) {
   return Proxy::call<&Self::getCellBatchingInterface>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::getCellFenceInterface(std::shared_ptr<ICellFenceInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getCellFenceInterface(
+    std::shared_ptr<ICellFenceInterface>* _aidl_return) {
   return Proxy::call<&Self::getCellFenceInterface>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::getDiagnosticInterface(std::shared_ptr<IDiagnosticInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getDiagnosticInterface(
+    std::shared_ptr<IDiagnosticInterface>* _aidl_return) {
   return Proxy::call<&Self::getDiagnosticInterface>(*this, _aidl_return);
 }
 ::ndk::ScopedAStatus BpZeldLbs::getExtensionEEData(std::shared_ptr<IGnssEEData>* _aidl_return) {
   return Proxy::call<&Self::getExtensionEEData>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::getFlpLocationBatchingInterface(std::shared_ptr<IFlpLocationBatchingInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getFlpLocationBatchingInterface(
+    std::shared_ptr<IFlpLocationBatchingInterface>* _aidl_return) {
   return Proxy::call<&Self::getFlpLocationBatchingInterface>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::getZeldGeofenceInterface(std::shared_ptr<IZeldGeofenceInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getZeldGeofenceInterface(
+    std::shared_ptr<IZeldGeofenceInterface>* _aidl_return) {
   return Proxy::call<&Self::getZeldGeofenceInterface>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::getZeldGnssInterface(std::shared_ptr<IZeldGnssInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getZeldGnssInterface(
+    std::shared_ptr<IZeldGnssInterface>* _aidl_return) {
   return Proxy::call<&Self::getZeldGnssInterface>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::getGeofenceInterface(std::shared_ptr<IGeofenceInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getGeofenceInterface(
+    std::shared_ptr<IGeofenceInterface>* _aidl_return) {
   return Proxy::call<&Self::getGeofenceInterface>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::getGnssBatchingInterface(std::shared_ptr<IGnssBatchingInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getGnssBatchingInterface(
+    std::shared_ptr<IGnssBatchingInterface>* _aidl_return) {
   return Proxy::call<&Self::getGnssBatchingInterface>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::getInterferenceWeakInterface(std::shared_ptr<IInterferenceWeakInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getInterferenceWeakInterface(
+    std::shared_ptr<IInterferenceWeakInterface>* _aidl_return) {
   return Proxy::call<&Self::getInterferenceWeakInterface>(*this, _aidl_return);
 }
 ::ndk::ScopedAStatus BpZeldLbs::getMMInterface(std::shared_ptr<IMMInterface>* _aidl_return) {
   return Proxy::call<&Self::getMMInterface>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::getOfflineDbInterface(std::shared_ptr<IOfflineDbInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getOfflineDbInterface(
+    std::shared_ptr<IOfflineDbInterface>* _aidl_return) {
   return Proxy::call<&Self::getOfflineDbInterface>(*this, _aidl_return);
 }
 ::ndk::ScopedAStatus BpZeldLbs::getPDRInterface(std::shared_ptr<IPDRInterface>* _aidl_return) {
   return Proxy::call<&Self::getPDRInterface>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::getRemoteVehicleInterface(std::shared_ptr<IRemoteVehicleInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getRemoteVehicleInterface(
+    std::shared_ptr<IRemoteVehicleInterface>* _aidl_return) {
   return Proxy::call<&Self::getRemoteVehicleInterface>(*this, _aidl_return);
 }
 ::ndk::ScopedAStatus BpZeldLbs::getSDMInterface(std::shared_ptr<ISDMInterface>* _aidl_return) {
   return Proxy::call<&Self::getSDMInterface>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::getWififenceInterface(std::shared_ptr<IWififenceInterface>* _aidl_return) {
+::ndk::ScopedAStatus BpZeldLbs::getWififenceInterface(
+    std::shared_ptr<IWififenceInterface>* _aidl_return) {
   return Proxy::call<&Self::getWififenceInterface>(*this, _aidl_return);
 }
-::ndk::ScopedAStatus BpZeldLbs::injectLocation(int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) {
+::ndk::ScopedAStatus BpZeldLbs::injectLocation(
+    int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) {
   return Proxy::call<&Self::injectLocation>(*this, in_int1, in_gnssLocation2);
 }
-::ndk::ScopedAStatus BpZeldLbs::registerLbsServiceCallback(const std::shared_ptr<IZeldLbsCallback>& in_iZeldLbsCallback) {
+::ndk::ScopedAStatus BpZeldLbs::registerLbsServiceCallback(
+    const std::shared_ptr<IZeldLbsCallback>& in_iZeldLbsCallback) {
   return Proxy::call<&Self::registerLbsServiceCallback>(*this, in_iZeldLbsCallback);
 }
 ::ndk::ScopedAStatus BpZeldLbs::sendBatteryState(int32_t in_int) {
@@ -143,13 +143,16 @@ ZELD_INTERFACE_FRAME(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods)
 ::ndk::ScopedAStatus BpZeldLbs::sendHereWifiLocation(const NlpLocation& in_nlpLocation) {
   return Proxy::call<&Self::sendHereWifiLocation>(*this, in_nlpLocation);
 }
-::ndk::ScopedAStatus BpZeldLbs::sendVetraDynamicConfig(int32_t in_int1, int32_t in_int2, int32_t in_int3, int32_t in_int4) {
+::ndk::ScopedAStatus BpZeldLbs::sendVetraDynamicConfig(int32_t in_int1, int32_t in_int2,
+                                                       int32_t in_int3, int32_t in_int4) {
   return Proxy::call<&Self::sendVetraDynamicConfig>(*this, in_int1, in_int2, in_int3, in_int4);
 }
-::ndk::ScopedAStatus BpZeldLbs::sendVetraExtraInfo(int32_t in_int1, const std::vector<int32_t>& in_int2) {
+::ndk::ScopedAStatus BpZeldLbs::sendVetraExtraInfo(int32_t in_int1,
+                                                   const std::vector<int32_t>& in_int2) {
   return Proxy::call<&Self::sendVetraExtraInfo>(*this, in_int1, in_int2);
 }
-::ndk::ScopedAStatus BpZeldLbs::sendKtNLPLocation(const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) {
+::ndk::ScopedAStatus BpZeldLbs::sendKtNLPLocation(
+    const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) {
   return Proxy::call<&Self::sendKtNLPLocation>(*this, in_gnssLocation);
 }
 ::ndk::ScopedAStatus BpZeldLbs::sendKtNLPStatus(const std::vector<int32_t>& in_int) {
@@ -158,8 +161,11 @@ ZELD_INTERFACE_FRAME(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods)
 ::ndk::ScopedAStatus BpZeldLbs::sendLocationSourceStatus(int32_t in_int1, int32_t in_int2) {
   return Proxy::call<&Self::sendLocationSourceStatus>(*this, in_int1, in_int2);
 }
-::ndk::ScopedAStatus BpZeldLbs::sendMapMatchingResult(int64_t in_long1, double in_double2, double in_double3, double in_double4, int32_t in_int5, bool* _aidl_return) {
-  return Proxy::call<&Self::sendMapMatchingResult>(*this, in_long1, in_double2, in_double3, in_double4, in_int5, _aidl_return);
+::ndk::ScopedAStatus BpZeldLbs::sendMapMatchingResult(int64_t in_long1, double in_double2,
+                                                      double in_double3, double in_double4,
+                                                      int32_t in_int5, bool* _aidl_return) {
+  return Proxy::call<&Self::sendMapMatchingResult>(*this, in_long1, in_double2, in_double3,
+                                                   in_double4, in_int5, _aidl_return);
 }
 ::ndk::ScopedAStatus BpZeldLbs::sendMapNavigatingState(int32_t in_int) {
   return Proxy::call<&Self::sendMapNavigatingState>(*this, in_int);
@@ -170,54 +176,136 @@ ZELD_INTERFACE_FRAME(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods)
 ::ndk::ScopedAStatus BpZeldLbs::sendNetworkRoamingState(int32_t in_int) {
   return Proxy::call<&Self::sendNetworkRoamingState>(*this, in_int);
 }
-::ndk::ScopedAStatus BpZeldLbs::sendQuickTtffLocation(int32_t in_int1, const NlpLocation& in_nlpLocation2) {
+::ndk::ScopedAStatus BpZeldLbs::sendQuickTtffLocation(int32_t in_int1,
+                                                      const NlpLocation& in_nlpLocation2) {
   return Proxy::call<&Self::sendQuickTtffLocation>(*this, in_int1, in_nlpLocation2);
 }
 ::ndk::ScopedAStatus BpZeldLbs::sendScreenState(int32_t in_int) {
   return Proxy::call<&Self::sendScreenState>(*this, in_int);
 }
-::ndk::ScopedAStatus BpZeldLbs::sendWlanApLocationInfo(const std::vector<WlanApLocationInfo>& in_wlanApLocationInfo) {
+::ndk::ScopedAStatus BpZeldLbs::sendWlanApLocationInfo(
+    const std::vector<WlanApLocationInfo>& in_wlanApLocationInfo) {
   return Proxy::call<&Self::sendWlanApLocationInfo>(*this, in_wlanApLocationInfo);
 }
 ::ndk::ScopedAStatus BpZeldLbs::getSupportAblity(int32_t* _aidl_return) {
   return Proxy::call<&Self::getSupportAblity>(*this, _aidl_return);
 }
 
-::ndk::ScopedAStatus IZeldLbsDefault::cleanUpCorvane(CorvaneStatus) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getCellBatchingInterface(std::shared_ptr<ICellBatchingInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getCellFenceInterface(std::shared_ptr<ICellFenceInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getDiagnosticInterface(std::shared_ptr<IDiagnosticInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getExtensionEEData(std::shared_ptr<IGnssEEData>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getFlpLocationBatchingInterface(std::shared_ptr<IFlpLocationBatchingInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getZeldGeofenceInterface(std::shared_ptr<IZeldGeofenceInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getZeldGnssInterface(std::shared_ptr<IZeldGnssInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getGeofenceInterface(std::shared_ptr<IGeofenceInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getGnssBatchingInterface(std::shared_ptr<IGnssBatchingInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getInterferenceWeakInterface(std::shared_ptr<IInterferenceWeakInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getMMInterface(std::shared_ptr<IMMInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getOfflineDbInterface(std::shared_ptr<IOfflineDbInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getPDRInterface(std::shared_ptr<IPDRInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getRemoteVehicleInterface(std::shared_ptr<IRemoteVehicleInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getSDMInterface(std::shared_ptr<ISDMInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getWififenceInterface(std::shared_ptr<IWififenceInterface>*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::injectLocation(int32_t, const ::aidl::android::hardware::gnss::GnssLocation&) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::registerLbsServiceCallback(const std::shared_ptr<IZeldLbsCallback>&) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendBatteryState(int32_t) { return frame::unknownTransaction(); }
+::ndk::ScopedAStatus IZeldLbsDefault::cleanUpCorvane(CorvaneStatus) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getCellBatchingInterface(
+    std::shared_ptr<ICellBatchingInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getCellFenceInterface(std::shared_ptr<ICellFenceInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getDiagnosticInterface(
+    std::shared_ptr<IDiagnosticInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getExtensionEEData(std::shared_ptr<IGnssEEData>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getFlpLocationBatchingInterface(
+    std::shared_ptr<IFlpLocationBatchingInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getZeldGeofenceInterface(
+    std::shared_ptr<IZeldGeofenceInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getZeldGnssInterface(std::shared_ptr<IZeldGnssInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getGeofenceInterface(std::shared_ptr<IGeofenceInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getGnssBatchingInterface(
+    std::shared_ptr<IGnssBatchingInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getInterferenceWeakInterface(
+    std::shared_ptr<IInterferenceWeakInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getMMInterface(std::shared_ptr<IMMInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getOfflineDbInterface(std::shared_ptr<IOfflineDbInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getPDRInterface(std::shared_ptr<IPDRInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getRemoteVehicleInterface(
+    std::shared_ptr<IRemoteVehicleInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getSDMInterface(std::shared_ptr<ISDMInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getWififenceInterface(std::shared_ptr<IWififenceInterface>*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::injectLocation(
+    int32_t, const ::aidl::android::hardware::gnss::GnssLocation&) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::registerLbsServiceCallback(
+    const std::shared_ptr<IZeldLbsCallback>&) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendBatteryState(int32_t) {
+  return frame::unknownTransaction();
+}
 ::ndk::ScopedAStatus IZeldLbsDefault::sendCityCode(int32_t) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendHDGnssMode(int32_t) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendHereWifiLocation(const NlpLocation&) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendVetraDynamicConfig(int32_t, int32_t, int32_t, int32_t) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendVetraExtraInfo(int32_t, const std::vector<int32_t>&) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendKtNLPLocation(const std::vector<::aidl::android::hardware::gnss::GnssLocation>&) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendKtNLPStatus(const std::vector<int32_t>&) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendLocationSourceStatus(int32_t, int32_t) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendMapMatchingResult(int64_t, double, double, double, int32_t, bool*) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendMapNavigatingState(int32_t) { return frame::unknownTransaction(); }
+::ndk::ScopedAStatus IZeldLbsDefault::sendHDGnssMode(int32_t) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendHereWifiLocation(const NlpLocation&) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendVetraDynamicConfig(int32_t, int32_t, int32_t, int32_t) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendVetraExtraInfo(int32_t, const std::vector<int32_t>&) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendKtNLPLocation(
+    const std::vector<::aidl::android::hardware::gnss::GnssLocation>&) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendKtNLPStatus(const std::vector<int32_t>&) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendLocationSourceStatus(int32_t, int32_t) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendMapMatchingResult(int64_t, double, double, double,
+                                                            int32_t, bool*) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendMapNavigatingState(int32_t) {
+  return frame::unknownTransaction();
+}
 ::ndk::ScopedAStatus IZeldLbsDefault::sendMccCode(int32_t) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendNetworkRoamingState(int32_t) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendQuickTtffLocation(int32_t, const NlpLocation&) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendScreenState(int32_t) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::sendWlanApLocationInfo(const std::vector<WlanApLocationInfo>&) { return frame::unknownTransaction(); }
-::ndk::ScopedAStatus IZeldLbsDefault::getSupportAblity(int32_t*) { return frame::unknownTransaction(); }
+::ndk::ScopedAStatus IZeldLbsDefault::sendNetworkRoamingState(int32_t) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendQuickTtffLocation(int32_t, const NlpLocation&) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendScreenState(int32_t) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::sendWlanApLocationInfo(
+    const std::vector<WlanApLocationInfo>&) {
+  return frame::unknownTransaction();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getSupportAblity(int32_t*) {
+  return frame::unknownTransaction();
+}
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

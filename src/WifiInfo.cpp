@@ -7,9 +7,7 @@ namespace aidl::vendor::tavlo::hardware::zeld {
 namespace {
 using Self = WifiInfo;
 
-constexpr auto kFields = std::make_tuple(
-    ZELD_FIELD(value1),
-    ZELD_FIELD(value2));
+constexpr auto kFields = std::make_tuple(ZELD_FIELD(value1), ZELD_FIELD(value2));
 }  // namespace
 
 ZELD_RECORD_MEMBERS(WifiInfo, "vendor.tavlo.hardware.zeld.WifiInfo", kFields)

@@ -7,10 +7,8 @@ namespace aidl::vendor::tavlo::hardware::zeld {
 namespace {
 using Self = WlanScanInfo;
 
-constexpr auto kFields = std::make_tuple(
-    ZELD_FIELD(value1),
-    ZELD_FIELD(value2),
-    ZELD_FIELD(wlanApRequestLocInfo));
+constexpr auto kFields =
+    std::make_tuple(ZELD_FIELD(value1), ZELD_FIELD(value2), ZELD_FIELD(wlanApRequestLocInfo));
 }  // namespace
 
 ZELD_RECORD_MEMBERS(WlanScanInfo, "vendor.tavlo.hardware.zeld.WlanScanInfo", kFields)

@@ -33,8 +33,8 @@ struct Method {
 };
 
 struct Interface {
-  std::string descriptor;  // "vendor.tavlo.hardware.zeld.IZeldLbs"
-  std::string name;        // "IZeldLbs"
+  std::string descriptor;       // "vendor.tavlo.hardware.zeld.IZeldLbs"
+  std::string name;             // "IZeldLbs"
   std::vector<Method> methods;  // in code order
 
   // The method with `code`, or null.

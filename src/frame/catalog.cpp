@@ -71,7 +71,8 @@ const std::vector<Interface>& interfaces() {
     for (const frame::Registration& r : frame::registrations()) {
       list.push_back({r.descriptor, frame::typeNameFromDescriptor(r.descriptor), r.describe()});
     }
-    std::sort(list.begin(), list.end(), [](const Interface& a, const Interface& b) { return a.name < b.name; });
+    std::sort(list.begin(), list.end(),
+              [](const Interface& a, const Interface& b) { return a.name < b.name; });
     return list;
   }();
   return all;

@@ -36,15 +36,42 @@ struct TypeName {
     }
   }
 };
-template <> struct TypeName<int32_t> { static std::string get() { return "int"; } };
-template <> struct TypeName<int64_t> { static std::string get() { return "long"; } };
-template <> struct TypeName<float> { static std::string get() { return "float"; } };
-template <> struct TypeName<double> { static std::string get() { return "double"; } };
-template <> struct TypeName<bool> { static std::string get() { return "boolean"; } };
-template <> struct TypeName<int8_t> { static std::string get() { return "byte"; } };
-template <> struct TypeName<uint8_t> { static std::string get() { return "byte"; } };
-template <> struct TypeName<char16_t> { static std::string get() { return "char"; } };
-template <> struct TypeName<std::string> { static std::string get() { return "String"; } };
+template <>
+struct TypeName<int32_t> {
+  static std::string get() { return "int"; }
+};
+template <>
+struct TypeName<int64_t> {
+  static std::string get() { return "long"; }
+};
+template <>
+struct TypeName<float> {
+  static std::string get() { return "float"; }
+};
+template <>
+struct TypeName<double> {
+  static std::string get() { return "double"; }
+};
+template <>
+struct TypeName<bool> {
+  static std::string get() { return "boolean"; }
+};
+template <>
+struct TypeName<int8_t> {
+  static std::string get() { return "byte"; }
+};
+template <>
+struct TypeName<uint8_t> {
+  static std::string get() { return "byte"; }
+};
+template <>
+struct TypeName<char16_t> {
+  static std::string get() { return "char"; }
+};
+template <>
+struct TypeName<std::string> {
+  static std::string get() { return "String"; }
+};
 template <typename T>
 struct TypeName<std::vector<T>> {
   static std::string get() { return TypeName<T>::get() + "[]"; }
@@ -82,7 +109,8 @@ binder_status_t decodeArgumentsText(const AParcel* request, std::vector<std::str
 std::string statusText(const AStatus* status);
 
 template <auto Member>
-binder_status_t decodeReplyText(const AParcel* reply, std::string* statusOut, std::string* resultOut) {
+binder_status_t decodeReplyText(const AParcel* reply, std::string* statusOut,
+                                std::string* resultOut) {
   using Sig = Signature<Member>;
   ndk::ScopedAStatus remote;
   binder_status_t status = AParcel_readStatusHeader(reply, remote.getR());
@@ -115,8 +143,9 @@ catalog::Method describeMethod(const Entry& entry) {
 
 template <typename Table>
 std::vector<catalog::Method> describeMethods(const Table& table) {
-  return std::apply([](const auto&... entry) { return std::vector<catalog::Method>{describeMethod(entry)...}; },
-                    table);
+  return std::apply(
+      [](const auto&... entry) { return std::vector<catalog::Method>{describeMethod(entry)...}; },
+      table);
 }
 
 // Adds an interface to the catalog; called once per interface while the library loads.

@@ -39,8 +39,9 @@ namespace aidl::vendor::tavlo::hardware::zeld::frame {
 template <typename T, typename = void>
 struct IsRecord : std::false_type {};
 template <typename T>
-struct IsRecord<T, std::void_t<decltype(std::declval<T&>().readFromParcel(std::declval<const AParcel*>())),
-                               decltype(std::declval<const T&>().writeToParcel(std::declval<AParcel*>()))>>
+struct IsRecord<
+    T, std::void_t<decltype(std::declval<T&>().readFromParcel(std::declval<const AParcel*>())),
+                   decltype(std::declval<const T&>().writeToParcel(std::declval<AParcel*>()))>>
     : std::true_type {};
 template <typename T>
 inline constexpr bool kIsRecord = IsRecord<T>::value;
@@ -165,7 +166,8 @@ inline binder_status_t readValue(const AParcel* p, std::vector<uint8_t>* v) {
 
 template <size_t N>
 binder_status_t writeValue(AParcel* p, const std::array<uint8_t, N>& v) {
-  return AParcel_writeByteArray(p, reinterpret_cast<const int8_t*>(v.data()), static_cast<int32_t>(N));
+  return AParcel_writeByteArray(p, reinterpret_cast<const int8_t*>(v.data()),
+                                static_cast<int32_t>(N));
 }
 template <size_t N>
 binder_status_t readValue(const AParcel* p, std::array<uint8_t, N>* v) {

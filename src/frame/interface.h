@@ -78,24 +78,25 @@ inline ndk::ScopedAStatus unknownTransaction() {
 // implementation's meta methods. `METHODS` is the interface's method table. (Members of a class
 // cannot be defined by a template; each line only forwards to the frame above.)
 #define ZELD_INTERFACE_FRAME(I, BP, BN, DEFAULT, METHODS)                                          \
-  static_assert(::aidl::vendor::tavlo::hardware::zeld::frame::codesAreSequential(METHODS),        \
-                "method codes run 1..n in table order");                                            \
-  static binder_status_t _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact(                       \
-      AIBinder* binder, transaction_code_t code, const AParcel* in, AParcel* out) {               \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::dispatch<I, BN, METHODS>(binder, code, in, \
-                                                                                  out);           \
+  static_assert(::aidl::vendor::tavlo::hardware::zeld::frame::codesAreSequential(METHODS),         \
+                "method codes run 1..n in table order");                                           \
+  static binder_status_t _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact(                        \
+      AIBinder* binder, transaction_code_t code, const AParcel* in, AParcel* out) {                \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::dispatch<I, BN, METHODS>(binder, code,    \
+                                                                                  in, out);        \
   }                                                                                                \
-  const char* I::descriptor = "vendor.tavlo.hardware.zeld." #I;                                   \
+  const char* I::descriptor = "vendor.tavlo.hardware.zeld." #I;                                    \
   static std::vector<::aidl::vendor::tavlo::hardware::zeld::catalog::Method> describeInterface() { \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::describeMethods(METHODS);                  \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::describeMethods(METHODS);                 \
   }                                                                                                \
   [[maybe_unused]] static const bool registeredInCatalog =                                         \
-      ::aidl::vendor::tavlo::hardware::zeld::frame::registerInterface(I::descriptor, describeInterface); \
+      ::aidl::vendor::tavlo::hardware::zeld::frame::registerInterface(I::descriptor,               \
+                                                                      describeInterface);          \
   /* Defined at load; the class layer also sets the dump and shell-command callbacks on a class */ \
-  /* it got. A null class leaves the interface unable to hand out binders. */                     \
-  static AIBinder_Class* const binderClass =                                                       \
-      ::ndk::ICInterface::defineClass(I::descriptor, _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact); \
-  const std::string I::hash = ::aidl::vendor::tavlo::hardware::zeld::frame::kPackageHash;         \
+  /* it got. A null class leaves the interface unable to hand out binders. */                      \
+  static AIBinder_Class* const binderClass = ::ndk::ICInterface::defineClass(                      \
+      I::descriptor, _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact);                           \
+  const std::string I::hash = ::aidl::vendor::tavlo::hardware::zeld::frame::kPackageHash;          \
   std::shared_ptr<I> I::default_impl;                                                              \
   I::I() = default;                                                                                \
   I::~I() = default;                                                                               \

@@ -114,8 +114,9 @@ constexpr const Method<Member>& entryOf(const Table& table) {
 template <typename Table, typename Visit>
 bool visitEntry(const Table& table, transaction_code_t code, Visit&& visit) {
   bool found = false;
-  std::apply([&](const auto&... m) { (void)((m.code == code ? (visit(m), found = true) : false) || ...); },
-             table);
+  std::apply(
+      [&](const auto&... m) { (void)((m.code == code ? (visit(m), found = true) : false) || ...); },
+      table);
   return found;
 }
 

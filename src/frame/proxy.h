@@ -23,7 +23,9 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld::frame {
 
-inline ndk::ScopedAStatus statusOf(binder_status_t code) { return ndk::ScopedAStatus::fromStatus(code); }
+inline ndk::ScopedAStatus statusOf(binder_status_t code) {
+  return ndk::ScopedAStatus::fromStatus(code);
+}
 
 template <typename Values, size_t... I>
 binder_status_t writeArguments([[maybe_unused]] AParcel* p, [[maybe_unused]] const Values& values,

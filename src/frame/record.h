@@ -34,7 +34,8 @@ constexpr Field<R, T> field(const char* name, T R::*member) {
 }
 
 // Names a field once: `ZELD_FIELD(value1)` inside a field list where `Self` is the record.
-#define ZELD_FIELD(member) ::aidl::vendor::tavlo::hardware::zeld::frame::field(#member, &Self::member)
+#define ZELD_FIELD(member) \
+  ::aidl::vendor::tavlo::hardware::zeld::frame::field(#member, &Self::member)
 
 // ---------------------------------------------------------------------------------------------
 
@@ -44,7 +45,9 @@ binder_status_t writeRecord(AParcel* p, const R& record, const std::tuple<F...>&
   binder_status_t status = AParcel_writeInt32(p, 0);
   if (status != STATUS_OK) return status;
   std::apply(
-      [&](const auto&... f) { (void)(((status = writeValue(p, record.*(f.member))) == STATUS_OK) && ...); },
+      [&](const auto&... f) {
+        (void)(((status = writeValue(p, record.*(f.member))) == STATUS_OK) && ...);
+      },
       fields);
   if (status != STATUS_OK) return status;
   // The size is patched in place; these three calls cannot fail on a parcel just written.
@@ -106,19 +109,19 @@ const char* shortName(const char* descriptor);
 
 // Defines the members every record shares from its descriptor and field list `FIELDS`.
 // (Member definitions cannot come from a template; this macro only forwards to the ones above.)
-#define ZELD_RECORD_MEMBERS(TYPE, DESCRIPTOR, FIELDS)                                    \
-  const char* TYPE::descriptor = DESCRIPTOR;                                             \
-  binder_status_t TYPE::writeToParcel(AParcel* parcel) const {                           \
+#define ZELD_RECORD_MEMBERS(TYPE, DESCRIPTOR, FIELDS)                                        \
+  const char* TYPE::descriptor = DESCRIPTOR;                                                 \
+  binder_status_t TYPE::writeToParcel(AParcel* parcel) const {                               \
     return ::aidl::vendor::tavlo::hardware::zeld::frame::writeRecord(parcel, *this, FIELDS); \
-  }                                                                                      \
-  binder_status_t TYPE::readFromParcel(const AParcel* parcel) {                          \
+  }                                                                                          \
+  binder_status_t TYPE::readFromParcel(const AParcel* parcel) {                              \
     return ::aidl::vendor::tavlo::hardware::zeld::frame::readRecord(parcel, *this, FIELDS);  \
-  }                                                                                      \
-  bool TYPE::operator==(const TYPE& other) const {                                       \
+  }                                                                                          \
+  bool TYPE::operator==(const TYPE& other) const {                                           \
     return ::aidl::vendor::tavlo::hardware::zeld::frame::recordEquals(*this, other, FIELDS); \
-  }                                                                                      \
-  bool TYPE::operator!=(const TYPE& other) const { return !(*this == other); }           \
-  std::string TYPE::toString() const {                                                   \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::recordToString(                 \
+  }                                                                                          \
+  bool TYPE::operator!=(const TYPE& other) const { return !(*this == other); }               \
+  std::string TYPE::toString() const {                                                       \
+    return ::aidl::vendor::tavlo::hardware::zeld::frame::recordToString(                     \
         ::aidl::vendor::tavlo::hardware::zeld::frame::shortName(descriptor), *this, FIELDS); \
   }

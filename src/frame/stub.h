@@ -76,7 +76,8 @@ binder_status_t answerMeta(AParcel* out, const T& value) {
 
 // The dispatch of interface `Interface`, whose local objects derive from `Bn`.
 template <typename Interface, typename Bn, const auto& Table>
-binder_status_t dispatch(AIBinder* binder, transaction_code_t code, const AParcel* in, AParcel* out) {
+binder_status_t dispatch(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                         AParcel* out) {
   if (code == kGetInterfaceVersionCode) return answerMeta(out, Interface::version);
   if (code == kGetInterfaceHashCode) return answerMeta(out, Interface::hash);
 

@@ -73,18 +73,18 @@ using AllInterfaces = ::testing::Types<
     ZELD_TEST_INTERFACE(CellFenceInterface), ZELD_TEST_INTERFACE(CellFenceCallback),
     ZELD_TEST_INTERFACE(DiagnosticInterface), ZELD_TEST_INTERFACE(DiagnosticCallback),
     ZELD_TEST_INTERFACE(GnssEEData), ZELD_TEST_INTERFACE(GnssEEDataCallback),
-    ZELD_TEST_INTERFACE(FlpLocationBatchingInterface), ZELD_TEST_INTERFACE(FlpLocationBatchingCallback),
-    ZELD_TEST_INTERFACE(ZeldGeofenceInterface), ZELD_TEST_INTERFACE(ZeldGeofenceCallback),
-    ZELD_TEST_INTERFACE(ZeldGnssInterface), ZELD_TEST_INTERFACE(ZeldGnssCallback),
-    ZELD_TEST_INTERFACE(GeofenceInterface), ZELD_TEST_INTERFACE(GeofenceCallback),
-    ZELD_TEST_INTERFACE(GnssBatchingInterface), ZELD_TEST_INTERFACE(InterferenceWeakInterface),
-    ZELD_TEST_INTERFACE(InterferenceWeakCallback), ZELD_TEST_INTERFACE(MMInterface),
-    ZELD_TEST_INTERFACE(MMCallback), ZELD_TEST_INTERFACE(OfflineDbInterface),
-    ZELD_TEST_INTERFACE(OfflineDbCallback), ZELD_TEST_INTERFACE(PDRInterface),
-    ZELD_TEST_INTERFACE(PDRCallback), ZELD_TEST_INTERFACE(RemoteVehicleInterface),
-    ZELD_TEST_INTERFACE(RemoteVehicleCallback), ZELD_TEST_INTERFACE(SDMInterface),
-    ZELD_TEST_INTERFACE(SDMCallback), ZELD_TEST_INTERFACE(WififenceInterface),
-    ZELD_TEST_INTERFACE(WififenceCallback)>;
+    ZELD_TEST_INTERFACE(FlpLocationBatchingInterface),
+    ZELD_TEST_INTERFACE(FlpLocationBatchingCallback), ZELD_TEST_INTERFACE(ZeldGeofenceInterface),
+    ZELD_TEST_INTERFACE(ZeldGeofenceCallback), ZELD_TEST_INTERFACE(ZeldGnssInterface),
+    ZELD_TEST_INTERFACE(ZeldGnssCallback), ZELD_TEST_INTERFACE(GeofenceInterface),
+    ZELD_TEST_INTERFACE(GeofenceCallback), ZELD_TEST_INTERFACE(GnssBatchingInterface),
+    ZELD_TEST_INTERFACE(InterferenceWeakInterface), ZELD_TEST_INTERFACE(InterferenceWeakCallback),
+    ZELD_TEST_INTERFACE(MMInterface), ZELD_TEST_INTERFACE(MMCallback),
+    ZELD_TEST_INTERFACE(OfflineDbInterface), ZELD_TEST_INTERFACE(OfflineDbCallback),
+    ZELD_TEST_INTERFACE(PDRInterface), ZELD_TEST_INTERFACE(PDRCallback),
+    ZELD_TEST_INTERFACE(RemoteVehicleInterface), ZELD_TEST_INTERFACE(RemoteVehicleCallback),
+    ZELD_TEST_INTERFACE(SDMInterface), ZELD_TEST_INTERFACE(SDMCallback),
+    ZELD_TEST_INTERFACE(WififenceInterface), ZELD_TEST_INTERFACE(WififenceCallback)>;
 
 // Names typed tests after the interface.
 struct InterfaceName {

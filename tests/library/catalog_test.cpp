@@ -38,7 +38,11 @@ TEST(CatalogTest, MethodsCarryCodeKindAndTypes) {
       {"registerLbsServiceCallback", 19, false, {"IZeldLbsCallback"}, ""},
       {"sendVetraExtraInfo", 25, false, {"int", "int[]"}, ""},
       {"sendKtNLPLocation", 26, true, {"GnssLocation[]"}, ""},
-      {"sendMapMatchingResult", 29, false, {"long", "double", "double", "double", "int"}, "boolean"},
+      {"sendMapMatchingResult",
+       29,
+       false,
+       {"long", "double", "double", "double", "int"},
+       "boolean"},
       {"sendWlanApLocationInfo", 35, false, {"WlanApLocationInfo[]"}, ""},
       {"getSupportAblity", 36, false, {}, "int"},
   };
@@ -52,7 +56,8 @@ TEST(CatalogTest, MethodsCarryCodeKindAndTypes) {
     EXPECT_EQ(m->argumentTypes, c.arguments);
     EXPECT_EQ(m->resultType, c.result);
   }
-  const catalog::Method* wlan = catalog::findInterface("IZeldLbsCallback")->method("wlanScanCommandCallback");
+  const catalog::Method* wlan =
+      catalog::findInterface("IZeldLbsCallback")->method("wlanScanCommandCallback");
   ASSERT_NE(wlan, nullptr);
   EXPECT_EQ(wlan->argumentTypes, (std::vector<std::string>{"int", "WlanScanInfo"}));
 }
@@ -76,7 +81,9 @@ TEST(CatalogTest, DecodesWhatTheProxySends) {
 
   ndk::ScopedAParcel reply = parcelOf(words({0, 12}));
   std::string status, result;
-  ASSERT_EQ(catalog::findInterface("IZeldLbs")->method(36u)->decodeReply(reply.get(), &status, &result), STATUS_OK);
+  ASSERT_EQ(
+      catalog::findInterface("IZeldLbs")->method(36u)->decodeReply(reply.get(), &status, &result),
+      STATUS_OK);
   EXPECT_EQ(status, "ok");
   EXPECT_EQ(result, "12");
 }

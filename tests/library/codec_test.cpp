@@ -47,7 +47,7 @@ TEST(CodecTest, ScalarsTakeAlignedLittleEndianSlots) {
   expectRoundTrip<double>(-2.0, words({0, static_cast<int32_t>(0xc0000000)}));
   expectRoundTrip<bool>(true, words({1}));
   expectRoundTrip<bool>(false, words({0}));
-  expectRoundTrip<int8_t>(-128, words({-128}));  // sign-extended
+  expectRoundTrip<int8_t>(-128, words({-128}));        // sign-extended
   expectRoundTrip<char16_t>(0xFFFF, words({0xFFFF}));  // zero-extended
   expectRoundTrip(static_cast<zeld::CorvaneStatus>(-7), words({-7}));
 }
@@ -75,7 +75,8 @@ TEST(CodecTest, NumberAndByteArrays) {
   expectRoundTrip(std::vector<int32_t>{}, words({0}));
   expectRoundTrip(std::vector<int32_t>{1, -1}, words({2, 1, -1}));
   expectRoundTrip(std::vector<uint8_t>{}, words({0}));
-  expectRoundTrip(std::vector<uint8_t>{1, 2, 3, 4, 5}, concat({words({5}), Bytes{1, 2, 3, 4, 5, 0, 0, 0}}));
+  expectRoundTrip(std::vector<uint8_t>{1, 2, 3, 4, 5},
+                  concat({words({5}), Bytes{1, 2, 3, 4, 5, 0, 0, 0}}));
 }
 
 TEST(CodecTest, ArrayReadResizesInPlace) {
@@ -109,8 +110,9 @@ TEST(CodecTest, AllocatorsBoundCountsByDataLeft) {
     int32_t count;
     bool ints, bytes, records;
   };
-  const Case cases[] = {{0, true, true, true}, {2, true, true, true},    {3, false, true, false},
-                        {8, false, true, false}, {9, false, false, false}, {-1, false, false, false}};
+  const Case cases[] = {{0, true, true, true},    {2, true, true, true},
+                        {3, false, true, false},  {8, false, true, false},
+                        {9, false, false, false}, {-1, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     std::vector<int32_t> ints;

@@ -63,7 +63,8 @@ class Daemon : public ::testing::Environment {
   pid_t pid_ = -1;
 };
 
-[[maybe_unused]] ::testing::Environment* const gDaemon = ::testing::AddGlobalTestEnvironment(new Daemon);
+[[maybe_unused]] ::testing::Environment* const gDaemon =
+    ::testing::AddGlobalTestEnvironment(new Daemon);
 
 template <typename T>
 class CrossProcessIdentityTest : public ::testing::Test {};
@@ -120,24 +121,28 @@ TEST_F(RootEndToEndTest, DaemonCallsEveryCallbackMethodBack) {
   const char* expected[] = {
       "arStatusCallback(1099511627776, 1, 2, 3)",
       "gpsStateCallback(4)",
-      "onRequestNLPLocation([FlpWifiInfo{wifiInfos: [WifiInfo{value1: [1, 2, 3, 4, 5, 6], value2: 0}], value2: 10}], "
+      "onRequestNLPLocation([FlpWifiInfo{wifiInfos: [WifiInfo{value1: [1, 2, 3, 4, 5, 6], value2: "
+      "0}], value2: 10}], "
       "[FlpCellInfo{cellInfos: [CellInfo{value1: 0, value2: 0, value3: 0, value4: 0, value5: 0}, "
       "CellInfo{value1: 0, value2: 0, value3: 0, value4: 0, value5: 65535}], value2: 0}])",
       "onSendExcept2Lbs(5)",
       "quickTtffCommandCallback(6)",
       "setChrDataCallback(7, 8, \"chr\")",
       "wifiCommandCallback(9)",
-      "wlanScanCommandCallback(10, WlanScanInfo{value1: 3, value2: 0, wlanApRequestLocInfo: WlanApRequestLocInfo{"
+      "wlanScanCommandCallback(10, WlanScanInfo{value1: 3, value2: 0, wlanApRequestLocInfo: "
+      "WlanApRequestLocInfo{"
       "lppeBitString1: LppeBitString{value1: 0, value2: \"\"}, value2: false, lppeBitString3: "
       "LppeBitString{value1: 0, value2: \"ap\"}}})",
   };
   for (const char* call : expected) EXPECT_TRUE(callback->waitFor(call)) << call;
   // Two-way answers reach the daemon; oneway ones cannot.
-  const char* reports[] = {"arStatusCallback: 33", "gpsStateCallback: 33", "onRequestNLPLocation: ok",
-                           "onSendExcept2Lbs: ok", "quickTtffCommandCallback: 33", "setChrDataCallback: 33",
-                           "wifiCommandCallback: 33", "wlanScanCommandCallback: 33"};
+  const char* reports[] = {"arStatusCallback: 33",         "gpsStateCallback: 33",
+                           "onRequestNLPLocation: ok",     "onSendExcept2Lbs: ok",
+                           "quickTtffCommandCallback: 33", "setChrDataCallback: 33",
+                           "wifiCommandCallback: 33",      "wlanScanCommandCallback: 33"};
   for (const char* report : reports) {
-    EXPECT_TRUE(callback->waitFor("setChrDataCallback(-2, 0, \"" + std::string(report) + "\")")) << report;
+    EXPECT_TRUE(callback->waitFor("setChrDataCallback(-2, 0, \"" + std::string(report) + "\")"))
+        << report;
   }
 }
 
@@ -160,24 +165,34 @@ TEST_F(RootEndToEndTest, EveryKindOfStateReachesTheDaemon) {
     std::string call;
   };
   const Push pushes[] = {
-      {[&] { return root->cleanUpCorvane(static_cast<zeld::CorvaneStatus>(3)); }, "cleanUpCorvane(3)"},
+      {[&] { return root->cleanUpCorvane(static_cast<zeld::CorvaneStatus>(3)); },
+       "cleanUpCorvane(3)"},
       {[&] { return root->injectLocation(2, fix); }, "injectLocation(2, " + fix.toString() + ")"},
       {[&] { return root->sendBatteryState(80); }, "sendBatteryState(80)"},
       {[&] { return root->sendCityCode(10); }, "sendCityCode(10)"},
       {[&] { return root->sendHDGnssMode(1); }, "sendHDGnssMode(1)"},
-      {[&] { return root->sendHereWifiLocation(nlp); }, "sendHereWifiLocation(" + nlp.toString() + ")"},
-      {[&] { return root->sendVetraDynamicConfig(1, 2, 3, 4); }, "sendVetraDynamicConfig(1, 2, 3, 4)"},
-      {[&] { return root->sendVetraExtraInfo(5, {6, 7}); }, "sendVetraExtraInfo(5, [6, 7])"},
-      {[&] { return root->sendKtNLPLocation({fix, GnssLocation{}}); },
+      {[&] { return root->sendHereWifiLocation(nlp); },
+       "sendHereWifiLocation(" + nlp.toString() + ")"},
+      {[&] { return root->sendVetraDynamicConfig(1, 2, 3, 4); },
+       "sendVetraDynamicConfig(1, 2, 3, 4)"},
+      {[&] {
+         return root->sendVetraExtraInfo(5, {6, 7});
+       },
+       "sendVetraExtraInfo(5, [6, 7])"},
+      {[&] {
+         return root->sendKtNLPLocation({fix, GnssLocation{}});
+       },
        "sendKtNLPLocation([" + fix.toString() + ", " + GnssLocation{}.toString() + "])"},
       {[&] { return root->sendKtNLPStatus({}); }, "sendKtNLPStatus([])"},
       {[&] { return root->sendLocationSourceStatus(1, 0); }, "sendLocationSourceStatus(1, 0)"},
       {[&] { return root->sendMapNavigatingState(2); }, "sendMapNavigatingState(2)"},
       {[&] { return root->sendMccCode(460); }, "sendMccCode(460)"},
       {[&] { return root->sendNetworkRoamingState(0); }, "sendNetworkRoamingState(0)"},
-      {[&] { return root->sendQuickTtffLocation(9, nlp); }, "sendQuickTtffLocation(9, " + nlp.toString() + ")"},
+      {[&] { return root->sendQuickTtffLocation(9, nlp); },
+       "sendQuickTtffLocation(9, " + nlp.toString() + ")"},
       {[&] { return root->sendScreenState(1); }, "sendScreenState(1)"},
-      {[&] { return root->sendWlanApLocationInfo({ap}); }, "sendWlanApLocationInfo([" + ap.toString() + "])"},
+      {[&] { return root->sendWlanApLocationInfo({ap}); },
+       "sendWlanApLocationInfo([" + ap.toString() + "])"},
   };
   for (const Push& push : pushes) {
     SCOPED_TRACE(push.call);

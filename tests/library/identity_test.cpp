@@ -73,9 +73,11 @@ TYPED_TEST(IdentityTest, FromBinderRefusesNullAndOtherInterfaces) {
   using I = typename TypeParam::I;
   EXPECT_EQ(I::fromBinder(ndk::SpAIBinder()), nullptr);
   // A binder of another interface (this package's diagnostics, or the root for diagnostics).
-  ndk::SpAIBinder other = std::is_same_v<I, zeld::IDiagnosticInterface>
-                              ? ndk::SharedRefBase::make<RecordingLbs>()->asBinder()
-                              : ndk::SharedRefBase::make<LocalObjectOf<zeld::BnDiagnosticInterface>::type>()->asBinder();
+  ndk::SpAIBinder other =
+      std::is_same_v<I, zeld::IDiagnosticInterface>
+          ? ndk::SharedRefBase::make<RecordingLbs>()->asBinder()
+          : ndk::SharedRefBase::make<LocalObjectOf<zeld::BnDiagnosticInterface>::type>()
+                ->asBinder();
   EXPECT_EQ(I::fromBinder(other), nullptr);
 }
 
@@ -164,8 +166,9 @@ TYPED_TEST(IdentityTest, CodesOutsideTheTableAnswerUnknownTransaction) {
     ndk::ScopedAParcel request;
     ASSERT_EQ(AIBinder_prepareTransaction(binder.get(), request.getR()), STATUS_OK);
     ndk::ScopedAParcel reply;
-    EXPECT_EQ(AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR),
-              STATUS_UNKNOWN_TRANSACTION);
+    EXPECT_EQ(
+        AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR),
+        STATUS_UNKNOWN_TRANSACTION);
     EXPECT_TRUE(reply.get() == nullptr || AParcel_getDataSize(reply.get()) == 0);
   }
 }
@@ -177,8 +180,9 @@ class DumpingCallback : public RecordingLbsCallback {
   binder_status_t dump(int fd, const char** args, uint32_t numArgs) override {
     std::string text = "dumped";
     for (uint32_t i = 0; i < numArgs; ++i) text += std::string(" ") + args[i];
-    return write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? STATUS_OK
-                                                                                   : STATUS_UNKNOWN_ERROR;
+    return write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size())
+               ? STATUS_OK
+               : STATUS_UNKNOWN_ERROR;
   }
   binder_status_t handleShellCommand(int, int out, int, const char** argv, uint32_t argc) override {
     std::string text = argc > 0 ? argv[0] : "";

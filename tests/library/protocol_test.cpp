@@ -88,7 +88,8 @@ TEST_F(ProtocolTest, FailedOrUnsetMetaAnswersAreAskedAgain) {
     ScriptedPeer::Handler handler;
   };
   const Case cases[] = {
-      {"transaction fails", [](transaction_code_t, const AParcel*, AParcel*) { return STATUS_FAILED_TRANSACTION; }},
+      {"transaction fails",
+       [](transaction_code_t, const AParcel*, AParcel*) { return STATUS_FAILED_TRANSACTION; }},
       {"peer answers an error",
        [](transaction_code_t, const AParcel*, AParcel* out) {
          ndk::ScopedAStatus error = ndk::ScopedAStatus::fromExceptionCode(EX_ILLEGAL_STATE);
@@ -97,10 +98,12 @@ TEST_F(ProtocolTest, FailedOrUnsetMetaAnswersAreAskedAgain) {
       {"peer answers -1 and \"-1\"",
        [](transaction_code_t code, const AParcel*, AParcel* out) {
          return replyOk(out, [code](AParcel* p) {
-           return code == kVersionCode ? AParcel_writeInt32(p, -1) : AParcel_writeString(p, "-1", 2);
+           return code == kVersionCode ? AParcel_writeInt32(p, -1)
+                                       : AParcel_writeString(p, "-1", 2);
          });
        }},
-      {"reply without a value", [](transaction_code_t, const AParcel*, AParcel* out) { return replyOk(out); }},
+      {"reply without a value",
+       [](transaction_code_t, const AParcel*, AParcel* out) { return replyOk(out); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,15 +115,17 @@ TEST_F(ProtocolTest, FailedOrUnsetMetaAnswersAreAskedAgain) {
     EXPECT_FALSE(proxy->getInterfaceVersion(&version).isOk() && version != -1);
     EXPECT_FALSE(proxy->getInterfaceHash(&hash).isOk() && hash != "-1");
     EXPECT_FALSE(proxy->getInterfaceHash(&hash).isOk() && hash != "-1");
-    EXPECT_EQ(peer.received(), (std::vector<transaction_code_t>{kVersionCode, kVersionCode, kHashCode, kHashCode}));
+    EXPECT_EQ(peer.received(),
+              (std::vector<transaction_code_t>{kVersionCode, kVersionCode, kHashCode, kHashCode}));
     EXPECT_EQ(proxy->cachedVersion.load(), -1);
     EXPECT_EQ(proxy->cachedHash, "-1");
   }
 }
 
 TEST_F(ProtocolTest, UnknownTransactionWithoutFallbackIsTheStatus) {
-  ScriptedPeer olderPeer(IZeldLbs::descriptor,
-                         [](transaction_code_t, const AParcel*, AParcel*) { return STATUS_UNKNOWN_TRANSACTION; });
+  ScriptedPeer olderPeer(IZeldLbs::descriptor, [](transaction_code_t, const AParcel*, AParcel*) {
+    return STATUS_UNKNOWN_TRANSACTION;
+  });
   auto proxy = proxyOf(olderPeer);
   int32_t answer = 9;
   ndk::ScopedAStatus status = proxy->getSupportAblity(&answer);
@@ -129,8 +134,9 @@ TEST_F(ProtocolTest, UnknownTransactionWithoutFallbackIsTheStatus) {
 }
 
 TEST_F(ProtocolTest, UnknownTransactionGoesToTheFallbackUncached) {
-  ScriptedPeer olderPeer(IZeldLbs::descriptor,
-                         [](transaction_code_t, const AParcel*, AParcel*) { return STATUS_UNKNOWN_TRANSACTION; });
+  ScriptedPeer olderPeer(IZeldLbs::descriptor, [](transaction_code_t, const AParcel*, AParcel*) {
+    return STATUS_UNKNOWN_TRANSACTION;
+  });
   ASSERT_TRUE(IZeldLbs::setDefaultImpl(ndk::SharedRefBase::make<Fallback>()));
   auto proxy = proxyOf(olderPeer);
 
@@ -157,7 +163,8 @@ TEST_F(ProtocolTest, UnknownTransactionGoesToTheFallbackUncached) {
 
 TEST_F(ProtocolTest, PeerErrorLeavesResultUntouched) {
   auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
-  lbs->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificErrorWithMessage(12, "busy"); });
+  lbs->answerWith(
+      [] { return ndk::ScopedAStatus::fromServiceSpecificErrorWithMessage(12, "busy"); });
   lbs->setSupportAnswer = true;
   lbs->supportAnswer = 3;
   auto proxy = ndk::SharedRefBase::make<BpZeldLbs>(lbs->asBinder());
@@ -188,7 +195,8 @@ RawReply transactRaw(const ndk::SpAIBinder& binder, transaction_code_t code, con
     EXPECT_EQ(AParcel_writeInt32(request.get(), wordAt(arguments, offset)), STATUS_OK);
   }
   ndk::ScopedAParcel reply;
-  binder_status_t status = AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), flags);
+  binder_status_t status =
+      AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), flags);
   return {status, reply.get() ? bytesOf(reply.get()) : Bytes{}};
 }
 
@@ -228,7 +236,8 @@ TEST_F(ProtocolTest, StubRefusesBrokenArgumentsBeforeTheImplementation) {
       {"null record array", 35, words({-1}), STATUS_UNEXPECTED_NULL},
       {"array element marker 0", 35, words({1, 0, 60}), STATUS_UNEXPECTED_NULL},
       // WlanApLocationInfo{size, value1, value2, value3, marker 0 before its LppeBitString}
-      {"nested record marker 0", 35, words({1, 1, 60, 0, 0, 0, 0, 16, 0, 0, 0}), STATUS_UNEXPECTED_NULL},
+      {"nested record marker 0", 35, words({1, 1, 60, 0, 0, 0, 0, 16, 0, 0, 0}),
+       STATUS_UNEXPECTED_NULL},
       {"hostile array count", 35, words({0x7fffffff, 1, 60}), STATUS_NO_MEMORY},
   };
   for (const Case& c : cases) {
@@ -251,8 +260,9 @@ TEST_F(ProtocolTest, StubIgnoresBytesAfterTheLastArgument) {
 TEST_F(ProtocolTest, StubStartsResultsAtTheirDefaults) {
   auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
   EXPECT_EQ(transactRaw(lbs->asBinder(), 36, {}).reply, words({0, 0}));
-  EXPECT_EQ(transactRaw(lbs->asBinder(), 29, concat({words({1, 0}), Bytes(24, 0), words({3})})).reply,
-            words({0, 0}));
+  EXPECT_EQ(
+      transactRaw(lbs->asBinder(), 29, concat({words({1, 0}), Bytes(24, 0), words({3})})).reply,
+      words({0, 0}));
   lbs->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificError(4); });
   lbs->setSupportAnswer = true;
   lbs->supportAnswer = 9;
@@ -265,7 +275,8 @@ TEST_F(ProtocolTest, StubStartsResultsAtTheirDefaults) {
 TEST_F(ProtocolTest, OnewayStubDropsTheStatusAndWritesNothing) {
   auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
   lbs->answerWith([] { return ndk::ScopedAStatus::fromExceptionCode(EX_SECURITY); });
-  RawReply r = transactRaw(lbs->asBinder(), 31, words({7}), static_cast<binder_flags_t>(FLAG_ONEWAY) | FLAG_PRIVATE_VENDOR);
+  RawReply r = transactRaw(lbs->asBinder(), 31, words({7}),
+                           static_cast<binder_flags_t>(FLAG_ONEWAY) | FLAG_PRIVATE_VENDOR);
   EXPECT_EQ(r.status, STATUS_OK);
   EXPECT_TRUE(r.reply.empty());
   EXPECT_EQ(lbs->last(), "sendMccCode(7)");

@@ -92,7 +92,7 @@ TEST(RecordTest, ImpossibleSizesAreRefused) {
 TEST(RecordTest, NestedRecordNeedsItsMarker) {
   zeld::WlanApLocationInfo info;
   const Bytes wire = envelope(info);
-  EXPECT_EQ(wire.size(), 60u);  // LppeBitString with an empty string inside
+  EXPECT_EQ(wire.size(), 60u);        // LppeBitString with an empty string inside
   const size_t markerOffset = 4 * 4;  // size, value1, value2, value3
   EXPECT_EQ(wordAt(wire, markerOffset), 1);
 
@@ -121,7 +121,8 @@ TEST(RecordTest, RecordsCompareAndPrint) {
             "WlanApLocationInfo{value1: false, value2: 65, value3: 0, lppeBitString: "
             "LppeBitString{value1: 0, value2: \"\"}, value5: false, value6: -1, value7: false, "
             "value8: 0, value9: false, value10: 0}");
-  EXPECT_STREQ(zeld::WlanApLocationInfo::descriptor, "vendor.tavlo.hardware.zeld.WlanApLocationInfo");
+  EXPECT_STREQ(zeld::WlanApLocationInfo::descriptor,
+               "vendor.tavlo.hardware.zeld.WlanApLocationInfo");
 }
 
 }  // namespace

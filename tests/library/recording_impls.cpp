@@ -80,7 +80,8 @@ void CallLog::onCall(std::function<void(const std::string&)> hook) {
 namespace {
 // Getter `index` (0 for code 2) answers the reference the test put in `features`.
 template <typename I>
-ndk::ScopedAStatus answerFeature(RecordingLbs& self, const char* name, size_t index, std::shared_ptr<I>* out) {
+ndk::ScopedAStatus answerFeature(RecordingLbs& self, const char* name, size_t index,
+                                 std::shared_ptr<I>* out) {
   self.record(describe(name));
   ndk::ScopedAStatus status = self.answer();
   if (status.isOk()) *out = I::fromBinder(self.features[index]);
@@ -88,8 +89,10 @@ ndk::ScopedAStatus answerFeature(RecordingLbs& self, const char* name, size_t in
 }
 }  // namespace
 
-#define ZELD_TEST_GETTER(method, I, index) \
-  ndk::ScopedAStatus RecordingLbs::method(std::shared_ptr<zeld::I>* out) { return answerFeature(*this, #method, index, out); }
+#define ZELD_TEST_GETTER(method, I, index)                                 \
+  ndk::ScopedAStatus RecordingLbs::method(std::shared_ptr<zeld::I>* out) { \
+    return answerFeature(*this, #method, index, out);                      \
+  }
 ZELD_TEST_GETTER(getCellBatchingInterface, ICellBatchingInterface, 0)
 ZELD_TEST_GETTER(getCellFenceInterface, ICellFenceInterface, 1)
 ZELD_TEST_GETTER(getDiagnosticInterface, IDiagnosticInterface, 2)
@@ -108,50 +111,106 @@ ZELD_TEST_GETTER(getSDMInterface, ISDMInterface, 14)
 ZELD_TEST_GETTER(getWififenceInterface, IWififenceInterface, 15)
 #undef ZELD_TEST_GETTER
 
-#define ZELD_TEST_RECORD(...)        \
-  record(describe(__VA_ARGS__));     \
+#define ZELD_TEST_RECORD(...)    \
+  record(describe(__VA_ARGS__)); \
   return answer()
 
-ndk::ScopedAStatus RecordingLbs::cleanUpCorvane(zeld::CorvaneStatus a) { ZELD_TEST_RECORD("cleanUpCorvane", a); }
-ndk::ScopedAStatus RecordingLbs::injectLocation(int32_t a, const ::aidl::android::hardware::gnss::GnssLocation& b) { ZELD_TEST_RECORD("injectLocation", a, b); }
-ndk::ScopedAStatus RecordingLbs::registerLbsServiceCallback(const std::shared_ptr<zeld::IZeldLbsCallback>& a) {
+ndk::ScopedAStatus RecordingLbs::cleanUpCorvane(zeld::CorvaneStatus a) {
+  ZELD_TEST_RECORD("cleanUpCorvane", a);
+}
+ndk::ScopedAStatus RecordingLbs::injectLocation(
+    int32_t a, const ::aidl::android::hardware::gnss::GnssLocation& b) {
+  ZELD_TEST_RECORD("injectLocation", a, b);
+}
+ndk::ScopedAStatus RecordingLbs::registerLbsServiceCallback(
+    const std::shared_ptr<zeld::IZeldLbsCallback>& a) {
   callback = a;
   ZELD_TEST_RECORD("registerLbsServiceCallback", a);
 }
-ndk::ScopedAStatus RecordingLbs::sendBatteryState(int32_t a) { ZELD_TEST_RECORD("sendBatteryState", a); }
+ndk::ScopedAStatus RecordingLbs::sendBatteryState(int32_t a) {
+  ZELD_TEST_RECORD("sendBatteryState", a);
+}
 ndk::ScopedAStatus RecordingLbs::sendCityCode(int32_t a) { ZELD_TEST_RECORD("sendCityCode", a); }
-ndk::ScopedAStatus RecordingLbs::sendHDGnssMode(int32_t a) { ZELD_TEST_RECORD("sendHDGnssMode", a); }
-ndk::ScopedAStatus RecordingLbs::sendHereWifiLocation(const zeld::NlpLocation& a) { ZELD_TEST_RECORD("sendHereWifiLocation", a); }
-ndk::ScopedAStatus RecordingLbs::sendVetraDynamicConfig(int32_t a, int32_t b, int32_t c, int32_t d) { ZELD_TEST_RECORD("sendVetraDynamicConfig", a, b, c, d); }
-ndk::ScopedAStatus RecordingLbs::sendVetraExtraInfo(int32_t a, const std::vector<int32_t>& b) { ZELD_TEST_RECORD("sendVetraExtraInfo", a, b); }
-ndk::ScopedAStatus RecordingLbs::sendKtNLPLocation(const std::vector<::aidl::android::hardware::gnss::GnssLocation>& a) { ZELD_TEST_RECORD("sendKtNLPLocation", a); }
-ndk::ScopedAStatus RecordingLbs::sendKtNLPStatus(const std::vector<int32_t>& a) { ZELD_TEST_RECORD("sendKtNLPStatus", a); }
-ndk::ScopedAStatus RecordingLbs::sendLocationSourceStatus(int32_t a, int32_t b) { ZELD_TEST_RECORD("sendLocationSourceStatus", a, b); }
-ndk::ScopedAStatus RecordingLbs::sendMapMatchingResult(int64_t a, double b, double c, double d, int32_t e, bool* out) {
+ndk::ScopedAStatus RecordingLbs::sendHDGnssMode(int32_t a) {
+  ZELD_TEST_RECORD("sendHDGnssMode", a);
+}
+ndk::ScopedAStatus RecordingLbs::sendHereWifiLocation(const zeld::NlpLocation& a) {
+  ZELD_TEST_RECORD("sendHereWifiLocation", a);
+}
+ndk::ScopedAStatus RecordingLbs::sendVetraDynamicConfig(int32_t a, int32_t b, int32_t c,
+                                                        int32_t d) {
+  ZELD_TEST_RECORD("sendVetraDynamicConfig", a, b, c, d);
+}
+ndk::ScopedAStatus RecordingLbs::sendVetraExtraInfo(int32_t a, const std::vector<int32_t>& b) {
+  ZELD_TEST_RECORD("sendVetraExtraInfo", a, b);
+}
+ndk::ScopedAStatus RecordingLbs::sendKtNLPLocation(
+    const std::vector<::aidl::android::hardware::gnss::GnssLocation>& a) {
+  ZELD_TEST_RECORD("sendKtNLPLocation", a);
+}
+ndk::ScopedAStatus RecordingLbs::sendKtNLPStatus(const std::vector<int32_t>& a) {
+  ZELD_TEST_RECORD("sendKtNLPStatus", a);
+}
+ndk::ScopedAStatus RecordingLbs::sendLocationSourceStatus(int32_t a, int32_t b) {
+  ZELD_TEST_RECORD("sendLocationSourceStatus", a, b);
+}
+ndk::ScopedAStatus RecordingLbs::sendMapMatchingResult(int64_t a, double b, double c, double d,
+                                                       int32_t e, bool* out) {
   record(describe("sendMapMatchingResult", a, b, c, d, e));
   if (setMapMatchingAnswer) *out = mapMatchingAnswer;
   return answer();
 }
-ndk::ScopedAStatus RecordingLbs::sendMapNavigatingState(int32_t a) { ZELD_TEST_RECORD("sendMapNavigatingState", a); }
+ndk::ScopedAStatus RecordingLbs::sendMapNavigatingState(int32_t a) {
+  ZELD_TEST_RECORD("sendMapNavigatingState", a);
+}
 ndk::ScopedAStatus RecordingLbs::sendMccCode(int32_t a) { ZELD_TEST_RECORD("sendMccCode", a); }
-ndk::ScopedAStatus RecordingLbs::sendNetworkRoamingState(int32_t a) { ZELD_TEST_RECORD("sendNetworkRoamingState", a); }
-ndk::ScopedAStatus RecordingLbs::sendQuickTtffLocation(int32_t a, const zeld::NlpLocation& b) { ZELD_TEST_RECORD("sendQuickTtffLocation", a, b); }
-ndk::ScopedAStatus RecordingLbs::sendScreenState(int32_t a) { ZELD_TEST_RECORD("sendScreenState", a); }
-ndk::ScopedAStatus RecordingLbs::sendWlanApLocationInfo(const std::vector<zeld::WlanApLocationInfo>& a) { ZELD_TEST_RECORD("sendWlanApLocationInfo", a); }
+ndk::ScopedAStatus RecordingLbs::sendNetworkRoamingState(int32_t a) {
+  ZELD_TEST_RECORD("sendNetworkRoamingState", a);
+}
+ndk::ScopedAStatus RecordingLbs::sendQuickTtffLocation(int32_t a, const zeld::NlpLocation& b) {
+  ZELD_TEST_RECORD("sendQuickTtffLocation", a, b);
+}
+ndk::ScopedAStatus RecordingLbs::sendScreenState(int32_t a) {
+  ZELD_TEST_RECORD("sendScreenState", a);
+}
+ndk::ScopedAStatus RecordingLbs::sendWlanApLocationInfo(
+    const std::vector<zeld::WlanApLocationInfo>& a) {
+  ZELD_TEST_RECORD("sendWlanApLocationInfo", a);
+}
 ndk::ScopedAStatus RecordingLbs::getSupportAblity(int32_t* out) {
   record(describe("getSupportAblity"));
   if (setSupportAnswer) *out = supportAnswer;
   return answer();
 }
 
-ndk::ScopedAStatus RecordingLbsCallback::arStatusCallback(int64_t a, int32_t b, int32_t c, int32_t d) { ZELD_TEST_RECORD("arStatusCallback", a, b, c, d); }
-ndk::ScopedAStatus RecordingLbsCallback::gpsStateCallback(int32_t a) { ZELD_TEST_RECORD("gpsStateCallback", a); }
-ndk::ScopedAStatus RecordingLbsCallback::onRequestNLPLocation(const std::vector<zeld::FlpWifiInfo>& a, const std::vector<zeld::FlpCellInfo>& b) { ZELD_TEST_RECORD("onRequestNLPLocation", a, b); }
-ndk::ScopedAStatus RecordingLbsCallback::onSendExcept2Lbs(int32_t a) { ZELD_TEST_RECORD("onSendExcept2Lbs", a); }
-ndk::ScopedAStatus RecordingLbsCallback::quickTtffCommandCallback(int32_t a) { ZELD_TEST_RECORD("quickTtffCommandCallback", a); }
-ndk::ScopedAStatus RecordingLbsCallback::setChrDataCallback(int32_t a, int32_t b, const std::string& c) { ZELD_TEST_RECORD("setChrDataCallback", a, b, c); }
-ndk::ScopedAStatus RecordingLbsCallback::wifiCommandCallback(int32_t a) { ZELD_TEST_RECORD("wifiCommandCallback", a); }
-ndk::ScopedAStatus RecordingLbsCallback::wlanScanCommandCallback(int32_t a, const zeld::WlanScanInfo& b) { ZELD_TEST_RECORD("wlanScanCommandCallback", a, b); }
+ndk::ScopedAStatus RecordingLbsCallback::arStatusCallback(int64_t a, int32_t b, int32_t c,
+                                                          int32_t d) {
+  ZELD_TEST_RECORD("arStatusCallback", a, b, c, d);
+}
+ndk::ScopedAStatus RecordingLbsCallback::gpsStateCallback(int32_t a) {
+  ZELD_TEST_RECORD("gpsStateCallback", a);
+}
+ndk::ScopedAStatus RecordingLbsCallback::onRequestNLPLocation(
+    const std::vector<zeld::FlpWifiInfo>& a, const std::vector<zeld::FlpCellInfo>& b) {
+  ZELD_TEST_RECORD("onRequestNLPLocation", a, b);
+}
+ndk::ScopedAStatus RecordingLbsCallback::onSendExcept2Lbs(int32_t a) {
+  ZELD_TEST_RECORD("onSendExcept2Lbs", a);
+}
+ndk::ScopedAStatus RecordingLbsCallback::quickTtffCommandCallback(int32_t a) {
+  ZELD_TEST_RECORD("quickTtffCommandCallback", a);
+}
+ndk::ScopedAStatus RecordingLbsCallback::setChrDataCallback(int32_t a, int32_t b,
+                                                            const std::string& c) {
+  ZELD_TEST_RECORD("setChrDataCallback", a, b, c);
+}
+ndk::ScopedAStatus RecordingLbsCallback::wifiCommandCallback(int32_t a) {
+  ZELD_TEST_RECORD("wifiCommandCallback", a);
+}
+ndk::ScopedAStatus RecordingLbsCallback::wlanScanCommandCallback(int32_t a,
+                                                                 const zeld::WlanScanInfo& b) {
+  ZELD_TEST_RECORD("wlanScanCommandCallback", a, b);
+}
 #undef ZELD_TEST_RECORD
 
 }  // namespace zeld_test

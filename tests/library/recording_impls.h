@@ -28,7 +28,8 @@ class CallLog {
   // Called after each recorded call, outside the log's lock.
   void onCall(std::function<void(const std::string&)> hook);
   // Waits until a call whose text starts with `prefix` has been recorded; false after `timeout`.
-  bool waitFor(const std::string& prefix, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  bool waitFor(const std::string& prefix,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
  private:
   mutable std::mutex mutex_;
@@ -49,53 +50,80 @@ class RecordingLbs : public zeld::BnZeldLbs, public CallLog {
   std::shared_ptr<zeld::IZeldLbsCallback> callback;
 
   ndk::ScopedAStatus cleanUpCorvane(zeld::CorvaneStatus in_corvaneStatus) override;
-  ndk::ScopedAStatus getCellBatchingInterface(std::shared_ptr<zeld::ICellBatchingInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getCellFenceInterface(std::shared_ptr<zeld::ICellFenceInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getDiagnosticInterface(std::shared_ptr<zeld::IDiagnosticInterface>* _aidl_return) override;
+  ndk::ScopedAStatus getCellBatchingInterface(
+      std::shared_ptr<zeld::ICellBatchingInterface>* _aidl_return) override;
+  ndk::ScopedAStatus getCellFenceInterface(
+      std::shared_ptr<zeld::ICellFenceInterface>* _aidl_return) override;
+  ndk::ScopedAStatus getDiagnosticInterface(
+      std::shared_ptr<zeld::IDiagnosticInterface>* _aidl_return) override;
   ndk::ScopedAStatus getExtensionEEData(std::shared_ptr<zeld::IGnssEEData>* _aidl_return) override;
-  ndk::ScopedAStatus getFlpLocationBatchingInterface(std::shared_ptr<zeld::IFlpLocationBatchingInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getZeldGeofenceInterface(std::shared_ptr<zeld::IZeldGeofenceInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getZeldGnssInterface(std::shared_ptr<zeld::IZeldGnssInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getGeofenceInterface(std::shared_ptr<zeld::IGeofenceInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getGnssBatchingInterface(std::shared_ptr<zeld::IGnssBatchingInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getInterferenceWeakInterface(std::shared_ptr<zeld::IInterferenceWeakInterface>* _aidl_return) override;
+  ndk::ScopedAStatus getFlpLocationBatchingInterface(
+      std::shared_ptr<zeld::IFlpLocationBatchingInterface>* _aidl_return) override;
+  ndk::ScopedAStatus getZeldGeofenceInterface(
+      std::shared_ptr<zeld::IZeldGeofenceInterface>* _aidl_return) override;
+  ndk::ScopedAStatus getZeldGnssInterface(
+      std::shared_ptr<zeld::IZeldGnssInterface>* _aidl_return) override;
+  ndk::ScopedAStatus getGeofenceInterface(
+      std::shared_ptr<zeld::IGeofenceInterface>* _aidl_return) override;
+  ndk::ScopedAStatus getGnssBatchingInterface(
+      std::shared_ptr<zeld::IGnssBatchingInterface>* _aidl_return) override;
+  ndk::ScopedAStatus getInterferenceWeakInterface(
+      std::shared_ptr<zeld::IInterferenceWeakInterface>* _aidl_return) override;
   ndk::ScopedAStatus getMMInterface(std::shared_ptr<zeld::IMMInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getOfflineDbInterface(std::shared_ptr<zeld::IOfflineDbInterface>* _aidl_return) override;
+  ndk::ScopedAStatus getOfflineDbInterface(
+      std::shared_ptr<zeld::IOfflineDbInterface>* _aidl_return) override;
   ndk::ScopedAStatus getPDRInterface(std::shared_ptr<zeld::IPDRInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getRemoteVehicleInterface(std::shared_ptr<zeld::IRemoteVehicleInterface>* _aidl_return) override;
+  ndk::ScopedAStatus getRemoteVehicleInterface(
+      std::shared_ptr<zeld::IRemoteVehicleInterface>* _aidl_return) override;
   ndk::ScopedAStatus getSDMInterface(std::shared_ptr<zeld::ISDMInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getWififenceInterface(std::shared_ptr<zeld::IWififenceInterface>* _aidl_return) override;
-  ndk::ScopedAStatus injectLocation(int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) override;
-  ndk::ScopedAStatus registerLbsServiceCallback(const std::shared_ptr<zeld::IZeldLbsCallback>& in_iZeldLbsCallback) override;
+  ndk::ScopedAStatus getWififenceInterface(
+      std::shared_ptr<zeld::IWififenceInterface>* _aidl_return) override;
+  ndk::ScopedAStatus injectLocation(
+      int32_t in_int1,
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) override;
+  ndk::ScopedAStatus registerLbsServiceCallback(
+      const std::shared_ptr<zeld::IZeldLbsCallback>& in_iZeldLbsCallback) override;
   ndk::ScopedAStatus sendBatteryState(int32_t in_int) override;
   ndk::ScopedAStatus sendCityCode(int32_t in_int) override;
   ndk::ScopedAStatus sendHDGnssMode(int32_t in_int) override;
   ndk::ScopedAStatus sendHereWifiLocation(const zeld::NlpLocation& in_nlpLocation) override;
-  ndk::ScopedAStatus sendVetraDynamicConfig(int32_t in_int1, int32_t in_int2, int32_t in_int3, int32_t in_int4) override;
-  ndk::ScopedAStatus sendVetraExtraInfo(int32_t in_int1, const std::vector<int32_t>& in_int2) override;
-  ndk::ScopedAStatus sendKtNLPLocation(const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) override;
+  ndk::ScopedAStatus sendVetraDynamicConfig(int32_t in_int1, int32_t in_int2, int32_t in_int3,
+                                            int32_t in_int4) override;
+  ndk::ScopedAStatus sendVetraExtraInfo(int32_t in_int1,
+                                        const std::vector<int32_t>& in_int2) override;
+  ndk::ScopedAStatus sendKtNLPLocation(
+      const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) override;
   ndk::ScopedAStatus sendKtNLPStatus(const std::vector<int32_t>& in_int) override;
   ndk::ScopedAStatus sendLocationSourceStatus(int32_t in_int1, int32_t in_int2) override;
-  ndk::ScopedAStatus sendMapMatchingResult(int64_t in_long1, double in_double2, double in_double3, double in_double4, int32_t in_int5, bool* _aidl_return) override;
+  ndk::ScopedAStatus sendMapMatchingResult(int64_t in_long1, double in_double2, double in_double3,
+                                           double in_double4, int32_t in_int5,
+                                           bool* _aidl_return) override;
   ndk::ScopedAStatus sendMapNavigatingState(int32_t in_int) override;
   ndk::ScopedAStatus sendMccCode(int32_t in_int) override;
   ndk::ScopedAStatus sendNetworkRoamingState(int32_t in_int) override;
-  ndk::ScopedAStatus sendQuickTtffLocation(int32_t in_int1, const zeld::NlpLocation& in_nlpLocation2) override;
+  ndk::ScopedAStatus sendQuickTtffLocation(int32_t in_int1,
+                                           const zeld::NlpLocation& in_nlpLocation2) override;
   ndk::ScopedAStatus sendScreenState(int32_t in_int) override;
-  ndk::ScopedAStatus sendWlanApLocationInfo(const std::vector<zeld::WlanApLocationInfo>& in_wlanApLocationInfo) override;
+  ndk::ScopedAStatus sendWlanApLocationInfo(
+      const std::vector<zeld::WlanApLocationInfo>& in_wlanApLocationInfo) override;
   ndk::ScopedAStatus getSupportAblity(int32_t* _aidl_return) override;
 };
 
 class RecordingLbsCallback : public zeld::BnZeldLbsCallback, public CallLog {
  public:
-  ndk::ScopedAStatus arStatusCallback(int64_t in_long1, int32_t in_int2, int32_t in_int3, int32_t in_int4) override;
+  ndk::ScopedAStatus arStatusCallback(int64_t in_long1, int32_t in_int2, int32_t in_int3,
+                                      int32_t in_int4) override;
   ndk::ScopedAStatus gpsStateCallback(int32_t in_int) override;
-  ndk::ScopedAStatus onRequestNLPLocation(const std::vector<zeld::FlpWifiInfo>& in_flpWifiInfo1, const std::vector<zeld::FlpCellInfo>& in_flpCellInfo2) override;
+  ndk::ScopedAStatus onRequestNLPLocation(
+      const std::vector<zeld::FlpWifiInfo>& in_flpWifiInfo1,
+      const std::vector<zeld::FlpCellInfo>& in_flpCellInfo2) override;
   ndk::ScopedAStatus onSendExcept2Lbs(int32_t in_int) override;
   ndk::ScopedAStatus quickTtffCommandCallback(int32_t in_int) override;
-  ndk::ScopedAStatus setChrDataCallback(int32_t in_int1, int32_t in_int2, const std::string& in_string3) override;
+  ndk::ScopedAStatus setChrDataCallback(int32_t in_int1, int32_t in_int2,
+                                        const std::string& in_string3) override;
   ndk::ScopedAStatus wifiCommandCallback(int32_t in_int) override;
-  ndk::ScopedAStatus wlanScanCommandCallback(int32_t in_int1, const zeld::WlanScanInfo& in_wlanScanInfo2) override;
+  ndk::ScopedAStatus wlanScanCommandCallback(int32_t in_int1,
+                                             const zeld::WlanScanInfo& in_wlanScanInfo2) override;
 };
 
 }  // namespace zeld_test

@@ -27,42 +27,123 @@ std::vector<Call> rootCalls() {
   using S = ndk::ScopedAStatus;
   using zeld::IZeldLbs;
   return {
-      {"cleanUpCorvane", 1, true, [](IZeldLbs& i) { return i.cleanUpCorvane(zeld::CorvaneStatus{}); }},
-      {"getCellBatchingInterface", 2, false, [](IZeldLbs& i) { std::shared_ptr<zeld::ICellBatchingInterface> r; return i.getCellBatchingInterface(&r); }},
-      {"getCellFenceInterface", 3, false, [](IZeldLbs& i) { std::shared_ptr<zeld::ICellFenceInterface> r; return i.getCellFenceInterface(&r); }},
-      {"getDiagnosticInterface", 4, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IDiagnosticInterface> r; return i.getDiagnosticInterface(&r); }},
-      {"getExtensionEEData", 5, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IGnssEEData> r; return i.getExtensionEEData(&r); }},
-      {"getFlpLocationBatchingInterface", 6, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IFlpLocationBatchingInterface> r; return i.getFlpLocationBatchingInterface(&r); }},
-      {"getZeldGeofenceInterface", 7, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IZeldGeofenceInterface> r; return i.getZeldGeofenceInterface(&r); }},
-      {"getZeldGnssInterface", 8, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IZeldGnssInterface> r; return i.getZeldGnssInterface(&r); }},
-      {"getGeofenceInterface", 9, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IGeofenceInterface> r; return i.getGeofenceInterface(&r); }},
-      {"getGnssBatchingInterface", 10, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IGnssBatchingInterface> r; return i.getGnssBatchingInterface(&r); }},
-      {"getInterferenceWeakInterface", 11, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IInterferenceWeakInterface> r; return i.getInterferenceWeakInterface(&r); }},
-      {"getMMInterface", 12, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IMMInterface> r; return i.getMMInterface(&r); }},
-      {"getOfflineDbInterface", 13, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IOfflineDbInterface> r; return i.getOfflineDbInterface(&r); }},
-      {"getPDRInterface", 14, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IPDRInterface> r; return i.getPDRInterface(&r); }},
-      {"getRemoteVehicleInterface", 15, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IRemoteVehicleInterface> r; return i.getRemoteVehicleInterface(&r); }},
-      {"getSDMInterface", 16, false, [](IZeldLbs& i) { std::shared_ptr<zeld::ISDMInterface> r; return i.getSDMInterface(&r); }},
-      {"getWififenceInterface", 17, false, [](IZeldLbs& i) { std::shared_ptr<zeld::IWififenceInterface> r; return i.getWififenceInterface(&r); }},
+      {"cleanUpCorvane", 1, true,
+       [](IZeldLbs& i) { return i.cleanUpCorvane(zeld::CorvaneStatus{}); }},
+      {"getCellBatchingInterface", 2, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::ICellBatchingInterface> r;
+         return i.getCellBatchingInterface(&r);
+       }},
+      {"getCellFenceInterface", 3, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::ICellFenceInterface> r;
+         return i.getCellFenceInterface(&r);
+       }},
+      {"getDiagnosticInterface", 4, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IDiagnosticInterface> r;
+         return i.getDiagnosticInterface(&r);
+       }},
+      {"getExtensionEEData", 5, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IGnssEEData> r;
+         return i.getExtensionEEData(&r);
+       }},
+      {"getFlpLocationBatchingInterface", 6, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IFlpLocationBatchingInterface> r;
+         return i.getFlpLocationBatchingInterface(&r);
+       }},
+      {"getZeldGeofenceInterface", 7, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IZeldGeofenceInterface> r;
+         return i.getZeldGeofenceInterface(&r);
+       }},
+      {"getZeldGnssInterface", 8, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IZeldGnssInterface> r;
+         return i.getZeldGnssInterface(&r);
+       }},
+      {"getGeofenceInterface", 9, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IGeofenceInterface> r;
+         return i.getGeofenceInterface(&r);
+       }},
+      {"getGnssBatchingInterface", 10, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IGnssBatchingInterface> r;
+         return i.getGnssBatchingInterface(&r);
+       }},
+      {"getInterferenceWeakInterface", 11, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IInterferenceWeakInterface> r;
+         return i.getInterferenceWeakInterface(&r);
+       }},
+      {"getMMInterface", 12, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IMMInterface> r;
+         return i.getMMInterface(&r);
+       }},
+      {"getOfflineDbInterface", 13, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IOfflineDbInterface> r;
+         return i.getOfflineDbInterface(&r);
+       }},
+      {"getPDRInterface", 14, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IPDRInterface> r;
+         return i.getPDRInterface(&r);
+       }},
+      {"getRemoteVehicleInterface", 15, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IRemoteVehicleInterface> r;
+         return i.getRemoteVehicleInterface(&r);
+       }},
+      {"getSDMInterface", 16, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::ISDMInterface> r;
+         return i.getSDMInterface(&r);
+       }},
+      {"getWififenceInterface", 17, false,
+       [](IZeldLbs& i) {
+         std::shared_ptr<zeld::IWififenceInterface> r;
+         return i.getWififenceInterface(&r);
+       }},
       {"injectLocation", 18, true, [](IZeldLbs& i) { return i.injectLocation(1, GnssLocation{}); }},
-      {"registerLbsServiceCallback", 19, false, [](IZeldLbs& i) { return i.registerLbsServiceCallback(nullptr); }},
+      {"registerLbsServiceCallback", 19, false,
+       [](IZeldLbs& i) { return i.registerLbsServiceCallback(nullptr); }},
       {"sendBatteryState", 20, false, [](IZeldLbs& i) { return i.sendBatteryState(1); }},
       {"sendCityCode", 21, true, [](IZeldLbs& i) { return i.sendCityCode(1); }},
       {"sendHDGnssMode", 22, true, [](IZeldLbs& i) { return i.sendHDGnssMode(1); }},
-      {"sendHereWifiLocation", 23, false, [](IZeldLbs& i) { return i.sendHereWifiLocation(zeld::NlpLocation{}); }},
-      {"sendVetraDynamicConfig", 24, false, [](IZeldLbs& i) { return i.sendVetraDynamicConfig(1, 2, 3, 4); }},
+      {"sendHereWifiLocation", 23, false,
+       [](IZeldLbs& i) { return i.sendHereWifiLocation(zeld::NlpLocation{}); }},
+      {"sendVetraDynamicConfig", 24, false,
+       [](IZeldLbs& i) { return i.sendVetraDynamicConfig(1, 2, 3, 4); }},
       {"sendVetraExtraInfo", 25, false, [](IZeldLbs& i) { return i.sendVetraExtraInfo(1, {}); }},
       {"sendKtNLPLocation", 26, true, [](IZeldLbs& i) { return i.sendKtNLPLocation({}); }},
       {"sendKtNLPStatus", 27, true, [](IZeldLbs& i) { return i.sendKtNLPStatus({}); }},
-      {"sendLocationSourceStatus", 28, true, [](IZeldLbs& i) { return i.sendLocationSourceStatus(1, 2); }},
-      {"sendMapMatchingResult", 29, false, [](IZeldLbs& i) { bool r; return i.sendMapMatchingResult(1, 2, 3, 4, 5, &r); }},
-      {"sendMapNavigatingState", 30, false, [](IZeldLbs& i) { return i.sendMapNavigatingState(1); }},
+      {"sendLocationSourceStatus", 28, true,
+       [](IZeldLbs& i) { return i.sendLocationSourceStatus(1, 2); }},
+      {"sendMapMatchingResult", 29, false,
+       [](IZeldLbs& i) {
+         bool r;
+         return i.sendMapMatchingResult(1, 2, 3, 4, 5, &r);
+       }},
+      {"sendMapNavigatingState", 30, false,
+       [](IZeldLbs& i) { return i.sendMapNavigatingState(1); }},
       {"sendMccCode", 31, true, [](IZeldLbs& i) { return i.sendMccCode(1); }},
-      {"sendNetworkRoamingState", 32, false, [](IZeldLbs& i) { return i.sendNetworkRoamingState(1); }},
-      {"sendQuickTtffLocation", 33, false, [](IZeldLbs& i) { return i.sendQuickTtffLocation(1, zeld::NlpLocation{}); }},
+      {"sendNetworkRoamingState", 32, false,
+       [](IZeldLbs& i) { return i.sendNetworkRoamingState(1); }},
+      {"sendQuickTtffLocation", 33, false,
+       [](IZeldLbs& i) { return i.sendQuickTtffLocation(1, zeld::NlpLocation{}); }},
       {"sendScreenState", 34, false, [](IZeldLbs& i) { return i.sendScreenState(1); }},
-      {"sendWlanApLocationInfo", 35, false, [](IZeldLbs& i) { return i.sendWlanApLocationInfo({}); }},
-      {"getSupportAblity", 36, false, [](IZeldLbs& i) -> S { int32_t r; return i.getSupportAblity(&r); }},
+      {"sendWlanApLocationInfo", 35, false,
+       [](IZeldLbs& i) { return i.sendWlanApLocationInfo({}); }},
+      {"getSupportAblity", 36, false,
+       [](IZeldLbs& i) -> S {
+         int32_t r;
+         return i.getSupportAblity(&r);
+       }},
   };
 }
 
@@ -76,14 +157,20 @@ struct CallbackCall {
 std::vector<CallbackCall> callbackCalls() {
   using zeld::IZeldLbsCallback;
   return {
-      {"arStatusCallback", 1, false, [](IZeldLbsCallback& c) { return c.arStatusCallback(1, 2, 3, 4); }},
+      {"arStatusCallback", 1, false,
+       [](IZeldLbsCallback& c) { return c.arStatusCallback(1, 2, 3, 4); }},
       {"gpsStateCallback", 2, false, [](IZeldLbsCallback& c) { return c.gpsStateCallback(1); }},
-      {"onRequestNLPLocation", 3, true, [](IZeldLbsCallback& c) { return c.onRequestNLPLocation({}, {}); }},
+      {"onRequestNLPLocation", 3, true,
+       [](IZeldLbsCallback& c) { return c.onRequestNLPLocation({}, {}); }},
       {"onSendExcept2Lbs", 4, true, [](IZeldLbsCallback& c) { return c.onSendExcept2Lbs(1); }},
-      {"quickTtffCommandCallback", 5, false, [](IZeldLbsCallback& c) { return c.quickTtffCommandCallback(1); }},
-      {"setChrDataCallback", 6, false, [](IZeldLbsCallback& c) { return c.setChrDataCallback(1, 2, "x"); }},
-      {"wifiCommandCallback", 7, false, [](IZeldLbsCallback& c) { return c.wifiCommandCallback(1); }},
-      {"wlanScanCommandCallback", 8, false, [](IZeldLbsCallback& c) { return c.wlanScanCommandCallback(1, zeld::WlanScanInfo{}); }},
+      {"quickTtffCommandCallback", 5, false,
+       [](IZeldLbsCallback& c) { return c.quickTtffCommandCallback(1); }},
+      {"setChrDataCallback", 6, false,
+       [](IZeldLbsCallback& c) { return c.setChrDataCallback(1, 2, "x"); }},
+      {"wifiCommandCallback", 7, false,
+       [](IZeldLbsCallback& c) { return c.wifiCommandCallback(1); }},
+      {"wlanScanCommandCallback", 8, false,
+       [](IZeldLbsCallback& c) { return c.wlanScanCommandCallback(1, zeld::WlanScanInfo{}); }},
   };
 }
 
@@ -113,7 +200,8 @@ TEST(RootTest, EveryMethodHasItsCodeAndKind) {
 }
 
 TEST(RootTest, EveryCallbackMethodHasItsCodeAndKind) {
-  expectCodesAndKinds<zeld::BpZeldLbsCallback>(ndk::SharedRefBase::make<RecordingLbsCallback>(), callbackCalls());
+  expectCodesAndKinds<zeld::BpZeldLbsCallback>(ndk::SharedRefBase::make<RecordingLbsCallback>(),
+                                               callbackCalls());
 }
 
 TEST(RootTest, DefaultImplementationsAnswerUnknownTransaction) {
@@ -179,12 +267,14 @@ class RootWireTest : public ::testing::Test {
 TEST_F(RootWireTest, NlpLocationArgumentsFollowTheirInteger) {
   zeld::NlpLocation location;
   location.value8 = 8;
-  Bytes here = argumentsOf([&] { EXPECT_TRUE(proxy->sendHereWifiLocation(location).isOk()); }, lbsToken);
+  Bytes here =
+      argumentsOf([&] { EXPECT_TRUE(proxy->sendHereWifiLocation(location).isOk()); }, lbsToken);
   ASSERT_EQ(here.size(), 4u + 76u);
   EXPECT_EQ(wordAt(here, 0), 1);   // marker
   EXPECT_EQ(wordAt(here, 4), 76);  // envelope size
 
-  Bytes quick = argumentsOf([&] { EXPECT_TRUE(proxy->sendQuickTtffLocation(42, location).isOk()); }, lbsToken);
+  Bytes quick = argumentsOf([&] { EXPECT_TRUE(proxy->sendQuickTtffLocation(42, location).isOk()); },
+                            lbsToken);
   ASSERT_EQ(quick.size(), 4u + 4u + 76u);
   EXPECT_EQ(wordAt(quick, 0), 42);
   EXPECT_EQ(wordAt(quick, 4), 1);
@@ -199,7 +289,8 @@ TEST_F(RootWireTest, MapMatchingArgumentsInOrder) {
         EXPECT_FALSE(result);  // the implementation left it unset
       },
       lbsToken);
-  EXPECT_EQ(args, concat({words({-1, -1}), words({0, 0x3ff00000, 0, 0x40000000, 0, 0x3fe00000}), words({9})}));
+  EXPECT_EQ(args, concat({words({-1, -1}), words({0, 0x3ff00000, 0, 0x40000000, 0, 0x3fe00000}),
+                          words({9})}));
   lbs->setMapMatchingAnswer = true;
   lbs->mapMatchingAnswer = true;
   bool result = false;
@@ -208,9 +299,11 @@ TEST_F(RootWireTest, MapMatchingArgumentsInOrder) {
 }
 
 TEST_F(RootWireTest, EmptyArraysAreValid) {
-  EXPECT_EQ(argumentsOf([&] { EXPECT_TRUE(proxy->sendVetraExtraInfo(3, {}).isOk()); }, lbsToken), words({3, 0}));
+  EXPECT_EQ(argumentsOf([&] { EXPECT_TRUE(proxy->sendVetraExtraInfo(3, {}).isOk()); }, lbsToken),
+            words({3, 0}));
   EXPECT_EQ(lbs->last(), "sendVetraExtraInfo(3, [])");
-  EXPECT_EQ(argumentsOf([&] { EXPECT_TRUE(proxy->sendWlanApLocationInfo({}).isOk()); }, lbsToken), words({0}));
+  EXPECT_EQ(argumentsOf([&] { EXPECT_TRUE(proxy->sendWlanApLocationInfo({}).isOk()); }, lbsToken),
+            words({0}));
   EXPECT_EQ(lbs->last(), "sendWlanApLocationInfo([])");
   EXPECT_TRUE(proxy->sendKtNLPLocation({}).isOk());
   EXPECT_TRUE(proxy->sendKtNLPStatus({}).isOk());
@@ -223,7 +316,8 @@ TEST_F(RootWireTest, EmptyArraysAreValid) {
 
 TEST_F(RootWireTest, ArrayElementsCarryMarkers) {
   std::vector<zeld::WlanApLocationInfo> infos(2);
-  Bytes args = argumentsOf([&] { EXPECT_TRUE(proxy->sendWlanApLocationInfo(infos).isOk()); }, lbsToken);
+  Bytes args =
+      argumentsOf([&] { EXPECT_TRUE(proxy->sendWlanApLocationInfo(infos).isOk()); }, lbsToken);
   ASSERT_EQ(args.size(), 4u + 2 * (4u + 60u));
   EXPECT_EQ(wordAt(args, 0), 2);
   EXPECT_EQ(wordAt(args, 4), 1);
@@ -242,16 +336,19 @@ TEST_F(RootWireTest, GnssLocationFollowsItsInteger) {
 }
 
 TEST_F(RootWireTest, WlanScanInfoCarriesThreeMarkers) {
-  Bytes args = argumentsOf([&] { EXPECT_TRUE(callbackProxy->wlanScanCommandCallback(5, zeld::WlanScanInfo{}).isOk()); },
-                           callbackToken);
+  Bytes args = argumentsOf(
+      [&] { EXPECT_TRUE(callbackProxy->wlanScanCommandCallback(5, zeld::WlanScanInfo{}).isOk()); },
+      callbackToken);
   // int, marker, WlanScanInfo{size, v1, v2, marker, WlanApRequestLocInfo{size, marker,
   // LppeBitString{size, v1, ""}, v2, marker, LppeBitString{size, v1, ""}}}
   EXPECT_EQ(args, words({5, 1, 64, 0, 0, 1, 48, 1, 16, 0, 0, 0, 0, 1, 16, 0, 0, 0}));
 }
 
 TEST_F(RootWireTest, ArStatusWritesTheLongFirst) {
-  EXPECT_EQ(argumentsOf([&] { EXPECT_TRUE(callbackProxy->arStatusCallback(1LL << 32, 2, 3, 4).isOk()); }, callbackToken),
-            words({0, 1, 2, 3, 4}));
+  EXPECT_EQ(
+      argumentsOf([&] { EXPECT_TRUE(callbackProxy->arStatusCallback(1LL << 32, 2, 3, 4).isOk()); },
+                  callbackToken),
+      words({0, 1, 2, 3, 4}));
 }
 
 TEST_F(RootWireTest, WifiInfoIsTwentyBytesWithItsSixBytes) {
@@ -260,10 +357,14 @@ TEST_F(RootWireTest, WifiInfoIsTwentyBytesWithItsSixBytes) {
   wifi.wifiInfos[0].value1 = {0xa, 0xb, 0xc, 0xd, 0xe, 0xf};
   wifi.wifiInfos[0].value2 = -2;
   wifi.value2 = 3;
-  Bytes args = argumentsOf([&] { EXPECT_TRUE(callbackProxy->onRequestNLPLocation({wifi}, {}).isOk()); }, callbackToken);
-  const Bytes wifiInfo = concat({words({20, 6}), Bytes{0xa, 0xb, 0xc, 0xd, 0xe, 0xf, 0, 0}, words({-2})});
-  // FlpWifiInfo[1]{marker, size, WifiInfo[1]{marker, WifiInfo}, value2 (long)}, then FlpCellInfo[0].
-  EXPECT_EQ(args, concat({words({1, 1, 4 + 4 + 4 + 20 + 8, 1, 1}), wifiInfo, words({3, 0}), words({0})}));
+  Bytes args = argumentsOf(
+      [&] { EXPECT_TRUE(callbackProxy->onRequestNLPLocation({wifi}, {}).isOk()); }, callbackToken);
+  const Bytes wifiInfo =
+      concat({words({20, 6}), Bytes{0xa, 0xb, 0xc, 0xd, 0xe, 0xf, 0, 0}, words({-2})});
+  // FlpWifiInfo[1]{marker, size, WifiInfo[1]{marker, WifiInfo}, value2 (long)}, then
+  // FlpCellInfo[0].
+  EXPECT_EQ(args,
+            concat({words({1, 1, 4 + 4 + 4 + 20 + 8, 1, 1}), wifiInfo, words({3, 0}), words({0})}));
   EXPECT_EQ(callback->calls().size(), 2u);
 }
 
@@ -273,11 +374,14 @@ TEST_F(RootWireTest, WifiInfoWithAnotherLengthFailsTheWholeRequest) {
     ndk::ScopedAParcel request;
     ASSERT_EQ(AIBinder_prepareTransaction(callback->asBinder().get(), request.getR()), STATUS_OK);
     // FlpWifiInfo[1] holding one WifiInfo whose byte array has `length` entries.
-    for (int32_t w : {1, 1, 40, 1, 1, 20, length, 0, 0, 0, 0, 0}) AParcel_writeInt32(request.get(), w);
+    for (int32_t w : {1, 1, 40, 1, 1, 20, length, 0, 0, 0, 0, 0})
+      AParcel_writeInt32(request.get(), w);
     AParcel_writeInt32(request.get(), 0);  // FlpCellInfo[0]
     ndk::ScopedAParcel reply;
     const size_t before = callback->calls().size();
-    EXPECT_NE(AIBinder_transact(callback->asBinder().get(), 3, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR), STATUS_OK);
+    EXPECT_NE(AIBinder_transact(callback->asBinder().get(), 3, request.getR(), reply.getR(),
+                                FLAG_PRIVATE_VENDOR),
+              STATUS_OK);
     EXPECT_EQ(callback->calls().size(), before);
   }
 }
@@ -287,7 +391,8 @@ TEST_F(RootWireTest, WifiInfoWithAnotherLengthFailsTheWholeRequest) {
 
 TEST_F(RootWireTest, GettersHandOutReferencesOrNothing) {
   // Empty answer: ok and an empty pointer.
-  std::shared_ptr<zeld::ICellFenceInterface> fence = ndk::SharedRefBase::make<LocalObjectOf<zeld::BnCellFenceInterface>::type>();
+  std::shared_ptr<zeld::ICellFenceInterface> fence =
+      ndk::SharedRefBase::make<LocalObjectOf<zeld::BnCellFenceInterface>::type>();
   EXPECT_TRUE(proxy->getCellFenceInterface(&fence).isOk());
   EXPECT_EQ(fence, nullptr);
 
@@ -316,8 +421,11 @@ TEST_F(RootWireTest, RegisterCallbackPassesReferencesAndEmptiness) {
 }
 
 TEST_F(RootWireTest, AnyEnumerationValuePasses) {
-  EXPECT_EQ(argumentsOf([&] { EXPECT_TRUE(proxy->cleanUpCorvane(static_cast<zeld::CorvaneStatus>(-99)).isOk()); }, lbsToken),
-            words({-99}));
+  EXPECT_EQ(
+      argumentsOf(
+          [&] { EXPECT_TRUE(proxy->cleanUpCorvane(static_cast<zeld::CorvaneStatus>(-99)).isOk()); },
+          lbsToken),
+      words({-99}));
   EXPECT_EQ(lbs->last(), "cleanUpCorvane(-99)");
 }
 

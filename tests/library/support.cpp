@@ -11,7 +11,8 @@ namespace zeld_test {
 
 Bytes bytesOf(const AParcel* parcel) {
   Bytes bytes(static_cast<size_t>(AParcel_getDataSize(parcel)));
-  if (!bytes.empty() && AParcel_marshal(parcel, bytes.data(), 0, bytes.size()) != STATUS_OK) return {};
+  if (!bytes.empty() && AParcel_marshal(parcel, bytes.data(), 0, bytes.size()) != STATUS_OK)
+    return {};
   return bytes;
 }
 
@@ -103,9 +104,10 @@ binder_status_t replyOk(AParcel* out, const std::function<binder_status_t(AParce
 
 // The wiretap: this executable's AIBinder_transact comes first in symbol lookup, so the
 // library's calls pass through here on their way to the platform's.
-extern "C" binder_status_t AIBinder_transact(AIBinder* binder, transaction_code_t code, AParcel** in,
-                                             AParcel** out, binder_flags_t flags) {
-  using Transact = binder_status_t (*)(AIBinder*, transaction_code_t, AParcel**, AParcel**, binder_flags_t);
+extern "C" binder_status_t AIBinder_transact(AIBinder* binder, transaction_code_t code,
+                                             AParcel** in, AParcel** out, binder_flags_t flags) {
+  using Transact =
+      binder_status_t (*)(AIBinder*, transaction_code_t, AParcel**, AParcel**, binder_flags_t);
   static const Transact real = reinterpret_cast<Transact>(dlsym(RTLD_NEXT, "AIBinder_transact"));
   {
     std::lock_guard<std::mutex> lock(zeld_test::gWiretapMutex);

@@ -47,7 +47,8 @@ class Wiretap {
 // stand-in for a peer whose answers a test scripts (a newer or older or broken peer).
 class ScriptedPeer {
  public:
-  using Handler = std::function<binder_status_t(transaction_code_t, const AParcel* in, AParcel* out)>;
+  using Handler =
+      std::function<binder_status_t(transaction_code_t, const AParcel* in, AParcel* out)>;
   ScriptedPeer(const char* descriptor, Handler handler);
   ~ScriptedPeer();
   const ndk::SpAIBinder& binder() const { return binder_; }

@@ -24,7 +24,8 @@ class DaemonLbs : public RecordingLbs {
     });
   }
 
-  ndk::ScopedAStatus registerLbsServiceCallback(const std::shared_ptr<zeld::IZeldLbsCallback>& cb) override {
+  ndk::ScopedAStatus registerLbsServiceCallback(
+      const std::shared_ptr<zeld::IZeldLbsCallback>& cb) override {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       registered_ = cb;
@@ -39,8 +40,10 @@ class DaemonLbs : public RecordingLbs {
     return registered_;
   }
 
-  static void report(zeld::IZeldLbsCallback& cb, const char* name, const ndk::ScopedAStatus& status) {
-    std::string text = std::string(name) + ": " + (status.isOk() ? "ok" : std::to_string(status.getServiceSpecificError()));
+  static void report(zeld::IZeldLbsCallback& cb, const char* name,
+                     const ndk::ScopedAStatus& status) {
+    std::string text = std::string(name) + ": " +
+                       (status.isOk() ? "ok" : std::to_string(status.getServiceSpecificError()));
     (void)cb.setChrDataCallback(-2, 0, text);
   }
 
@@ -82,8 +85,9 @@ bool publish(const std::shared_ptr<T>& object, const char* descriptor) {
 template <typename... Bundle>
 bool publishAll(::testing::Types<Bundle...>*) {
   bool ok = true;
-  ((ok = ok && (std::is_same_v<typename Bundle::I, zeld::IZeldLbs> ||
-                publish(ndk::SharedRefBase::make<typename Bundle::Local>(), Bundle::I::descriptor))),
+  ((ok =
+        ok && (std::is_same_v<typename Bundle::I, zeld::IZeldLbs> ||
+               publish(ndk::SharedRefBase::make<typename Bundle::Local>(), Bundle::I::descriptor))),
    ...);
   return ok;
 }
@@ -96,17 +100,26 @@ int main() {
   // The getters hand out the objects published under the feature interfaces' names.
   bool ok = publishAll(static_cast<AllInterfaces*>(nullptr));
   const char* features[] = {
-      zeld::ICellBatchingInterface::descriptor,    zeld::ICellFenceInterface::descriptor,
-      zeld::IDiagnosticInterface::descriptor,      zeld::IGnssEEData::descriptor,
-      zeld::IFlpLocationBatchingInterface::descriptor, zeld::IZeldGeofenceInterface::descriptor,
-      zeld::IZeldGnssInterface::descriptor,        zeld::IGeofenceInterface::descriptor,
-      zeld::IGnssBatchingInterface::descriptor,    zeld::IInterferenceWeakInterface::descriptor,
-      zeld::IMMInterface::descriptor,              zeld::IOfflineDbInterface::descriptor,
-      zeld::IPDRInterface::descriptor,             zeld::IRemoteVehicleInterface::descriptor,
-      zeld::ISDMInterface::descriptor,             zeld::IWififenceInterface::descriptor,
+      zeld::ICellBatchingInterface::descriptor,
+      zeld::ICellFenceInterface::descriptor,
+      zeld::IDiagnosticInterface::descriptor,
+      zeld::IGnssEEData::descriptor,
+      zeld::IFlpLocationBatchingInterface::descriptor,
+      zeld::IZeldGeofenceInterface::descriptor,
+      zeld::IZeldGnssInterface::descriptor,
+      zeld::IGeofenceInterface::descriptor,
+      zeld::IGnssBatchingInterface::descriptor,
+      zeld::IInterferenceWeakInterface::descriptor,
+      zeld::IMMInterface::descriptor,
+      zeld::IOfflineDbInterface::descriptor,
+      zeld::IPDRInterface::descriptor,
+      zeld::IRemoteVehicleInterface::descriptor,
+      zeld::ISDMInterface::descriptor,
+      zeld::IWififenceInterface::descriptor,
   };
   for (size_t i = 0; i < 16; ++i) {
-    root->features[i] = ndk::SpAIBinder(AServiceManager_checkService((std::string(features[i]) + "/default").c_str()));
+    root->features[i] = ndk::SpAIBinder(
+        AServiceManager_checkService((std::string(features[i]) + "/default").c_str()));
     ok = ok && root->features[i].get() != nullptr;
   }
   ok = ok && publish(root, zeld::IZeldLbs::descriptor);

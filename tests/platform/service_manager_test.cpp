@@ -19,85 +19,85 @@ namespace {
 // Publishing also listens in the socket directory. Each run gets a directory of its own, set
 // before the first registry call and removed at the end, so two runs at once never meet.
 class PrivateSocketDirectory : public ::testing::Environment {
-   public:
-    void SetUp() override {
-        char path[] = "/tmp/binder-platform-test-XXXXXX";  // mkdtemp: mode 0700, as required
-        ASSERT_NE(mkdtemp(path), nullptr);
-        path_ = path;
-        ASSERT_EQ(setenv("BINDER_HOST_DIR", path_.c_str(), 1), 0);
-    }
-    void TearDown() override {
-        unsetenv("BINDER_HOST_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+ public:
+  void SetUp() override {
+    char path[] = "/tmp/binder-platform-test-XXXXXX";  // mkdtemp: mode 0700, as required
+    ASSERT_NE(mkdtemp(path), nullptr);
+    path_ = path;
+    ASSERT_EQ(setenv("BINDER_HOST_DIR", path_.c_str(), 1), 0);
+  }
+  void TearDown() override {
+    unsetenv("BINDER_HOST_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
 
-   private:
-    std::string path_;
+ private:
+  std::string path_;
 };
 
 [[maybe_unused]] ::testing::Environment* const gSocketDirectory =
-        ::testing::AddGlobalTestEnvironment(new PrivateSocketDirectory);
+    ::testing::AddGlobalTestEnvironment(new PrivateSocketDirectory);
 
 // The registry keeps what it is given for the rest of the process, so the user data must too.
 TEST(ServiceManager, AServiceAskedForInItsOwnProcessIsTheBinderItself) {
-    static Counters counters;
-    ndk::SpAIBinder binder = newBinder(&counters);
-    ASSERT_EQ(AServiceManager_addService(binder.get(), "test.platform.ITest/default"), EX_NONE);
-    EXPECT_TRUE(AServiceManager_isDeclared("test.platform.ITest/default"));
+  static Counters counters;
+  ndk::SpAIBinder binder = newBinder(&counters);
+  ASSERT_EQ(AServiceManager_addService(binder.get(), "test.platform.ITest/default"), EX_NONE);
+  EXPECT_TRUE(AServiceManager_isDeclared("test.platform.ITest/default"));
 
-    ndk::SpAIBinder checked(AServiceManager_checkService("test.platform.ITest/default"));
-    ndk::SpAIBinder got(AServiceManager_getService("test.platform.ITest/default"));
-    ndk::SpAIBinder waited(AServiceManager_waitForService("test.platform.ITest/default"));
-    EXPECT_EQ(checked.get(), binder.get());
-    EXPECT_EQ(got.get(), binder.get());
-    EXPECT_EQ(waited.get(), binder.get());
-    EXPECT_EQ(AIBinder_getUserData(checked.get()), &counters);
+  ndk::SpAIBinder checked(AServiceManager_checkService("test.platform.ITest/default"));
+  ndk::SpAIBinder got(AServiceManager_getService("test.platform.ITest/default"));
+  ndk::SpAIBinder waited(AServiceManager_waitForService("test.platform.ITest/default"));
+  EXPECT_EQ(checked.get(), binder.get());
+  EXPECT_EQ(got.get(), binder.get());
+  EXPECT_EQ(waited.get(), binder.get());
+  EXPECT_EQ(AIBinder_getUserData(checked.get()), &counters);
 }
 
 TEST(ServiceManager, UnknownNamesAndBadArguments) {
-    EXPECT_EQ(AServiceManager_checkService("test.platform.INothing/default"), nullptr);
-    EXPECT_FALSE(AServiceManager_isDeclared("test.platform.INothing/default"));
-    Counters counters;
-    ndk::SpAIBinder binder = newBinder(&counters);
-    EXPECT_EQ(AServiceManager_addService(nullptr, "x"), EX_ILLEGAL_ARGUMENT);
-    EXPECT_EQ(AServiceManager_addService(binder.get(), nullptr), EX_ILLEGAL_ARGUMENT);
-    EXPECT_EQ(AServiceManager_checkService(nullptr), nullptr);
+  EXPECT_EQ(AServiceManager_checkService("test.platform.INothing/default"), nullptr);
+  EXPECT_FALSE(AServiceManager_isDeclared("test.platform.INothing/default"));
+  Counters counters;
+  ndk::SpAIBinder binder = newBinder(&counters);
+  EXPECT_EQ(AServiceManager_addService(nullptr, "x"), EX_ILLEGAL_ARGUMENT);
+  EXPECT_EQ(AServiceManager_addService(binder.get(), nullptr), EX_ILLEGAL_ARGUMENT);
+  EXPECT_EQ(AServiceManager_checkService(nullptr), nullptr);
 }
 
 TEST(ServiceManager, AddingAgainReplacesAndReleasesTheOldBinder) {
-    static Counters first, second;
-    {
-        ndk::SpAIBinder binder = newBinder(&first);
-        ASSERT_EQ(AServiceManager_addService(binder.get(), "test.platform.ITest/replaced"),
-                  EX_NONE);
-    }
-    EXPECT_EQ(first.destroyed, 0);  // the registry holds it
-    ndk::SpAIBinder binder = newBinder(&second);
+  static Counters first, second;
+  {
+    ndk::SpAIBinder binder = newBinder(&first);
     ASSERT_EQ(AServiceManager_addService(binder.get(), "test.platform.ITest/replaced"), EX_NONE);
-    EXPECT_EQ(first.destroyed, 1);
-    ndk::SpAIBinder checked(AServiceManager_checkService("test.platform.ITest/replaced"));
-    EXPECT_EQ(checked.get(), binder.get());
+  }
+  EXPECT_EQ(first.destroyed, 0);  // the registry holds it
+  ndk::SpAIBinder binder = newBinder(&second);
+  ASSERT_EQ(AServiceManager_addService(binder.get(), "test.platform.ITest/replaced"), EX_NONE);
+  EXPECT_EQ(first.destroyed, 1);
+  ndk::SpAIBinder checked(AServiceManager_checkService("test.platform.ITest/replaced"));
+  EXPECT_EQ(checked.get(), binder.get());
 }
 
 int threadsOfThisProcess() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        ++count;
-    }
-    return count;
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator("/proc/self/task")) {
+    ++count;
+  }
+  return count;
 }
 
 TEST(ThreadPool, StartsNothingUntilAsked) {
-    // Loading the library and using binders in-process starts no thread.
-    Counters counters;
-    ndk::SpAIBinder binder = newBinder(&counters);
-    ndk::SpAIBinder missing(AServiceManager_checkService("test.platform.INothing/default"));
-    EXPECT_EQ(threadsOfThisProcess(), 1);
-    EXPECT_FALSE(ABinderProcess_isThreadPoolStarted());
-    EXPECT_TRUE(ABinderProcess_setThreadPoolMaxThreadCount(2));
-    ABinderProcess_startThreadPool();
-    EXPECT_TRUE(ABinderProcess_isThreadPoolStarted());
+  // Loading the library and using binders in-process starts no thread.
+  Counters counters;
+  ndk::SpAIBinder binder = newBinder(&counters);
+  ndk::SpAIBinder missing(AServiceManager_checkService("test.platform.INothing/default"));
+  EXPECT_EQ(threadsOfThisProcess(), 1);
+  EXPECT_FALSE(ABinderProcess_isThreadPoolStarted());
+  EXPECT_TRUE(ABinderProcess_setThreadPoolMaxThreadCount(2));
+  ABinderProcess_startThreadPool();
+  EXPECT_TRUE(ABinderProcess_isThreadPoolStarted());
 }
 
 }  // namespace

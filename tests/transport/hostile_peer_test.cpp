@@ -25,8 +25,8 @@ using binder_transport::Frame;
 using binder_transport::FrameReader;
 using binder_transport::HelloFrame;
 using binder_transport::ObjectOwner;
-using binder_transport::ProcessToken;
 using binder_transport::ParcelView;
+using binder_transport::ProcessToken;
 using binder_transport::ReplyFrame;
 using binder_transport::TransactionFrame;
 using binder_transport::UniqueFd;
@@ -53,8 +53,8 @@ class RawClient {
 
   explicit RawClient(const std::string& dir, Stage stage = Stage::kInUse,
                      ProcessToken token = randomToken()) {
-    const std::string path = binder_transport::socketPathFor(
-        dir, *binder_transport::encodeInstanceName(kInstance));
+    const std::string path =
+        binder_transport::socketPathFor(dir, *binder_transport::encodeInstanceName(kInstance));
     fd_ = binder_transport::connectToSocket(path);
     if (!fd_ || stage == Stage::kConnected) return;
     Frame frame;
@@ -110,7 +110,8 @@ class RawClient {
   bool closedByDaemon() {
     Frame frame;
     while (receive(&frame)) {
-      if (!std::holds_alternative<HelloFrame>(frame) && !std::holds_alternative<WelcomeFrame>(frame)) {
+      if (!std::holds_alternative<HelloFrame>(frame) &&
+          !std::holds_alternative<WelcomeFrame>(frame)) {
         return false;
       }
     }
@@ -186,8 +187,8 @@ std::vector<uint8_t> request(int slots = 0) {
   std::vector<uint8_t> data(parcel.data(), parcel.data() + parcel.dataSize());
   for (int i = 0; i < slots; ++i) {
     uint8_t slot[binder_host::kBinderSlotSize];
-    binder_host::encodeBinderSlot(binder_host::BinderSlot{binder_host::kBinderTypeHandle, 0, 0, 0, 0},
-                                  slot);
+    binder_host::encodeBinderSlot(
+        binder_host::BinderSlot{binder_host::kBinderTypeHandle, 0, 0, 0, 0}, slot);
     data.insert(data.end(), slot, slot + sizeof slot);
   }
   return data;
@@ -292,7 +293,8 @@ TEST_F(HostilePeerTest, ForgedHandlesFailOnlyThatTransaction) {
       {"overlapping slots",
        {},
        0,
-       {{slot_at, ObjectOwner::kSenderNode, 1, ""}, {slot_at + 4, ObjectOwner::kSenderNode, 2, ""}}},
+       {{slot_at, ObjectOwner::kSenderNode, 1, ""},
+        {slot_at + 4, ObjectOwner::kSenderNode, 2, ""}}},
       {"unknown flag", {}, 0x100, {}},
   };
   for (const Case& c : cases) {
@@ -326,12 +328,13 @@ TEST_F(HostilePeerTest, HandlesGivenBackAreStale) {
   EXPECT_EQ(raw.transact(ping, {}).status, STATUS_OK);
   raw.send(binder_transport::encodeDecRefs(token, 1));
   ndk::ScopedAParcel counts;
-  ASSERT_EQ(call(service_.get(), serviceClass(), kWaitCounts,
-                 [](AParcel* in) {
-                   binder_status_t s = AParcel_writeInt32(in, 0);
-                   return s != STATUS_OK ? s : AParcel_writeInt32(in, 0);
-                 },
-                 &counts),
+  ASSERT_EQ(call(
+                service_.get(), serviceClass(), kWaitCounts,
+                [](AParcel* in) {
+                  binder_status_t s = AParcel_writeInt32(in, 0);
+                  return s != STATUS_OK ? s : AParcel_writeInt32(in, 0);
+                },
+                &counts),
             STATUS_OK);
   int32_t live = -1;
   ASSERT_EQ(AParcel_readInt32(counts.get(), &live), STATUS_OK);
@@ -371,7 +374,8 @@ TEST_F(HostilePeerTest, BrokenHandshakesCloseOnlyThatConnection) {
       {"HELLO of another version", binder_transport::encodeHello(other_version)},
       {"HELLO one byte short", short_hello},
       {"HELLO one byte over", long_hello},
-      {"oversized length", header(static_cast<uint32_t>(binder_transport::kMaxFramePayload + 1), 4)},
+      {"oversized length",
+       header(static_cast<uint32_t>(binder_transport::kMaxFramePayload + 1), 4)},
   };
   RawClient bystander(dir_.path());
   ASSERT_TRUE(bystander.accepted());

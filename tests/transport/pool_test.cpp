@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -45,11 +45,12 @@ ndk::SpAIBinder daemonsLookup(AIBinder* service, const char* instance, int32_t* 
   ndk::ScopedAParcel reply;
   ndk::SpAIBinder found;
   *seen_remote = -2;
-  if (call(service, serviceClass(), kCheckService,
-           [&](AParcel* in) {
-             return AParcel_writeString(in, instance, static_cast<int32_t>(std::strlen(instance)));
-           },
-           &reply) == STATUS_OK &&
+  if (call(
+          service, serviceClass(), kCheckService,
+          [&](AParcel* in) {
+            return AParcel_writeString(in, instance, static_cast<int32_t>(std::strlen(instance)));
+          },
+          &reply) == STATUS_OK &&
       AParcel_readStrongBinder(reply.get(), found.getR()) == STATUS_OK) {
     AParcel_readInt32(reply.get(), seen_remote);
   }
@@ -77,7 +78,8 @@ class Recorder : public LocalObject {
   }
   bool waitFor(size_t count) {
     std::unique_lock<std::mutex> lock(mu);
-    return changed.wait_for(lock, std::chrono::seconds(30), [&] { return records.size() >= count; });
+    return changed.wait_for(lock, std::chrono::seconds(30),
+                            [&] { return records.size() >= count; });
   }
   std::mutex mu;
   std::condition_variable changed;
@@ -93,12 +95,13 @@ TEST_F(PoolTest, OnewayCallsFromTheDaemonRunOnThePoolInOrder) {
   auto* recorder = new Recorder();
   ndk::SpAIBinder callback = makeBinder(callbackClass(), std::unique_ptr<LocalObject>(recorder));
   ndk::ScopedAParcel reply;
-  ASSERT_EQ(call(service_.get(), serviceClass(), kSendOneways,
-                 [&](AParcel* in) {
-                   binder_status_t s = AParcel_writeStrongBinder(in, callback.get());
-                   return s != STATUS_OK ? s : AParcel_writeInt32(in, kCount);
-                 },
-                 &reply),
+  ASSERT_EQ(call(
+                service_.get(), serviceClass(), kSendOneways,
+                [&](AParcel* in) {
+                  binder_status_t s = AParcel_writeStrongBinder(in, callback.get());
+                  return s != STATUS_OK ? s : AParcel_writeInt32(in, kCount);
+                },
+                &reply),
             STATUS_OK);
   ASSERT_TRUE(recorder->waitFor(kCount));
   std::lock_guard<std::mutex> lock(recorder->mu);
@@ -126,7 +129,8 @@ TEST_F(PoolTest, DeathIsNoticedWithoutAnyCall) {
   ASSERT_EQ(AIBinder_linkToDeath(service_.get(), recipient.get(), &deaths), STATUS_OK);
   daemon_.kill();
   std::unique_lock<std::mutex> lock(deaths.mu);
-  EXPECT_TRUE(deaths.changed.wait_for(lock, std::chrono::seconds(30), [&] { return deaths.died > 0; }));
+  EXPECT_TRUE(
+      deaths.changed.wait_for(lock, std::chrono::seconds(30), [&] { return deaths.died > 0; }));
   EXPECT_EQ(deaths.died, 1);
 }
 
@@ -158,8 +162,8 @@ TEST_F(PoolProcessTest, ProcessesDiallingEachOtherAtOnceKeepOneConnection) {
   ndk::SpAIBinder ours = makeBinder(callbackClass(), std::make_unique<Plain>());
   ASSERT_EQ(publishService(ours.get(), kOurInstance), EX_NONE);
   for (int round = 0; round < 8; ++round) {
-    ChildProcess daemon({TRANSPORT_TEST_DAEMON, kInstance, "4",
-                         std::string("--find=") + kOurInstance});
+    ChildProcess daemon(
+        {TRANSPORT_TEST_DAEMON, kInstance, "4", std::string("--find=") + kOurInstance});
     ASSERT_TRUE(daemon.waitForLine("ready"));
     ndk::SpAIBinder service = waitForService(kInstance);
     ASSERT_TRUE(service.get());

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,8 +42,9 @@ class TransportTest : public ::testing::Test {
   static ndk::SpAIBinder extraService(AIBinder* service) {
     ndk::ScopedAParcel reply;
     ndk::SpAIBinder extra;
-    if (call(service, serviceClass(), kExtraService,
-             [](AParcel* in) { return AParcel_writeInt32(in, 0); }, &reply) == STATUS_OK) {
+    if (call(
+            service, serviceClass(), kExtraService,
+            [](AParcel* in) { return AParcel_writeInt32(in, 0); }, &reply) == STATUS_OK) {
       AParcel_readStrongBinder(reply.get(), extra.getR());
     }
     return extra;
@@ -56,8 +57,9 @@ class TransportTest : public ::testing::Test {
         service, serviceClass(), kEcho,
         [&](AParcel* in) {
           binder_status_t s = AParcel_writeInt32(in, value);
-          return s != STATUS_OK ? s
-                                : AParcel_writeString(in, text.data(), static_cast<int32_t>(text.size()));
+          return s != STATUS_OK
+                     ? s
+                     : AParcel_writeString(in, text.data(), static_cast<int32_t>(text.size()));
         },
         &reply);
     if (status != STATUS_OK) return status;
@@ -105,8 +107,10 @@ class TransportTest : public ::testing::Test {
   static ndk::SpAIBinder roundTrip(AIBinder* service, AIBinder* binder, int32_t* seen_remote) {
     ndk::ScopedAParcel reply;
     ndk::SpAIBinder back;
-    if (call(service, serviceClass(), kReturnBinder,
-             [&](AParcel* in) { return AParcel_writeStrongBinder(in, binder); }, &reply) != STATUS_OK ||
+    if (call(
+            service, serviceClass(), kReturnBinder,
+            [&](AParcel* in) { return AParcel_writeStrongBinder(in, binder); },
+            &reply) != STATUS_OK ||
         AParcel_readStrongBinder(reply.get(), back.getR()) != STATUS_OK ||
         AParcel_readInt32(reply.get(), seen_remote) != STATUS_OK) {
       *seen_remote = -2;
@@ -144,7 +148,9 @@ TEST_F(TransportTest, CallsCarryArgumentsAndRepliesAcross) {
       {0, ""},
       {-1, "hello"},
       {INT32_MAX, std::string(100000, 'x')},
-      {42, "\xc3\xbcnic\xc3\xb8" "de"},
+      {42,
+       "\xc3\xbcnic\xc3\xb8"
+       "de"},
   };
   for (const Case& c : cases) {
     int32_t value = 0;
@@ -194,8 +200,9 @@ TEST_F(TransportTest, IncomingCallsRunOnSeveralPoolThreadsAtOnce) {
     callers.emplace_back([&]() {
       ndk::ScopedAParcel reply;
       int32_t result = 0;
-      if (call(service.get(), serviceClass(), kRendezvous,
-               [](AParcel* in) { return AParcel_writeInt32(in, kCallers); }, &reply) == STATUS_OK &&
+      if (call(
+              service.get(), serviceClass(), kRendezvous,
+              [](AParcel* in) { return AParcel_writeInt32(in, kCallers); }, &reply) == STATUS_OK &&
           AParcel_readInt32(reply.get(), &result) == STATUS_OK && result == 1) {
         ++met;
       }
@@ -258,12 +265,13 @@ TEST_F(TransportTest, CallbacksNestedInACallRunOnTheWaitingThread) {
     ndk::SpAIBinder callback =
         makeBinder(callbackClass(), std::make_unique<RecursingCallback>(service.get(), &log));
     ndk::ScopedAParcel reply;
-    ASSERT_EQ(call(service.get(), serviceClass(), kCallBack,
-                   [&](AParcel* in) {
-                     binder_status_t s = AParcel_writeStrongBinder(in, callback.get());
-                     return s != STATUS_OK ? s : AParcel_writeInt32(in, depth);
-                   },
-                   &reply),
+    ASSERT_EQ(call(
+                  service.get(), serviceClass(), kCallBack,
+                  [&](AParcel* in) {
+                    binder_status_t s = AParcel_writeStrongBinder(in, callback.get());
+                    return s != STATUS_OK ? s : AParcel_writeInt32(in, depth);
+                  },
+                  &reply),
               STATUS_OK)
         << "depth " << depth;
     int32_t result = -1;
@@ -295,8 +303,8 @@ TEST_F(TransportTest, OneProxyPerRemoteObjectAndLocalObjectsComeHomeAsThemselves
   EXPECT_EQ(roundTrip(service.get(), twice[0].get(), &seen_remote).get(), twice[0].get());
   EXPECT_EQ(seen_remote, 0) << "the daemon's own token must reach it as its local object";
 
-  ndk::SpAIBinder callback = makeBinder(callbackClass(), std::make_unique<RecursingCallback>(
-                                                             service.get(), nullptr));
+  ndk::SpAIBinder callback =
+      makeBinder(callbackClass(), std::make_unique<RecursingCallback>(service.get(), nullptr));
   EXPECT_EQ(roundTrip(service.get(), callback.get(), &seen_remote).get(), callback.get());
   EXPECT_EQ(seen_remote, 1) << "our callback must reach the daemon as a proxy";
   EXPECT_FALSE(AIBinder_isRemote(callback.get()));
@@ -331,12 +339,13 @@ TEST_F(TransportTest, ProxyOfOneServiceCanBeHandedToAnother) {
   ndk::SpAIBinder b = waitForService("test.second");
   ASSERT_TRUE(a.get() && b.get());
   ndk::ScopedAParcel reply;
-  ASSERT_EQ(call(b.get(), serviceClass(), kForwardEcho,
-                 [&](AParcel* in) {
-                   binder_status_t s = AParcel_writeStrongBinder(in, a.get());
-                   return s != STATUS_OK ? s : AParcel_writeInt32(in, 31);
-                 },
-                 &reply),
+  ASSERT_EQ(call(
+                b.get(), serviceClass(), kForwardEcho,
+                [&](AParcel* in) {
+                  binder_status_t s = AParcel_writeStrongBinder(in, a.get());
+                  return s != STATUS_OK ? s : AParcel_writeInt32(in, 31);
+                },
+                &reply),
             STATUS_OK);
   int32_t echoed = 0;
   ASSERT_EQ(AParcel_readInt32(reply.get(), &echoed), STATUS_OK);
@@ -386,15 +395,16 @@ TEST_F(TransportTest, CallbacksNestAcrossInstancesWithNoPool) {
       makeBinder(callbackClass(), std::make_unique<RecursingCallback>(first.get(), &log));
   // Handed over through the first instance...
   ndk::ScopedAParcel reply;
-  ASSERT_EQ(call(first.get(), serviceClass(), kHoldCallback,
-                 [&](AParcel* in) { return AParcel_writeStrongBinder(in, callback.get()); },
-                 &reply),
+  ASSERT_EQ(call(
+                first.get(), serviceClass(), kHoldCallback,
+                [&](AParcel* in) { return AParcel_writeStrongBinder(in, callback.get()); }, &reply),
             STATUS_OK);
   // ...and called back from inside calls made through the second; each level calls in again
   // through the first.
   for (int32_t depth : {0, 3}) {
-    ASSERT_EQ(call(second.get(), serviceClass(), kCallHeld,
-                   [&](AParcel* in) { return AParcel_writeInt32(in, depth); }, &reply),
+    ASSERT_EQ(call(
+                  second.get(), serviceClass(), kCallHeld,
+                  [&](AParcel* in) { return AParcel_writeInt32(in, depth); }, &reply),
               STATUS_OK)
         << "depth " << depth;
     int32_t result = -1;
@@ -458,13 +468,15 @@ TEST_F(TransportTest, OnewayCallsToOneObjectRunOneAtATimeInOrder) {
   ASSERT_TRUE(service.get());
   for (int32_t i = 0; i < kBurst; ++i) {
     ndk::ScopedAParcel reply;
-    ASSERT_EQ(call(service.get(), serviceClass(), kRecord,
-                   [&](AParcel* in) { return AParcel_writeInt32(in, i); }, &reply, FLAG_ONEWAY),
+    ASSERT_EQ(call(
+                  service.get(), serviceClass(), kRecord,
+                  [&](AParcel* in) { return AParcel_writeInt32(in, i); }, &reply, FLAG_ONEWAY),
               STATUS_OK);
   }
   ndk::ScopedAParcel reply;
-  ASSERT_EQ(call(service.get(), serviceClass(), kWaitRecords,
-                 [&](AParcel* in) { return AParcel_writeInt32(in, kBurst); }, &reply),
+  ASSERT_EQ(call(
+                service.get(), serviceClass(), kWaitRecords,
+                [&](AParcel* in) { return AParcel_writeInt32(in, kBurst); }, &reply),
             STATUS_OK);
   int32_t overlaps = -1;
   std::vector<int32_t> records;
@@ -544,7 +556,8 @@ TEST_F(TransportTest, TransactionsBeyondTheBufferFailAtTheSender) {
   }
 }
 
-// ---- Death ---------------------------------------------------------------------------------------
+// ---- Death
+// ---------------------------------------------------------------------------------------
 
 struct DeathLog {
   std::mutex mu;
@@ -621,14 +634,14 @@ TEST_F(DeathTest, KilledDaemonFailsPendingAndLaterCallsAndNotifiesOnce) {
   binder_status_t pending_status = STATUS_OK;
   std::thread pending([&]() {
     ndk::ScopedAParcel reply;
-    pending_status = call(service.get(), serviceClass(), kBlock,
-                          [&](AParcel* in) { return AParcel_writeStrongBinder(in, callback.get()); },
-                          &reply);
+    pending_status = call(
+        service.get(), serviceClass(), kBlock,
+        [&](AParcel* in) { return AParcel_writeStrongBinder(in, callback.get()); }, &reply);
   });
   {
     std::unique_lock<std::mutex> lock(notice->mu);
-    ASSERT_TRUE(notice->changed.wait_for(lock, std::chrono::seconds(30),
-                                         [&] { return notice->blocked; }));
+    ASSERT_TRUE(
+        notice->changed.wait_for(lock, std::chrono::seconds(30), [&] { return notice->blocked; }));
   }
   daemon.kill();
   pending.join();
@@ -658,8 +671,9 @@ TEST_F(DeathTest, KilledDaemonFailsPendingAndLaterCallsAndNotifiesOnce) {
   std::string text;
   EXPECT_EQ(echo(service.get(), 1, "x", &value, &text), STATUS_DEAD_OBJECT);
   ndk::ScopedAParcel reply;
-  EXPECT_EQ(call(service.get(), serviceClass(), kRecord,
-                 [](AParcel* in) { return AParcel_writeInt32(in, 1); }, &reply, FLAG_ONEWAY),
+  EXPECT_EQ(call(
+                service.get(), serviceClass(), kRecord,
+                [](AParcel* in) { return AParcel_writeInt32(in, 1); }, &reply, FLAG_ONEWAY),
             STATUS_DEAD_OBJECT);
   EXPECT_EQ(AIBinder_linkToDeath(service.get(), first.get(), &a), STATUS_DEAD_OBJECT);
   EXPECT_EQ(log_.events.size(), 6u) << "a recipient ran twice";

@@ -1,11 +1,11 @@
 // The socket directory: where it is, when it is refused, how names become files, and exclusive
 // publishing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -52,7 +52,8 @@ TEST(SocketDirectoryTest, ChosenFromTheEnvironment) {
     ScopedEnv host("BINDER_HOST_DIR", c.host_dir);
     ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime_dir);
     EXPECT_EQ(socketDirectoryFromEnvironment(), c.expected)
-        << (c.host_dir ? c.host_dir : "(unset)") << " / " << (c.runtime_dir ? c.runtime_dir : "(unset)");
+        << (c.host_dir ? c.host_dir : "(unset)") << " / "
+        << (c.runtime_dir ? c.runtime_dir : "(unset)");
   }
 }
 
@@ -119,7 +120,8 @@ TEST(InstanceNameTest, EncodesIntoOneSafeFileName) {
     std::string name;
     std::string expected;
   } const cases[] = {
-      {"vendor.tavlo.hardware.zeld.IZeldLbs/default", "vendor.tavlo.hardware.zeld.IZeldLbs%2Fdefault"},
+      {"vendor.tavlo.hardware.zeld.IZeldLbs/default",
+       "vendor.tavlo.hardware.zeld.IZeldLbs%2Fdefault"},
       {"..", "%2E."},
       {"../../etc/passwd", "%2E.%2F..%2Fetc%2Fpasswd"},
       {".hidden", "%2Ehidden"},

@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
   }
   ndk::SpAIBinder callback = makeBinder(callbackClass(), std::make_unique<Callback>());
   ndk::ScopedAParcel reply;
-  if (call(service.get(), serviceClass(), kHoldCallback,
-           [&](AParcel* p) { return AParcel_writeStrongBinder(p, callback.get()); },
-           &reply) != STATUS_OK) {
+  if (call(
+          service.get(), serviceClass(), kHoldCallback,
+          [&](AParcel* p) { return AParcel_writeStrongBinder(p, callback.get()); },
+          &reply) != STATUS_OK) {
     return 3;
   }
   std::printf("ready\n");

@@ -94,26 +94,46 @@ class EchoService : public LocalObject {
                              AParcel* out) override {
     ++state().transactions;
     switch (code) {
-      case kEcho: return echo(in, out);
-      case kReturnBinder: return returnBinder(in, out);
-      case kCallBack: return callBack(self, in, out);
-      case kHoldCallback: return holdCallback(in);
-      case kNewToken: return newToken(out, 1);
-      case kNewTokenTwice: return newToken(out, 2);
-      case kWaitCounts: return waitCounts(in, out);
-      case kRecord: return record(in);
-      case kWaitRecords: return waitRecords(in, out);
-      case kCallerIdentity: return callerIdentity(out);
-      case kBlock: return block(in);
-      case kBigReply: return bigReply(in, out);
-      case kForwardEcho: return forwardEcho(in, out);
-      case kTransactionCount: return AParcel_writeInt32(out, state().transactions.load());
-      case kRendezvous: return rendezvous(in, out);
-      case kSendOneways: return sendOneways(in);
-      case kExit: std::exit(0);
-      case kExtraService: return extraService(in, out);
-      case kCheckService: return checkServiceFor(in, out);
-      case kCallHeld: return callHeld(in, out);
+      case kEcho:
+        return echo(in, out);
+      case kReturnBinder:
+        return returnBinder(in, out);
+      case kCallBack:
+        return callBack(self, in, out);
+      case kHoldCallback:
+        return holdCallback(in);
+      case kNewToken:
+        return newToken(out, 1);
+      case kNewTokenTwice:
+        return newToken(out, 2);
+      case kWaitCounts:
+        return waitCounts(in, out);
+      case kRecord:
+        return record(in);
+      case kWaitRecords:
+        return waitRecords(in, out);
+      case kCallerIdentity:
+        return callerIdentity(out);
+      case kBlock:
+        return block(in);
+      case kBigReply:
+        return bigReply(in, out);
+      case kForwardEcho:
+        return forwardEcho(in, out);
+      case kTransactionCount:
+        return AParcel_writeInt32(out, state().transactions.load());
+      case kRendezvous:
+        return rendezvous(in, out);
+      case kSendOneways:
+        return sendOneways(in);
+      case kExit:
+        std::exit(0);
+      case kExtraService:
+        return extraService(in, out);
+      case kCheckService:
+        return checkServiceFor(in, out);
+      case kCallHeld:
+        return callHeld(in, out);
     }
     return STATUS_UNKNOWN_TRANSACTION;
   }

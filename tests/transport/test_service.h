@@ -20,33 +20,33 @@ constexpr char kTokenDescriptor[] = "test.transport.IToken";
 
 // Codes of the service (daemon side).
 enum ServiceCode : transaction_code_t {
-  kEcho = 1,            // int32, string -> int32, string
-  kReturnBinder,        // binder (nullable) -> the same binder, int32 isRemote as seen (-1: null)
-  kCallBack,            // callback, int32 depth -> what callback.kOnCall(depth) answered
-  kHoldCallback,        // callback -> (held until the callback's process dies)
-  kNewToken,            // -> a new token object
-  kNewTokenTwice,       // -> one new token, written twice
-  kWaitCounts,          // int32 tokens, int32 held -> int32 tokens, int32 held once they match
-  kRecord,              // oneway: int32 sequence number
-  kWaitRecords,         // int32 count -> int32 overlaps seen, int32[] records (once count arrived)
-  kCallerIdentity,      // -> int32 calling uid, int32 calling pid, int32 own pid
-  kBlock,               // callback -> calls callback.kNotifyBlocked, then never answers
-  kBigReply,            // int32 size -> byte[size]
-  kForwardEcho,         // service binder, int32 -> what that service's kEcho answered
-  kTransactionCount,    // -> int32 transactions received so far (this one included)
-  kRendezvous,          // int32 n -> int32 1 once n of these calls run at the same time
-  kSendOneways,         // callback, int32 n -> sends callback.kOnRecord(0..n-1), oneway
-  kExit,                // oneway: exit(0)
-  kExtraService,        // int32 i -> the service published under the i-th extra instance
-  kCheckService,        // string instance -> what the daemon's checkService answers for it
-  kCallHeld,            // int32 depth -> what the last held callback's kOnCall(depth) answered
+  kEcho = 1,          // int32, string -> int32, string
+  kReturnBinder,      // binder (nullable) -> the same binder, int32 isRemote as seen (-1: null)
+  kCallBack,          // callback, int32 depth -> what callback.kOnCall(depth) answered
+  kHoldCallback,      // callback -> (held until the callback's process dies)
+  kNewToken,          // -> a new token object
+  kNewTokenTwice,     // -> one new token, written twice
+  kWaitCounts,        // int32 tokens, int32 held -> int32 tokens, int32 held once they match
+  kRecord,            // oneway: int32 sequence number
+  kWaitRecords,       // int32 count -> int32 overlaps seen, int32[] records (once count arrived)
+  kCallerIdentity,    // -> int32 calling uid, int32 calling pid, int32 own pid
+  kBlock,             // callback -> calls callback.kNotifyBlocked, then never answers
+  kBigReply,          // int32 size -> byte[size]
+  kForwardEcho,       // service binder, int32 -> what that service's kEcho answered
+  kTransactionCount,  // -> int32 transactions received so far (this one included)
+  kRendezvous,        // int32 n -> int32 1 once n of these calls run at the same time
+  kSendOneways,       // callback, int32 n -> sends callback.kOnRecord(0..n-1), oneway
+  kExit,              // oneway: exit(0)
+  kExtraService,      // int32 i -> the service published under the i-th extra instance
+  kCheckService,      // string instance -> what the daemon's checkService answers for it
+  kCallHeld,          // int32 depth -> what the last held callback's kOnCall(depth) answered
 };
 
 // Codes of the callback (client side).
 enum CallbackCode : transaction_code_t {
-  kOnCall = 1,        // int32 depth -> int32
-  kNotifyBlocked,     // -> nothing
-  kOnRecord,          // oneway: int32 sequence number
+  kOnCall = 1,     // int32 depth -> int32
+  kNotifyBlocked,  // -> nothing
+  kOnRecord,       // oneway: int32 sequence number
 };
 
 // A local object behind a binder: the binder owns it and deletes it when it dies.

@@ -109,7 +109,8 @@ TEST(FrameTest, MalformedPayloadsAreRefused) {
        [](std::vector<uint8_t>* p, uint32_t*) { putU32(p, kObjectCountAt, 3); }},
       {"object count wraps",
        [](std::vector<uint8_t>* p, uint32_t*) { putU32(p, kObjectCountAt, 0xffffffffu); }},
-      {"unknown owner", [](std::vector<uint8_t>* p, uint32_t*) { putU32(p, kFirstObjectAt + 4, 3); }},
+      {"unknown owner",
+       [](std::vector<uint8_t>* p, uint32_t*) { putU32(p, kFirstObjectAt + 4, 3); }},
       {"descriptor beyond payload",
        [](std::vector<uint8_t>* p, uint32_t*) { putU32(p, kFirstObjectAt + 16, 500); }},
       {"descriptor beyond limit",
@@ -150,8 +151,8 @@ TEST(FrameTest, HandshakeAndLookupRoundTrip) {
     EXPECT_EQ(std::get<WelcomeFrame>(decoded).accepted, accepted);
   }
 
-  for (const std::string& name : {std::string(), std::string("a.b.IFoo/default"),
-                                  std::string(kMaxInstanceNameLength, 'n')}) {
+  for (const std::string& name :
+       {std::string(), std::string("a.b.IFoo/default"), std::string(kMaxInstanceNameLength, 'n')}) {
     ASSERT_TRUE(encodeLookup(11, name, &frame));
     payload = payloadOf(frame);
     ASSERT_TRUE(decodeFrame(kindOf(frame), payload.data(), payload.size(), &decoded));
@@ -192,8 +193,8 @@ TEST(FrameTest, MalformedHandshakeAndLookupPayloadsAreRefused) {
   };
   for (const Case& c : cases) {
     Frame decoded;
-    EXPECT_FALSE(decodeFrame(static_cast<uint32_t>(c.kind), c.payload.data(), c.payload.size(),
-                             &decoded))
+    EXPECT_FALSE(
+        decodeFrame(static_cast<uint32_t>(c.kind), c.payload.data(), c.payload.size(), &decoded))
         << c.name;
   }
 }
@@ -206,7 +207,8 @@ TEST(FrameTest, SenderRefusesWhatAReceiverWouldRefuse) {
   EXPECT_TRUE(encodeReply(1, 0, ParcelView{at_limit.data(), at_limit.size(), nullptr}, &frame));
   EXPECT_FALSE(
       encodeTransaction({}, ParcelView{over_limit.data(), over_limit.size(), nullptr}, &frame));
-  EXPECT_FALSE(encodeReply(1, 0, ParcelView{over_limit.data(), over_limit.size(), nullptr}, &frame));
+  EXPECT_FALSE(
+      encodeReply(1, 0, ParcelView{over_limit.data(), over_limit.size(), nullptr}, &frame));
   const std::vector<WireObject> long_descriptor = {
       {0, ObjectOwner::kSenderNode, 1, std::string(kMaxDescriptorLength + 1, 'x')}};
   EXPECT_FALSE(transactionFits(kBinderSlotSize, long_descriptor));

@@ -22,29 +22,29 @@ namespace binder_host {
 // References
 
 StrongBinder StrongBinder::retain(AIBinder* binder) {
-    if (binder != nullptr) binder->incStrong();
-    return StrongBinder(binder);
+  if (binder != nullptr) binder->incStrong();
+  return StrongBinder(binder);
 }
 
 void StrongBinder::reset() {
-    AIBinder* binder = release();
-    if (binder != nullptr) binder->decStrong();
+  AIBinder* binder = release();
+  if (binder != nullptr) binder->decStrong();
 }
 
 WeakBinder::WeakBinder(const AIBinder* binder) {
-    if (binder != nullptr) control_ = binder->weakControl();
+  if (binder != nullptr) control_ = binder->weakControl();
 }
 
 StrongBinder WeakBinder::promote() const {
-    if (control_ == nullptr) return StrongBinder();
-    std::lock_guard<std::mutex> lock(control_->mutex);
-    AIBinder* binder = control_->binder;
-    if (binder == nullptr || !binder->tryIncStrong()) return StrongBinder();
-    return StrongBinder::adopt(binder);
+  if (control_ == nullptr) return StrongBinder();
+  std::lock_guard<std::mutex> lock(control_->mutex);
+  AIBinder* binder = control_->binder;
+  if (binder == nullptr || !binder->tryIncStrong()) return StrongBinder();
+  return StrongBinder::adopt(binder);
 }
 
 bool WeakBinder::refersTo(const AIBinder* binder) const {
-    return binder != nullptr && control_ == binder->weakControl();
+  return binder != nullptr && control_ == binder->weakControl();
 }
 
 // =================================================================================================
@@ -56,7 +56,7 @@ thread_local const CallingIdentity* tCallingIdentity = nullptr;
 
 ScopedCallingIdentity::ScopedCallingIdentity(const CallingIdentity& identity)
     : identity_(identity), previous_(tCallingIdentity) {
-    tCallingIdentity = &identity_;
+  tCallingIdentity = &identity_;
 }
 
 ScopedCallingIdentity::~ScopedCallingIdentity() { tCallingIdentity = previous_; }
@@ -67,83 +67,83 @@ const CallingIdentity* currentCallingIdentity() { return tCallingIdentity; }
 // Death notification
 
 void DeathRecipientState::notifyDied(void* cookie) const {
-    bool deleted;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        deleted = deleted_;
-    }
-    if (!deleted && onDied_ != nullptr) onDied_(cookie);
-    notifyUnlinked(cookie);
+  bool deleted;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    deleted = deleted_;
+  }
+  if (!deleted && onDied_ != nullptr) onDied_(cookie);
+  notifyUnlinked(cookie);
 }
 
 void DeathRecipientState::notifyUnlinked(void* cookie) const {
-    AIBinder_DeathRecipient_onBinderUnlinked onUnlinked = onUnlinked_.load();
-    if (onUnlinked != nullptr) onUnlinked(cookie);
+  AIBinder_DeathRecipient_onBinderUnlinked onUnlinked = onUnlinked_.load();
+  if (onUnlinked != nullptr) onUnlinked(cookie);
 }
 
 void DeathRecipientState::addLink(const AIBinder* binder, void* cookie) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    links_.emplace_back(WeakBinder(binder), cookie);
+  std::lock_guard<std::mutex> lock(mutex_);
+  links_.emplace_back(WeakBinder(binder), cookie);
 }
 
 void DeathRecipientState::removeLink(const AIBinder* binder, void* cookie) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto at = std::find_if(links_.begin(), links_.end(), [&](const auto& link) {
-        return link.first.refersTo(binder) && link.second == cookie;
-    });
-    if (at != links_.end()) links_.erase(at);
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto at = std::find_if(links_.begin(), links_.end(), [&](const auto& link) {
+    return link.first.refersTo(binder) && link.second == cookie;
+  });
+  if (at != links_.end()) links_.erase(at);
 }
 
 std::vector<std::pair<WeakBinder, void*>> DeathRecipientState::detachAll() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    deleted_ = true;
-    return std::move(links_);
+  std::lock_guard<std::mutex> lock(mutex_);
+  deleted_ = true;
+  return std::move(links_);
 }
 
 binder_status_t DeathLinks::link(const AIBinder* self, AIBinder_DeathRecipient* recipient,
                                  void* cookie) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (dead_) return STATUS_DEAD_OBJECT;
-    links_.push_back(Link{recipient->state, cookie});
-    recipient->state->addLink(self, cookie);
-    return STATUS_OK;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (dead_) return STATUS_DEAD_OBJECT;
+  links_.push_back(Link{recipient->state, cookie});
+  recipient->state->addLink(self, cookie);
+  return STATUS_OK;
 }
 
 binder_status_t DeathLinks::unlink(const AIBinder* self, AIBinder_DeathRecipient* recipient,
                                    void* cookie) {
-    std::shared_ptr<DeathRecipientState> state;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto at = std::find_if(links_.begin(), links_.end(), [&](const Link& link) {
-            return link.recipient == recipient->state && link.cookie == cookie;
-        });
-        if (at == links_.end()) return STATUS_NAME_NOT_FOUND;
-        state = std::move(at->recipient);
-        links_.erase(at);
-    }
-    state->removeLink(self, cookie);
-    state->notifyUnlinked(cookie);
-    return STATUS_OK;
+  std::shared_ptr<DeathRecipientState> state;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto at = std::find_if(links_.begin(), links_.end(), [&](const Link& link) {
+      return link.recipient == recipient->state && link.cookie == cookie;
+    });
+    if (at == links_.end()) return STATUS_NAME_NOT_FOUND;
+    state = std::move(at->recipient);
+    links_.erase(at);
+  }
+  state->removeLink(self, cookie);
+  state->notifyUnlinked(cookie);
+  return STATUS_OK;
 }
 
 void DeathLinks::notifyDied(const AIBinder* self) {
-    std::vector<Link> links;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (dead_) return;
-        dead_ = true;
-        links = std::move(links_);
-        links_.clear();
-    }
-    for (const Link& link : links) {
-        link.recipient->removeLink(self, link.cookie);
-        link.recipient->notifyDied(link.cookie);
-    }
+  std::vector<Link> links;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (dead_) return;
+    dead_ = true;
+    links = std::move(links_);
+    links_.clear();
+  }
+  for (const Link& link : links) {
+    link.recipient->removeLink(self, link.cookie);
+    link.recipient->notifyDied(link.cookie);
+  }
 }
 
 bool DeathLinks::dead() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return dead_;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return dead_;
 }
 
 }  // namespace binder_host
@@ -157,7 +157,7 @@ using binder_host::WeakBinder;
 
 AIBinder::AIBinder(const AIBinder_Class* clazz)
     : weak_(std::make_shared<binder_host::WeakControl>()), class_(clazz) {
-    weak_->binder = this;
+  weak_->binder = this;
 }
 
 AIBinder::~AIBinder() = default;
@@ -165,39 +165,39 @@ AIBinder::~AIBinder() = default;
 void AIBinder::incStrong() { strong_.fetch_add(1, std::memory_order_relaxed); }
 
 void AIBinder::decStrong() {
-    if (strong_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    // Last reference: stop promotions before anything of the object goes away. A promotion that
-    // raced with us holds the control's mutex and finds the count at zero.
-    {
-        std::lock_guard<std::mutex> lock(weak_->mutex);
-        weak_->binder = nullptr;
-    }
-    delete this;
+  if (strong_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  // Last reference: stop promotions before anything of the object goes away. A promotion that
+  // raced with us holds the control's mutex and finds the count at zero.
+  {
+    std::lock_guard<std::mutex> lock(weak_->mutex);
+    weak_->binder = nullptr;
+  }
+  delete this;
 }
 
 bool AIBinder::tryIncStrong() {
-    int32_t count = strong_.load(std::memory_order_relaxed);
-    while (count > 0) {
-        if (strong_.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel)) {
-            return true;
-        }
+  int32_t count = strong_.load(std::memory_order_relaxed);
+  while (count > 0) {
+    if (strong_.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel)) {
+      return true;
     }
-    return false;
+  }
+  return false;
 }
 
 bool AIBinder::associateClass(const AIBinder_Class* clazz) {
-    if (clazz == nullptr) return false;
-    const AIBinder_Class* current = getClass();
-    if (current != nullptr) return current == clazz;
-    if (!canAssociate(clazz)) return false;
-    // Several threads may race to associate; the first class wins, the others must equal it.
-    const AIBinder_Class* expected = nullptr;
-    if (class_.compare_exchange_strong(expected, clazz, std::memory_order_acq_rel)) return true;
-    return expected == clazz;
+  if (clazz == nullptr) return false;
+  const AIBinder_Class* current = getClass();
+  if (current != nullptr) return current == clazz;
+  if (!canAssociate(clazz)) return false;
+  // Several threads may race to associate; the first class wins, the others must equal it.
+  const AIBinder_Class* expected = nullptr;
+  if (class_.compare_exchange_strong(expected, clazz, std::memory_order_acq_rel)) return true;
+  return expected == clazz;
 }
 
 bool AIBinder::canAssociate(const AIBinder_Class* clazz) const {
-    return interfaceDescriptor() == clazz->descriptor;
+  return interfaceDescriptor() == clazz->descriptor;
 }
 
 // =================================================================================================
@@ -209,63 +209,61 @@ LocalBinder::LocalBinder(const AIBinder_Class* clazz, void* args)
     : AIBinder(clazz), userData_(clazz->onCreate != nullptr ? clazz->onCreate(args) : nullptr) {}
 
 LocalBinder::~LocalBinder() {
-    const AIBinder_Class* clazz = getClass();
-    if (clazz->onDestroy != nullptr) clazz->onDestroy(userData_);
+  const AIBinder_Class* clazz = getClass();
+  if (clazz->onDestroy != nullptr) clazz->onDestroy(userData_);
 }
 
-bool LocalBinder::canAssociate(const AIBinder_Class* clazz) const {
-    return clazz == getClass();
-}
+bool LocalBinder::canAssociate(const AIBinder_Class* clazz) const { return clazz == getClass(); }
 
 binder_status_t LocalBinder::linkToDeath(AIBinder_DeathRecipient*, void*) {
-    return STATUS_INVALID_OPERATION;
+  return STATUS_INVALID_OPERATION;
 }
 
 binder_status_t LocalBinder::unlinkToDeath(AIBinder_DeathRecipient*, void*) {
-    return STATUS_INVALID_OPERATION;
+  return STATUS_INVALID_OPERATION;
 }
 
 binder_status_t LocalBinder::dump(int fd, const char** args, uint32_t numArgs) {
-    AIBinder_onDump onDump = getClass()->onDump.load();
-    if (onDump == nullptr) return STATUS_OK;
-    return onDump(this, fd, args, numArgs);
+  AIBinder_onDump onDump = getClass()->onDump.load();
+  if (onDump == nullptr) return STATUS_OK;
+  return onDump(this, fd, args, numArgs);
 }
 
 binder_status_t LocalBinder::transact(transaction_code_t code, AParcel* request, AParcel* reply,
                                       binder_flags_t flags) {
-    if (isUserTransaction(code)) return transactUser(code, request, reply, flags);
+  if (isUserTransaction(code)) return transactUser(code, request, reply, flags);
 
-    switch (code) {
-        case kPingTransaction:
-            return STATUS_OK;
-        case kInterfaceTransaction: {
-            if ((flags & FLAG_ONEWAY) != 0) return STATUS_OK;
-            const std::string& descriptor = getClass()->descriptor;
-            return writeString16(reply, descriptor.data(), descriptor.size());
-        }
-        case kDumpTransaction:
-        case kShellCommandTransaction:
-            // Both carry file descriptors, which parcels of this stand-in do not; AIBinder_dump
-            // on a local binder calls the class directly.
-            return STATUS_INVALID_OPERATION;
-        default:
-            return STATUS_UNKNOWN_TRANSACTION;
+  switch (code) {
+    case kPingTransaction:
+      return STATUS_OK;
+    case kInterfaceTransaction: {
+      if ((flags & FLAG_ONEWAY) != 0) return STATUS_OK;
+      const std::string& descriptor = getClass()->descriptor;
+      return writeString16(reply, descriptor.data(), descriptor.size());
     }
+    case kDumpTransaction:
+    case kShellCommandTransaction:
+      // Both carry file descriptors, which parcels of this stand-in do not; AIBinder_dump
+      // on a local binder calls the class directly.
+      return STATUS_INVALID_OPERATION;
+    default:
+      return STATUS_UNKNOWN_TRANSACTION;
+  }
 }
 
-binder_status_t LocalBinder::transactUser(transaction_code_t code, AParcel* request,
-                                          AParcel* reply, binder_flags_t flags) {
-    const AIBinder_Class* clazz = getClass();
-    request->setPosition(0);
-    if (binder_status_t status = enforceInterfaceToken(request, clazz->descriptor);
-        status != STATUS_OK) {
-        return status;
-    }
-    if ((flags & FLAG_ONEWAY) == 0) return clazz->onTransact(this, code, request, reply);
+binder_status_t LocalBinder::transactUser(transaction_code_t code, AParcel* request, AParcel* reply,
+                                          binder_flags_t flags) {
+  const AIBinder_Class* clazz = getClass();
+  request->setPosition(0);
+  if (binder_status_t status = enforceInterfaceToken(request, clazz->descriptor);
+      status != STATUS_OK) {
+    return status;
+  }
+  if ((flags & FLAG_ONEWAY) == 0) return clazz->onTransact(this, code, request, reply);
 
-    // A oneway caller gets no reply: the class writes into a parcel nobody reads.
-    AParcel discarded;
-    return clazz->onTransact(this, code, request, &discarded);
+  // A oneway caller gets no reply: the class writes into a parcel nobody reads.
+  AParcel discarded;
+  return clazz->onTransact(this, code, request, &discarded);
 }
 
 }  // namespace binder_host
@@ -278,10 +276,10 @@ namespace {
 // Classes live for the rest of the process; the list keeps them reachable (and never destroys
 // them, so that static destructors elsewhere may still use theirs).
 void keepClass(AIBinder_Class* clazz) {
-    static std::mutex* mutex = new std::mutex;
-    static auto* classes = new std::vector<AIBinder_Class*>;
-    std::lock_guard<std::mutex> lock(*mutex);
-    classes->push_back(clazz);
+  static std::mutex* mutex = new std::mutex;
+  static auto* classes = new std::vector<AIBinder_Class*>;
+  std::lock_guard<std::mutex> lock(*mutex);
+  classes->push_back(clazz);
 }
 
 }  // namespace
@@ -290,35 +288,35 @@ AIBinder_Class* AIBinder_Class_define(const char* interfaceDescriptor,
                                       AIBinder_Class_onCreate onCreate,
                                       AIBinder_Class_onDestroy onDestroy,
                                       AIBinder_Class_onTransact onTransact) {
-    if (interfaceDescriptor == nullptr || onTransact == nullptr) return nullptr;
-    try {
-        auto* clazz = new AIBinder_Class(interfaceDescriptor, onCreate, onDestroy, onTransact);
-        keepClass(clazz);
-        return clazz;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+  if (interfaceDescriptor == nullptr || onTransact == nullptr) return nullptr;
+  try {
+    auto* clazz = new AIBinder_Class(interfaceDescriptor, onCreate, onDestroy, onTransact);
+    keepClass(clazz);
+    return clazz;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 void AIBinder_Class_setOnDump(AIBinder_Class* clazz, AIBinder_onDump onDump) {
-    if (clazz != nullptr) clazz->onDump.store(onDump);
+  if (clazz != nullptr) clazz->onDump.store(onDump);
 }
 
 void AIBinder_Class_setHandleShellCommand(AIBinder_Class* clazz,
                                           AIBinder_handleShellCommand handleShellCommand) {
-    if (clazz != nullptr) clazz->handleShellCommand.store(handleShellCommand);
+  if (clazz != nullptr) clazz->handleShellCommand.store(handleShellCommand);
 }
 
 const char* AIBinder_Class_getDescriptor(const AIBinder_Class* clazz) {
-    return clazz != nullptr ? clazz->descriptor.c_str() : nullptr;
+  return clazz != nullptr ? clazz->descriptor.c_str() : nullptr;
 }
 
 // =================================================================================================
 // C API: binders
 
 AIBinder* AIBinder_new(const AIBinder_Class* clazz, void* args) {
-    if (clazz == nullptr) return nullptr;
-    return new (std::nothrow) LocalBinder(clazz, args);
+  if (clazz == nullptr) return nullptr;
+  return new (std::nothrow) LocalBinder(clazz, args);
 }
 
 bool AIBinder_isRemote(const AIBinder* binder) { return binder != nullptr && binder->isRemote(); }
@@ -326,62 +324,62 @@ bool AIBinder_isRemote(const AIBinder* binder) { return binder != nullptr && bin
 bool AIBinder_isAlive(const AIBinder* binder) { return binder != nullptr && binder->isAlive(); }
 
 binder_status_t AIBinder_ping(AIBinder* binder) {
-    if (binder == nullptr) return STATUS_UNEXPECTED_NULL;
-    return binder->ping();
+  if (binder == nullptr) return STATUS_UNEXPECTED_NULL;
+  return binder->ping();
 }
 
 binder_status_t AIBinder_dump(AIBinder* binder, int fd, const char** args, uint32_t numArgs) {
-    if (binder == nullptr) return STATUS_UNEXPECTED_NULL;
-    if (args == nullptr && numArgs > 0) return STATUS_UNEXPECTED_NULL;
-    return binder->dump(fd, args, numArgs);
+  if (binder == nullptr) return STATUS_UNEXPECTED_NULL;
+  if (args == nullptr && numArgs > 0) return STATUS_UNEXPECTED_NULL;
+  return binder->dump(fd, args, numArgs);
 }
 
 binder_status_t AIBinder_linkToDeath(AIBinder* binder, AIBinder_DeathRecipient* recipient,
                                      void* cookie) {
-    if (binder == nullptr || recipient == nullptr) return STATUS_UNEXPECTED_NULL;
-    return binder->linkToDeath(recipient, cookie);
+  if (binder == nullptr || recipient == nullptr) return STATUS_UNEXPECTED_NULL;
+  return binder->linkToDeath(recipient, cookie);
 }
 
 binder_status_t AIBinder_unlinkToDeath(AIBinder* binder, AIBinder_DeathRecipient* recipient,
                                        void* cookie) {
-    if (binder == nullptr || recipient == nullptr) return STATUS_UNEXPECTED_NULL;
-    return binder->unlinkToDeath(recipient, cookie);
+  if (binder == nullptr || recipient == nullptr) return STATUS_UNEXPECTED_NULL;
+  return binder->unlinkToDeath(recipient, cookie);
 }
 
 uid_t AIBinder_getCallingUid() {
-    const binder_host::CallingIdentity* identity = binder_host::currentCallingIdentity();
-    return identity != nullptr ? identity->uid : getuid();
+  const binder_host::CallingIdentity* identity = binder_host::currentCallingIdentity();
+  return identity != nullptr ? identity->uid : getuid();
 }
 
 pid_t AIBinder_getCallingPid() {
-    const binder_host::CallingIdentity* identity = binder_host::currentCallingIdentity();
-    return identity != nullptr ? identity->pid : getpid();
+  const binder_host::CallingIdentity* identity = binder_host::currentCallingIdentity();
+  return identity != nullptr ? identity->pid : getpid();
 }
 
 bool AIBinder_isHandlingTransaction() { return binder_host::currentCallingIdentity() != nullptr; }
 
 void AIBinder_incStrong(AIBinder* binder) {
-    if (binder != nullptr) binder->incStrong();
+  if (binder != nullptr) binder->incStrong();
 }
 
 void AIBinder_decStrong(AIBinder* binder) {
-    if (binder != nullptr) binder->decStrong();
+  if (binder != nullptr) binder->decStrong();
 }
 
 int32_t AIBinder_debugGetRefCount(AIBinder* binder) {
-    return binder != nullptr ? binder->strongCount() : -1;
+  return binder != nullptr ? binder->strongCount() : -1;
 }
 
 bool AIBinder_associateClass(AIBinder* binder, const AIBinder_Class* clazz) {
-    return binder != nullptr && binder->associateClass(clazz);
+  return binder != nullptr && binder->associateClass(clazz);
 }
 
 const AIBinder_Class* AIBinder_getClass(AIBinder* binder) {
-    return binder != nullptr ? binder->getClass() : nullptr;
+  return binder != nullptr ? binder->getClass() : nullptr;
 }
 
 void* AIBinder_getUserData(AIBinder* binder) {
-    return binder != nullptr ? binder->userData() : nullptr;
+  return binder != nullptr ? binder->userData() : nullptr;
 }
 
 bool AIBinder_lt(const AIBinder* lhs, const AIBinder* rhs) { return std::less<>()(lhs, rhs); }
@@ -390,96 +388,96 @@ bool AIBinder_lt(const AIBinder* lhs, const AIBinder* rhs) { return std::less<>(
 // C API: transactions
 
 binder_status_t AIBinder_prepareTransaction(AIBinder* binder, AParcel** in) {
-    if (binder == nullptr || in == nullptr) return STATUS_UNEXPECTED_NULL;
-    const AIBinder_Class* clazz = binder->getClass();
-    if (clazz == nullptr) return STATUS_INVALID_OPERATION;
+  if (binder == nullptr || in == nullptr) return STATUS_UNEXPECTED_NULL;
+  const AIBinder_Class* clazz = binder->getClass();
+  if (clazz == nullptr) return STATUS_INVALID_OPERATION;
 
-    std::unique_ptr<AParcel> parcel(new (std::nothrow) AParcel());
-    if (parcel == nullptr) return STATUS_NO_MEMORY;
-    parcel->setTarget(binder);
-    if (binder_status_t status = binder_host::writeInterfaceToken(parcel.get(), clazz->descriptor);
-        status != STATUS_OK) {
-        return status;
-    }
-    *in = parcel.release();
-    return STATUS_OK;
+  std::unique_ptr<AParcel> parcel(new (std::nothrow) AParcel());
+  if (parcel == nullptr) return STATUS_NO_MEMORY;
+  parcel->setTarget(binder);
+  if (binder_status_t status = binder_host::writeInterfaceToken(parcel.get(), clazz->descriptor);
+      status != STATUS_OK) {
+    return status;
+  }
+  *in = parcel.release();
+  return STATUS_OK;
 }
 
 binder_status_t AIBinder_transact(AIBinder* binder, transaction_code_t code, AParcel** in,
                                   AParcel** out, binder_flags_t flags) {
-    if (in == nullptr) return STATUS_UNEXPECTED_NULL;
-    // The request is consumed whatever happens.
-    std::unique_ptr<AParcel> request(*in);
-    *in = nullptr;
+  if (in == nullptr) return STATUS_UNEXPECTED_NULL;
+  // The request is consumed whatever happens.
+  std::unique_ptr<AParcel> request(*in);
+  *in = nullptr;
 
-    if (binder == nullptr || request == nullptr || out == nullptr) return STATUS_UNEXPECTED_NULL;
-    if ((flags & ~binder_host::kAllowedTransactionFlags) != 0) return STATUS_BAD_VALUE;
-    // As on a device: a request belongs to the binder it was prepared for.
-    if (request->target() != binder) return STATUS_BAD_VALUE;
+  if (binder == nullptr || request == nullptr || out == nullptr) return STATUS_UNEXPECTED_NULL;
+  if ((flags & ~binder_host::kAllowedTransactionFlags) != 0) return STATUS_BAD_VALUE;
+  // As on a device: a request belongs to the binder it was prepared for.
+  if (request->target() != binder) return STATUS_BAD_VALUE;
 
-    std::unique_ptr<AParcel> reply(new (std::nothrow) AParcel());
-    if (reply == nullptr) return STATUS_NO_MEMORY;
-    if (binder_status_t status = binder->transact(code, request.get(), reply.get(), flags);
-        status != STATUS_OK) {
-        return status;
-    }
-    if ((flags & FLAG_ONEWAY) != 0) reply->clear();
-    reply->setPosition(0);
-    *out = reply.release();
-    return STATUS_OK;
+  std::unique_ptr<AParcel> reply(new (std::nothrow) AParcel());
+  if (reply == nullptr) return STATUS_NO_MEMORY;
+  if (binder_status_t status = binder->transact(code, request.get(), reply.get(), flags);
+      status != STATUS_OK) {
+    return status;
+  }
+  if ((flags & FLAG_ONEWAY) != 0) reply->clear();
+  reply->setPosition(0);
+  *out = reply.release();
+  return STATUS_OK;
 }
 
 // =================================================================================================
 // C API: weak binders
 
 AIBinder_Weak* AIBinder_Weak_new(AIBinder* binder) {
-    if (binder == nullptr) return nullptr;
-    return new (std::nothrow) AIBinder_Weak{WeakBinder(binder)};
+  if (binder == nullptr) return nullptr;
+  return new (std::nothrow) AIBinder_Weak{WeakBinder(binder)};
 }
 
 void AIBinder_Weak_delete(AIBinder_Weak* weakBinder) { delete weakBinder; }
 
 AIBinder* AIBinder_Weak_promote(AIBinder_Weak* weakBinder) {
-    if (weakBinder == nullptr) return nullptr;
-    return weakBinder->ref.promote().release();
+  if (weakBinder == nullptr) return nullptr;
+  return weakBinder->ref.promote().release();
 }
 
 AIBinder_Weak* AIBinder_Weak_clone(const AIBinder_Weak* weak) {
-    if (weak == nullptr) return nullptr;
-    return new (std::nothrow) AIBinder_Weak{weak->ref};
+  if (weak == nullptr) return nullptr;
+  return new (std::nothrow) AIBinder_Weak{weak->ref};
 }
 
 bool AIBinder_Weak_lt(const AIBinder_Weak* lhs, const AIBinder_Weak* rhs) {
-    if (lhs == nullptr || rhs == nullptr) return lhs == nullptr && rhs != nullptr;
-    return std::less<>()(lhs->ref.identity(), rhs->ref.identity());
+  if (lhs == nullptr || rhs == nullptr) return lhs == nullptr && rhs != nullptr;
+  return std::less<>()(lhs->ref.identity(), rhs->ref.identity());
 }
 
 // =================================================================================================
 // C API: death recipients
 
 AIBinder_DeathRecipient* AIBinder_DeathRecipient_new(
-        AIBinder_DeathRecipient_onBinderDied onBinderDied) {
-    if (onBinderDied == nullptr) return nullptr;
-    try {
-        return new AIBinder_DeathRecipient{
-                std::make_shared<binder_host::DeathRecipientState>(onBinderDied)};
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    AIBinder_DeathRecipient_onBinderDied onBinderDied) {
+  if (onBinderDied == nullptr) return nullptr;
+  try {
+    return new AIBinder_DeathRecipient{
+        std::make_shared<binder_host::DeathRecipientState>(onBinderDied)};
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 void AIBinder_DeathRecipient_setOnUnlinked(AIBinder_DeathRecipient* recipient,
                                            AIBinder_DeathRecipient_onBinderUnlinked onUnlinked) {
-    if (recipient != nullptr) recipient->state->setOnUnlinked(onUnlinked);
+  if (recipient != nullptr) recipient->state->setOnUnlinked(onUnlinked);
 }
 
 void AIBinder_DeathRecipient_delete(AIBinder_DeathRecipient* recipient) {
-    if (recipient == nullptr) return;
-    for (auto& [weak, cookie] : recipient->state->detachAll()) {
-        StrongBinder binder = weak.promote();
-        if (binder) binder->unlinkToDeath(recipient, cookie);
-    }
-    delete recipient;
+  if (recipient == nullptr) return;
+  for (auto& [weak, cookie] : recipient->state->detachAll()) {
+    StrongBinder binder = weak.promote();
+    if (binder) binder->unlinkToDeath(recipient, cookie);
+  }
+  delete recipient;
 }
 
 // =================================================================================================
@@ -488,30 +486,30 @@ void AIBinder_DeathRecipient_delete(AIBinder_DeathRecipient* recipient) {
 namespace {
 
 void markStability(AIBinder* binder, int32_t stability) {
-    if (binder != nullptr && !binder->isRemote()) binder->setStability(stability);
+  if (binder != nullptr && !binder->isRemote()) binder->setStability(stability);
 }
 
 }  // namespace
 
 void AIBinder_markVintfStability(AIBinder* binder) {
-    markStability(binder, binder_host::kStabilityVintf);
+  markStability(binder, binder_host::kStabilityVintf);
 }
 void AIBinder_markVendorStability(AIBinder* binder) {
-    markStability(binder, binder_host::kStabilityVendor);
+  markStability(binder, binder_host::kStabilityVendor);
 }
 void AIBinder_markSystemStability(AIBinder* binder) {
-    markStability(binder, binder_host::kStabilitySystem);
+  markStability(binder, binder_host::kStabilitySystem);
 }
 void AIBinder_forceDowngradeToLocalStability(AIBinder* binder) {
-    if (binder != nullptr) binder->setStability(binder_host::kStabilityLocal);
+  if (binder != nullptr) binder->setStability(binder_host::kStabilityLocal);
 }
 void AIBinder_forceDowngradeToVendorStability(AIBinder* binder) {
-    if (binder != nullptr) binder->setStability(binder_host::kStabilityVendor);
+  if (binder != nullptr) binder->setStability(binder_host::kStabilityVendor);
 }
 void AIBinder_forceDowngradeToSystemStability(AIBinder* binder) {
-    if (binder != nullptr) binder->setStability(binder_host::kStabilitySystem);
+  if (binder != nullptr) binder->setStability(binder_host::kStabilitySystem);
 }
 
 int32_t AIBinderHost_getStability(const AIBinder* binder) {
-    return binder != nullptr ? binder->stability() : binder_host::kStabilityUndeclared;
+  return binder != nullptr ? binder->stability() : binder_host::kStabilityUndeclared;
 }

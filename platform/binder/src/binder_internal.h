@@ -32,26 +32,26 @@
 // A binder class. Immutable once defined, except for the two optional callbacks that may be set
 // later; never freed.
 struct AIBinder_Class {
-    AIBinder_Class(const char* descriptor, AIBinder_Class_onCreate onCreate,
-                   AIBinder_Class_onDestroy onDestroy, AIBinder_Class_onTransact onTransact)
-        : descriptor(descriptor), onCreate(onCreate), onDestroy(onDestroy), onTransact(onTransact) {}
+  AIBinder_Class(const char* descriptor, AIBinder_Class_onCreate onCreate,
+                 AIBinder_Class_onDestroy onDestroy, AIBinder_Class_onTransact onTransact)
+      : descriptor(descriptor), onCreate(onCreate), onDestroy(onDestroy), onTransact(onTransact) {}
 
-    const std::string descriptor;
-    const AIBinder_Class_onCreate onCreate;    // may be null: the user data is then null
-    const AIBinder_Class_onDestroy onDestroy;  // may be null
-    const AIBinder_Class_onTransact onTransact;
-    std::atomic<AIBinder_onDump> onDump{nullptr};
-    std::atomic<AIBinder_handleShellCommand> handleShellCommand{nullptr};
+  const std::string descriptor;
+  const AIBinder_Class_onCreate onCreate;    // may be null: the user data is then null
+  const AIBinder_Class_onDestroy onDestroy;  // may be null
+  const AIBinder_Class_onTransact onTransact;
+  std::atomic<AIBinder_onDump> onDump{nullptr};
+  std::atomic<AIBinder_handleShellCommand> handleShellCommand{nullptr};
 };
 
 namespace binder_host {
 
 // Four characters packed into a big-endian word, as the platform names its special codes.
 constexpr uint32_t packChars(char c1, char c2, char c3, char c4) {
-    return (static_cast<uint32_t>(static_cast<uint8_t>(c1)) << 24) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(c2)) << 16) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(c3)) << 8) |
-           static_cast<uint32_t>(static_cast<uint8_t>(c4));
+  return (static_cast<uint32_t>(static_cast<uint8_t>(c1)) << 24) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(c2)) << 16) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(c3)) << 8) |
+         static_cast<uint32_t>(static_cast<uint8_t>(c4));
 }
 
 // Transaction codes every binder answers, outside FIRST_CALL_TRANSACTION..LAST_CALL_TRANSACTION.
@@ -62,7 +62,7 @@ constexpr transaction_code_t kShellCommandTransaction = packChars('_', 'C', 'M',
 constexpr transaction_code_t kInterfaceTransaction = packChars('_', 'N', 'T', 'F');
 
 constexpr bool isUserTransaction(transaction_code_t code) {
-    return code >= FIRST_CALL_TRANSACTION && code <= LAST_CALL_TRANSACTION;
+  return code >= FIRST_CALL_TRANSACTION && code <= LAST_CALL_TRANSACTION;
 }
 
 // Flags AIBinder_transact accepts.
@@ -83,58 +83,58 @@ constexpr int32_t kStabilityLocal = kStabilityVendor;
 // The part of a binder that outlives it while weak references exist. `binder` is cleared (under
 // `mutex`) before the binder is deleted.
 struct WeakControl {
-    std::mutex mutex;
-    AIBinder* binder = nullptr;
+  std::mutex mutex;
+  AIBinder* binder = nullptr;
 };
 
 // Owner of one strong reference to a binder (or of none).
 class StrongBinder {
-   public:
-    StrongBinder() = default;
-    // Takes over a reference the caller already holds.
-    static StrongBinder adopt(AIBinder* binder) { return StrongBinder(binder); }
-    // Adds a new reference.
-    static StrongBinder retain(AIBinder* binder);
+ public:
+  StrongBinder() = default;
+  // Takes over a reference the caller already holds.
+  static StrongBinder adopt(AIBinder* binder) { return StrongBinder(binder); }
+  // Adds a new reference.
+  static StrongBinder retain(AIBinder* binder);
 
-    StrongBinder(const StrongBinder& other) : StrongBinder(retain(other.binder_)) {}
-    StrongBinder(StrongBinder&& other) noexcept : binder_(other.release()) {}
-    StrongBinder& operator=(StrongBinder other) noexcept {
-        std::swap(binder_, other.binder_);
-        return *this;
-    }
-    ~StrongBinder() { reset(); }
+  StrongBinder(const StrongBinder& other) : StrongBinder(retain(other.binder_)) {}
+  StrongBinder(StrongBinder&& other) noexcept : binder_(other.release()) {}
+  StrongBinder& operator=(StrongBinder other) noexcept {
+    std::swap(binder_, other.binder_);
+    return *this;
+  }
+  ~StrongBinder() { reset(); }
 
-    AIBinder* get() const { return binder_; }
-    AIBinder* operator->() const { return binder_; }
-    explicit operator bool() const { return binder_ != nullptr; }
+  AIBinder* get() const { return binder_; }
+  AIBinder* operator->() const { return binder_; }
+  explicit operator bool() const { return binder_ != nullptr; }
 
-    // Gives the reference to the caller.
-    AIBinder* release() {
-        AIBinder* binder = binder_;
-        binder_ = nullptr;
-        return binder;
-    }
-    void reset();
+  // Gives the reference to the caller.
+  AIBinder* release() {
+    AIBinder* binder = binder_;
+    binder_ = nullptr;
+    return binder;
+  }
+  void reset();
 
-   private:
-    explicit StrongBinder(AIBinder* binder) : binder_(binder) {}
-    AIBinder* binder_ = nullptr;
+ private:
+  explicit StrongBinder(AIBinder* binder) : binder_(binder) {}
+  AIBinder* binder_ = nullptr;
 };
 
 // A weak reference to a binder.
 class WeakBinder {
-   public:
-    WeakBinder() = default;
-    explicit WeakBinder(const AIBinder* binder);
+ public:
+  WeakBinder() = default;
+  explicit WeakBinder(const AIBinder* binder);
 
-    // A strong reference, empty once the binder is gone (or while it is being destroyed).
-    StrongBinder promote() const;
-    // Identity of the binder, stable after it is gone.
-    const WeakControl* identity() const { return control_.get(); }
-    bool refersTo(const AIBinder* binder) const;
+  // A strong reference, empty once the binder is gone (or while it is being destroyed).
+  StrongBinder promote() const;
+  // Identity of the binder, stable after it is gone.
+  const WeakControl* identity() const { return control_.get(); }
+  bool refersTo(const AIBinder* binder) const;
 
-   private:
-    std::shared_ptr<WeakControl> control_;
+ private:
+  std::shared_ptr<WeakControl> control_;
 };
 
 // -------------------------------------------------------------------------------------------------
@@ -142,22 +142,22 @@ class WeakBinder {
 
 // The caller of the incoming transaction a thread is serving.
 struct CallingIdentity {
-    uid_t uid;
-    pid_t pid;
+  uid_t uid;
+  pid_t pid;
 };
 
 // While it lives, AIBinder_getCallingUid/Pid on this thread answer `identity`. Nests: the
 // previous identity comes back when it goes. The transport sets it around each dispatch.
 class ScopedCallingIdentity {
-   public:
-    explicit ScopedCallingIdentity(const CallingIdentity& identity);
-    ~ScopedCallingIdentity();
-    ScopedCallingIdentity(const ScopedCallingIdentity&) = delete;
-    ScopedCallingIdentity& operator=(const ScopedCallingIdentity&) = delete;
+ public:
+  explicit ScopedCallingIdentity(const CallingIdentity& identity);
+  ~ScopedCallingIdentity();
+  ScopedCallingIdentity(const ScopedCallingIdentity&) = delete;
+  ScopedCallingIdentity& operator=(const ScopedCallingIdentity&) = delete;
 
-   private:
-    CallingIdentity identity_;
-    const CallingIdentity* previous_;
+ private:
+  CallingIdentity identity_;
+  const CallingIdentity* previous_;
 };
 
 // The identity set on this thread, or null when it serves no incoming transaction.
@@ -169,50 +169,50 @@ const CallingIdentity* currentCallingIdentity();
 // State of one AIBinder_DeathRecipient, shared with the binders it is linked to so that either
 // side may go first.
 class DeathRecipientState {
-   public:
-    explicit DeathRecipientState(AIBinder_DeathRecipient_onBinderDied onDied) : onDied_(onDied) {}
+ public:
+  explicit DeathRecipientState(AIBinder_DeathRecipient_onBinderDied onDied) : onDied_(onDied) {}
 
-    void setOnUnlinked(AIBinder_DeathRecipient_onBinderUnlinked onUnlinked) {
-        onUnlinked_.store(onUnlinked);
-    }
-    // Runs onDied (unless the recipient was deleted), then onUnlinked. Call with no lock held.
-    void notifyDied(void* cookie) const;
-    // Runs onUnlinked. Call with no lock held.
-    void notifyUnlinked(void* cookie) const;
+  void setOnUnlinked(AIBinder_DeathRecipient_onBinderUnlinked onUnlinked) {
+    onUnlinked_.store(onUnlinked);
+  }
+  // Runs onDied (unless the recipient was deleted), then onUnlinked. Call with no lock held.
+  void notifyDied(void* cookie) const;
+  // Runs onUnlinked. Call with no lock held.
+  void notifyUnlinked(void* cookie) const;
 
-    // Which binders the recipient is linked to, so that deleting it can unlink them.
-    void addLink(const AIBinder* binder, void* cookie);
-    void removeLink(const AIBinder* binder, void* cookie);
-    // Marks the recipient deleted and hands over its links.
-    std::vector<std::pair<WeakBinder, void*>> detachAll();
+  // Which binders the recipient is linked to, so that deleting it can unlink them.
+  void addLink(const AIBinder* binder, void* cookie);
+  void removeLink(const AIBinder* binder, void* cookie);
+  // Marks the recipient deleted and hands over its links.
+  std::vector<std::pair<WeakBinder, void*>> detachAll();
 
-   private:
-    const AIBinder_DeathRecipient_onBinderDied onDied_;
-    std::atomic<AIBinder_DeathRecipient_onBinderUnlinked> onUnlinked_{nullptr};
-    mutable std::mutex mutex_;
-    bool deleted_ = false;
-    std::vector<std::pair<WeakBinder, void*>> links_;
+ private:
+  const AIBinder_DeathRecipient_onBinderDied onDied_;
+  std::atomic<AIBinder_DeathRecipient_onBinderUnlinked> onUnlinked_{nullptr};
+  mutable std::mutex mutex_;
+  bool deleted_ = false;
+  std::vector<std::pair<WeakBinder, void*>> links_;
 };
 
 // Death bookkeeping for a binder that can die (a proxy embeds one). Thread-safe.
 class DeathLinks {
-   public:
-    // STATUS_DEAD_OBJECT once dead.
-    binder_status_t link(const AIBinder* self, AIBinder_DeathRecipient* recipient, void* cookie);
-    // STATUS_NAME_NOT_FOUND when there is no such link; onUnlinked runs for a removed one.
-    binder_status_t unlink(const AIBinder* self, AIBinder_DeathRecipient* recipient, void* cookie);
-    // Once: for every link, onDied then onUnlinked, outside the lock. Later calls do nothing.
-    void notifyDied(const AIBinder* self);
-    bool dead() const;
+ public:
+  // STATUS_DEAD_OBJECT once dead.
+  binder_status_t link(const AIBinder* self, AIBinder_DeathRecipient* recipient, void* cookie);
+  // STATUS_NAME_NOT_FOUND when there is no such link; onUnlinked runs for a removed one.
+  binder_status_t unlink(const AIBinder* self, AIBinder_DeathRecipient* recipient, void* cookie);
+  // Once: for every link, onDied then onUnlinked, outside the lock. Later calls do nothing.
+  void notifyDied(const AIBinder* self);
+  bool dead() const;
 
-   private:
-    struct Link {
-        std::shared_ptr<DeathRecipientState> recipient;
-        void* cookie;
-    };
-    mutable std::mutex mutex_;
-    bool dead_ = false;
-    std::vector<Link> links_;
+ private:
+  struct Link {
+    std::shared_ptr<DeathRecipientState> recipient;
+    void* cookie;
+  };
+  mutable std::mutex mutex_;
+  bool dead_ = false;
+  std::vector<Link> links_;
 };
 
 }  // namespace binder_host
@@ -221,102 +221,102 @@ class DeathLinks {
 // Binders
 
 struct AIBinder {
-   public:
-    AIBinder(const AIBinder&) = delete;
-    AIBinder& operator=(const AIBinder&) = delete;
+ public:
+  AIBinder(const AIBinder&) = delete;
+  AIBinder& operator=(const AIBinder&) = delete;
 
-    // Reference counting. decStrong on the last reference destroys the binder.
-    void incStrong();
-    void decStrong();
-    int32_t strongCount() const { return strong_.load(std::memory_order_relaxed); }
-    // Adds a strong reference unless the count already reached zero.
-    bool tryIncStrong();
-    const std::shared_ptr<binder_host::WeakControl>& weakControl() const { return weak_; }
+  // Reference counting. decStrong on the last reference destroys the binder.
+  void incStrong();
+  void decStrong();
+  int32_t strongCount() const { return strong_.load(std::memory_order_relaxed); }
+  // Adds a strong reference unless the count already reached zero.
+  bool tryIncStrong();
+  const std::shared_ptr<binder_host::WeakControl>& weakControl() const { return weak_; }
 
-    // The associated class, or null.
-    const AIBinder_Class* getClass() const { return class_.load(std::memory_order_acquire); }
-    // A binder with a class accepts only that class; one without takes `clazz` when
-    // canAssociate() agrees. Thread-safe. Null class: false.
-    bool associateClass(const AIBinder_Class* clazz);
+  // The associated class, or null.
+  const AIBinder_Class* getClass() const { return class_.load(std::memory_order_acquire); }
+  // A binder with a class accepts only that class; one without takes `clazz` when
+  // canAssociate() agrees. Thread-safe. Null class: false.
+  bool associateClass(const AIBinder_Class* clazz);
 
-    int32_t stability() const { return stability_.load(std::memory_order_relaxed); }
-    void setStability(int32_t stability) { stability_.store(stability, std::memory_order_relaxed); }
+  int32_t stability() const { return stability_.load(std::memory_order_relaxed); }
+  void setStability(int32_t stability) { stability_.store(stability, std::memory_order_relaxed); }
 
-    virtual bool isRemote() const = 0;
-    // The user data of a local binder, else null.
-    virtual void* userData() const { return nullptr; }
-    // The interface descriptor of the object (its class's for a local binder; what the remote
-    // object answered for a proxy; "" if unknown).
-    virtual std::string interfaceDescriptor() const = 0;
+  virtual bool isRemote() const = 0;
+  // The user data of a local binder, else null.
+  virtual void* userData() const { return nullptr; }
+  // The interface descriptor of the object (its class's for a local binder; what the remote
+  // object answered for a proxy; "" if unknown).
+  virtual std::string interfaceDescriptor() const = 0;
 
-    // `request` is a complete parcel (for user codes it starts with the interface token); the
-    // callee positions it as it needs. `reply` is empty and stays empty for FLAG_ONEWAY.
-    virtual binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
-                                     binder_flags_t flags) = 0;
-    virtual bool isAlive() const = 0;
-    virtual binder_status_t ping() = 0;
-    virtual binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) = 0;
-    virtual binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) = 0;
-    virtual binder_status_t dump(int fd, const char** args, uint32_t numArgs) = 0;
+  // `request` is a complete parcel (for user codes it starts with the interface token); the
+  // callee positions it as it needs. `reply` is empty and stays empty for FLAG_ONEWAY.
+  virtual binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
+                                   binder_flags_t flags) = 0;
+  virtual bool isAlive() const = 0;
+  virtual binder_status_t ping() = 0;
+  virtual binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) = 0;
+  virtual binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) = 0;
+  virtual binder_status_t dump(int fd, const char** args, uint32_t numArgs) = 0;
 
-   protected:
-    // Starts with one strong reference, owned by the creator. `clazz` may be null (a proxy
-    // whose class is not known yet).
-    explicit AIBinder(const AIBinder_Class* clazz);
-    // Runs after weak references stopped promoting.
-    virtual ~AIBinder();
+ protected:
+  // Starts with one strong reference, owned by the creator. `clazz` may be null (a proxy
+  // whose class is not known yet).
+  explicit AIBinder(const AIBinder_Class* clazz);
+  // Runs after weak references stopped promoting.
+  virtual ~AIBinder();
 
-    // Whether a binder without class may take `clazz`: by default when the descriptors match.
-    virtual bool canAssociate(const AIBinder_Class* clazz) const;
+  // Whether a binder without class may take `clazz`: by default when the descriptors match.
+  virtual bool canAssociate(const AIBinder_Class* clazz) const;
 
-   private:
-    std::atomic<int32_t> strong_{1};
-    std::shared_ptr<binder_host::WeakControl> weak_;
-    std::atomic<const AIBinder_Class*> class_;
-    std::atomic<int32_t> stability_{binder_host::kStabilityLocal};
+ private:
+  std::atomic<int32_t> strong_{1};
+  std::shared_ptr<binder_host::WeakControl> weak_;
+  std::atomic<const AIBinder_Class*> class_;
+  std::atomic<int32_t> stability_{binder_host::kStabilityLocal};
 };
 
 struct AIBinder_Weak {
-    binder_host::WeakBinder ref;
+  binder_host::WeakBinder ref;
 };
 
 struct AIBinder_DeathRecipient {
-    std::shared_ptr<binder_host::DeathRecipientState> state;
+  std::shared_ptr<binder_host::DeathRecipientState> state;
 };
 
 namespace binder_host {
 
 // An object of this process, made by AIBinder_new.
 class LocalBinder final : public AIBinder {
-   public:
-    // Runs the class's creation callback with `args`; the result is the user data.
-    LocalBinder(const AIBinder_Class* clazz, void* args);
+ public:
+  // Runs the class's creation callback with `args`; the result is the user data.
+  LocalBinder(const AIBinder_Class* clazz, void* args);
 
-    bool isRemote() const override { return false; }
-    void* userData() const override { return userData_; }
-    std::string interfaceDescriptor() const override { return getClass()->descriptor; }
+  bool isRemote() const override { return false; }
+  void* userData() const override { return userData_; }
+  std::string interfaceDescriptor() const override { return getClass()->descriptor; }
 
-    // Answers the platform's own codes; for user codes checks the interface token against the
-    // class (STATUS_BAD_TYPE when it does not match) and hands the rest to the class.
-    binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
-                             binder_flags_t flags) override;
-    bool isAlive() const override { return true; }
-    binder_status_t ping() override { return STATUS_OK; }
-    // A local binder never dies: both refuse with STATUS_INVALID_OPERATION.
-    binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) override;
-    binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) override;
-    binder_status_t dump(int fd, const char** args, uint32_t numArgs) override;
+  // Answers the platform's own codes; for user codes checks the interface token against the
+  // class (STATUS_BAD_TYPE when it does not match) and hands the rest to the class.
+  binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
+                           binder_flags_t flags) override;
+  bool isAlive() const override { return true; }
+  binder_status_t ping() override { return STATUS_OK; }
+  // A local binder never dies: both refuse with STATUS_INVALID_OPERATION.
+  binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) override;
+  binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) override;
+  binder_status_t dump(int fd, const char** args, uint32_t numArgs) override;
 
-   protected:
-    // Runs the class's destruction callback with the user data.
-    ~LocalBinder() override;
-    // Only its own class.
-    bool canAssociate(const AIBinder_Class* clazz) const override;
+ protected:
+  // Runs the class's destruction callback with the user data.
+  ~LocalBinder() override;
+  // Only its own class.
+  bool canAssociate(const AIBinder_Class* clazz) const override;
 
-   private:
-    binder_status_t transactUser(transaction_code_t code, AParcel* request, AParcel* reply,
-                                 binder_flags_t flags);
-    void* const userData_;
+ private:
+  binder_status_t transactUser(transaction_code_t code, AParcel* request, AParcel* reply,
+                               binder_flags_t flags);
+  void* const userData_;
 };
 
 }  // namespace binder_host

@@ -26,21 +26,21 @@ using binder_host::StrongBinder;
 namespace binder_host {
 
 void encodeBinderSlot(const BinderSlot& slot, uint8_t out[kBinderSlotSize]) {
-    std::memcpy(out + 0, &slot.type, 4);
-    std::memcpy(out + 4, &slot.flags, 4);
-    std::memcpy(out + 8, &slot.handle, 8);
-    std::memcpy(out + 16, &slot.cookie, 8);
-    std::memcpy(out + 24, &slot.stability, 4);
+  std::memcpy(out + 0, &slot.type, 4);
+  std::memcpy(out + 4, &slot.flags, 4);
+  std::memcpy(out + 8, &slot.handle, 8);
+  std::memcpy(out + 16, &slot.cookie, 8);
+  std::memcpy(out + 24, &slot.stability, 4);
 }
 
 BinderSlot decodeBinderSlot(const uint8_t in[kBinderSlotSize]) {
-    BinderSlot slot;
-    std::memcpy(&slot.type, in + 0, 4);
-    std::memcpy(&slot.flags, in + 4, 4);
-    std::memcpy(&slot.handle, in + 8, 8);
-    std::memcpy(&slot.cookie, in + 16, 8);
-    std::memcpy(&slot.stability, in + 24, 4);
-    return slot;
+  BinderSlot slot;
+  std::memcpy(&slot.type, in + 0, 4);
+  std::memcpy(&slot.flags, in + 4, 4);
+  std::memcpy(&slot.handle, in + 8, 8);
+  std::memcpy(&slot.cookie, in + 16, 8);
+  std::memcpy(&slot.stability, in + 24, 4);
+  return slot;
 }
 
 }  // namespace binder_host
@@ -49,170 +49,170 @@ BinderSlot decodeBinderSlot(const uint8_t in[kBinderSlotSize]) {
 // AParcel members
 
 void AParcel::clear() {
-    // Release the objects last: a destruction callback must not see a half-cleared parcel.
-    std::vector<ParcelObject> objects = std::move(objects_);
-    objects_.clear();
-    data_.clear();
-    position_ = 0;
+  // Release the objects last: a destruction callback must not see a half-cleared parcel.
+  std::vector<ParcelObject> objects = std::move(objects_);
+  objects_.clear();
+  data_.clear();
+  position_ = 0;
 }
 
 void AParcel::dropObjectsOverlapping(size_t begin, size_t end) {
-    if (objects_.empty()) return;
-    auto overlaps = [&](const ParcelObject& object) {
-        return object.offset < end && object.offset + kBinderSlotSize > begin;
-    };
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), overlaps), objects_.end());
+  if (objects_.empty()) return;
+  auto overlaps = [&](const ParcelObject& object) {
+    return object.offset < end && object.offset + kBinderSlotSize > begin;
+  };
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), overlaps), objects_.end());
 }
 
 uint8_t* AParcel::writeInPlace(size_t size) {
-    if (size == 0 || size > kMaxParcelSize) return nullptr;
-    const size_t padded = padTo4(size);
-    if (position_ > kMaxParcelSize - padded) return nullptr;
-    const size_t end = position_ + padded;
-    try {
-        if (end > data_.size()) data_.resize(end, 0);  // also zero-fills a gap before position_
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    dropObjectsOverlapping(position_, end);
-    uint8_t* out = data_.data() + position_;
-    std::memset(out + size, 0, padded - size);
-    position_ = end;
-    return out;
+  if (size == 0 || size > kMaxParcelSize) return nullptr;
+  const size_t padded = padTo4(size);
+  if (position_ > kMaxParcelSize - padded) return nullptr;
+  const size_t end = position_ + padded;
+  try {
+    if (end > data_.size()) data_.resize(end, 0);  // also zero-fills a gap before position_
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  dropObjectsOverlapping(position_, end);
+  uint8_t* out = data_.data() + position_;
+  std::memset(out + size, 0, padded - size);
+  position_ = end;
+  return out;
 }
 
 binder_status_t AParcel::writeBytes(const void* bytes, size_t size) {
-    if (size == 0) return STATUS_OK;
-    uint8_t* out = writeInPlace(size);
-    if (out == nullptr) return STATUS_NO_MEMORY;
-    std::memcpy(out, bytes, size);
-    return STATUS_OK;
+  if (size == 0) return STATUS_OK;
+  uint8_t* out = writeInPlace(size);
+  if (out == nullptr) return STATUS_NO_MEMORY;
+  std::memcpy(out, bytes, size);
+  return STATUS_OK;
 }
 
 const uint8_t* AParcel::readInPlace(size_t size) const {
-    if (position_ > data_.size()) return nullptr;
-    const size_t left = bytesLeft();
-    if (size > left) return nullptr;
-    const size_t padded = padTo4(size);  // cannot overflow: size <= left <= kMaxParcelSize
-    if (padded > left) return nullptr;
-    const uint8_t* in = data_.data() + position_;
-    position_ += padded;
-    return in;
+  if (position_ > data_.size()) return nullptr;
+  const size_t left = bytesLeft();
+  if (size > left) return nullptr;
+  const size_t padded = padTo4(size);  // cannot overflow: size <= left <= kMaxParcelSize
+  if (padded > left) return nullptr;
+  const uint8_t* in = data_.data() + position_;
+  position_ += padded;
+  return in;
 }
 
 binder_status_t AParcel::readBytes(void* out, size_t size) const {
-    if (size == 0) return STATUS_OK;
-    const uint8_t* in = readInPlace(size);
-    if (in == nullptr) return STATUS_NOT_ENOUGH_DATA;
-    std::memcpy(out, in, size);
-    return STATUS_OK;
+  if (size == 0) return STATUS_OK;
+  const uint8_t* in = readInPlace(size);
+  if (in == nullptr) return STATUS_NOT_ENOUGH_DATA;
+  std::memcpy(out, in, size);
+  return STATUS_OK;
 }
 
 binder_status_t AParcel::writeBinder(AIBinder* binder) {
-    // Slots sit on 4-byte boundaries so that the table can be checked when a parcel arrives.
-    if (position_ % 4 != 0) return STATUS_BAD_VALUE;
+  // Slots sit on 4-byte boundaries so that the table can be checked when a parcel arrives.
+  if (position_ % 4 != 0) return STATUS_BAD_VALUE;
 
-    binder_host::BinderSlot slot;
-    if (binder != nullptr) {
-        slot.type = binder->isRemote() ? binder_host::kBinderTypeHandle
-                                       : binder_host::kBinderTypeBinder;
-        slot.stability = binder->stability();
-        try {
-            objects_.reserve(objects_.size() + 1);  // so that recording it below cannot fail
-        } catch (const std::bad_alloc&) {
-            return STATUS_NO_MEMORY;
-        }
+  binder_host::BinderSlot slot;
+  if (binder != nullptr) {
+    slot.type =
+        binder->isRemote() ? binder_host::kBinderTypeHandle : binder_host::kBinderTypeBinder;
+    slot.stability = binder->stability();
+    try {
+      objects_.reserve(objects_.size() + 1);  // so that recording it below cannot fail
+    } catch (const std::bad_alloc&) {
+      return STATUS_NO_MEMORY;
     }
+  }
 
-    const size_t offset = position_;
-    uint8_t* out = writeInPlace(kBinderSlotSize);
-    if (out == nullptr) return STATUS_NO_MEMORY;
-    binder_host::encodeBinderSlot(slot, out);
-    if (binder == nullptr) return STATUS_OK;
+  const size_t offset = position_;
+  uint8_t* out = writeInPlace(kBinderSlotSize);
+  if (out == nullptr) return STATUS_NO_MEMORY;
+  binder_host::encodeBinderSlot(slot, out);
+  if (binder == nullptr) return STATUS_OK;
 
-    auto at = std::lower_bound(objects_.begin(), objects_.end(), offset,
-                               [](const ParcelObject& o, size_t value) { return o.offset < value; });
-    objects_.insert(at, ParcelObject{offset, StrongBinder::retain(binder)});
-    return STATUS_OK;
+  auto at = std::lower_bound(objects_.begin(), objects_.end(), offset,
+                             [](const ParcelObject& o, size_t value) { return o.offset < value; });
+  objects_.insert(at, ParcelObject{offset, StrongBinder::retain(binder)});
+  return STATUS_OK;
 }
 
 binder_status_t AParcel::readBinder(StrongBinder* out) const {
-    if (bytesLeft() < kBinderSlotSize) return STATUS_NOT_ENOUGH_DATA;
+  if (bytesLeft() < kBinderSlotSize) return STATUS_NOT_ENOUGH_DATA;
 
-    auto at = std::lower_bound(objects_.begin(), objects_.end(), position_,
-                               [](const ParcelObject& o, size_t value) { return o.offset < value; });
-    if (at != objects_.end() && at->offset == position_) {
-        *out = at->binder;
-        position_ += kBinderSlotSize;
-        return STATUS_OK;
-    }
-
-    const binder_host::BinderSlot slot = binder_host::decodeBinderSlot(data_.data() + position_);
-    const bool isNullSlot =
-            slot.type == binder_host::kBinderTypeBinder && slot.handle == 0 && slot.cookie == 0;
-    if (!isNullSlot) return STATUS_BAD_TYPE;
-    *out = StrongBinder();
+  auto at = std::lower_bound(objects_.begin(), objects_.end(), position_,
+                             [](const ParcelObject& o, size_t value) { return o.offset < value; });
+  if (at != objects_.end() && at->offset == position_) {
+    *out = at->binder;
     position_ += kBinderSlotSize;
     return STATUS_OK;
+  }
+
+  const binder_host::BinderSlot slot = binder_host::decodeBinderSlot(data_.data() + position_);
+  const bool isNullSlot =
+      slot.type == binder_host::kBinderTypeBinder && slot.handle == 0 && slot.cookie == 0;
+  if (!isNullSlot) return STATUS_BAD_TYPE;
+  *out = StrongBinder();
+  position_ += kBinderSlotSize;
+  return STATUS_OK;
 }
 
 binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t size) {
-    if (start > from.dataSize() || size > from.dataSize() - start) return STATUS_BAD_VALUE;
-    if (size == 0) return STATUS_OK;
+  if (start > from.dataSize() || size > from.dataSize() - start) return STATUS_BAD_VALUE;
+  if (size == 0) return STATUS_OK;
 
-    // Objects whose whole slot lies in the range come along, at their new offsets.
-    std::vector<ParcelObject> copied;
-    for (const ParcelObject& object : from.objects_) {
-        if (object.offset >= start && object.offset + kBinderSlotSize <= start + size) {
-            copied.push_back(ParcelObject{object.offset - start, object.binder});
-        }
+  // Objects whose whole slot lies in the range come along, at their new offsets.
+  std::vector<ParcelObject> copied;
+  for (const ParcelObject& object : from.objects_) {
+    if (object.offset >= start && object.offset + kBinderSlotSize <= start + size) {
+      copied.push_back(ParcelObject{object.offset - start, object.binder});
     }
-    const size_t destination = position_;
-    if (!copied.empty() && destination % 4 != 0) return STATUS_BAD_VALUE;
+  }
+  const size_t destination = position_;
+  if (!copied.empty() && destination % 4 != 0) return STATUS_BAD_VALUE;
 
-    // Copy first: `from` may be this parcel, whose buffer the write below may move.
-    const std::vector<uint8_t> bytes(from.data_.begin() + static_cast<ptrdiff_t>(start),
-                                     from.data_.begin() + static_cast<ptrdiff_t>(start + size));
-    if (destination > kMaxParcelSize - size) return STATUS_NO_MEMORY;
-    try {
-        if (destination + size > data_.size()) data_.resize(destination + size, 0);
-        objects_.reserve(objects_.size() + copied.size());
-    } catch (const std::bad_alloc&) {
-        return STATUS_NO_MEMORY;
-    }
-    // The platform appends the bytes exactly, without padding.
-    dropObjectsOverlapping(destination, destination + size);
-    std::memcpy(data_.data() + destination, bytes.data(), size);
-    position_ = destination + size;
+  // Copy first: `from` may be this parcel, whose buffer the write below may move.
+  const std::vector<uint8_t> bytes(from.data_.begin() + static_cast<ptrdiff_t>(start),
+                                   from.data_.begin() + static_cast<ptrdiff_t>(start + size));
+  if (destination > kMaxParcelSize - size) return STATUS_NO_MEMORY;
+  try {
+    if (destination + size > data_.size()) data_.resize(destination + size, 0);
+    objects_.reserve(objects_.size() + copied.size());
+  } catch (const std::bad_alloc&) {
+    return STATUS_NO_MEMORY;
+  }
+  // The platform appends the bytes exactly, without padding.
+  dropObjectsOverlapping(destination, destination + size);
+  std::memcpy(data_.data() + destination, bytes.data(), size);
+  position_ = destination + size;
 
-    for (ParcelObject& object : copied) {
-        object.offset += destination;
-        objects_.push_back(std::move(object));
-    }
-    std::sort(objects_.begin(), objects_.end(),
-              [](const ParcelObject& a, const ParcelObject& b) { return a.offset < b.offset; });
-    return STATUS_OK;
+  for (ParcelObject& object : copied) {
+    object.offset += destination;
+    objects_.push_back(std::move(object));
+  }
+  std::sort(objects_.begin(), objects_.end(),
+            [](const ParcelObject& a, const ParcelObject& b) { return a.offset < b.offset; });
+  return STATUS_OK;
 }
 
 binder_status_t AParcel::adopt(std::vector<uint8_t> bytes, std::vector<ParcelObject> objects) {
-    if (bytes.size() > kMaxParcelSize) return STATUS_BAD_VALUE;
-    size_t nextFree = 0;
-    for (const ParcelObject& object : objects) {
-        const bool fits = object.offset % 4 == 0 && object.offset >= nextFree &&
-                          object.offset <= bytes.size() &&
-                          bytes.size() - object.offset >= kBinderSlotSize;
-        if (!fits || !object.binder) return STATUS_BAD_VALUE;
-        const uint32_t type = binder_host::decodeBinderSlot(bytes.data() + object.offset).type;
-        if (type != binder_host::kBinderTypeBinder && type != binder_host::kBinderTypeHandle) {
-            return STATUS_BAD_VALUE;
-        }
-        nextFree = object.offset + kBinderSlotSize;
+  if (bytes.size() > kMaxParcelSize) return STATUS_BAD_VALUE;
+  size_t nextFree = 0;
+  for (const ParcelObject& object : objects) {
+    const bool fits = object.offset % 4 == 0 && object.offset >= nextFree &&
+                      object.offset <= bytes.size() &&
+                      bytes.size() - object.offset >= kBinderSlotSize;
+    if (!fits || !object.binder) return STATUS_BAD_VALUE;
+    const uint32_t type = binder_host::decodeBinderSlot(bytes.data() + object.offset).type;
+    if (type != binder_host::kBinderTypeBinder && type != binder_host::kBinderTypeHandle) {
+      return STATUS_BAD_VALUE;
     }
-    std::vector<ParcelObject> old = std::move(objects_);
-    data_ = std::move(bytes);
-    objects_ = std::move(objects);
-    position_ = 0;
-    return STATUS_OK;
+    nextFree = object.offset + kBinderSlotSize;
+  }
+  std::vector<ParcelObject> old = std::move(objects_);
+  data_ = std::move(bytes);
+  objects_ = std::move(objects);
+  position_ = 0;
+  return STATUS_OK;
 }
 
 // =================================================================================================
@@ -225,52 +225,52 @@ bool isContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 // Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF, no truncated
 // sequence.
 bool utf8ToUtf16(const char* text, size_t size, std::u16string* out) {
-    const auto* in = reinterpret_cast<const uint8_t*>(text);
-    out->clear();
-    out->reserve(size);
-    size_t i = 0;
-    while (i < size) {
-        const uint8_t lead = in[i];
-        if (lead < 0x80) {
-            out->push_back(lead);
-            ++i;
-            continue;
-        }
-        size_t length;
-        uint32_t codePoint;
-        uint8_t secondMin = 0x80, secondMax = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            codePoint = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            codePoint = lead & 0x0F;
-            if (lead == 0xE0) secondMin = 0xA0;  // overlong
-            if (lead == 0xED) secondMax = 0x9F;  // surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            codePoint = lead & 0x07;
-            if (lead == 0xF0) secondMin = 0x90;  // overlong
-            if (lead == 0xF4) secondMax = 0x8F;  // above U+10FFFF
-        } else {
-            return false;
-        }
-        if (size - i < length) return false;
-        if (in[i + 1] < secondMin || in[i + 1] > secondMax) return false;
-        for (size_t k = 1; k < length; ++k) {
-            if (!isContinuation(in[i + k])) return false;
-            codePoint = (codePoint << 6) | (in[i + k] & 0x3F);
-        }
-        if (codePoint >= 0x10000) {
-            codePoint -= 0x10000;
-            out->push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-            out->push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
-        } else {
-            out->push_back(static_cast<char16_t>(codePoint));
-        }
-        i += length;
+  const auto* in = reinterpret_cast<const uint8_t*>(text);
+  out->clear();
+  out->reserve(size);
+  size_t i = 0;
+  while (i < size) {
+    const uint8_t lead = in[i];
+    if (lead < 0x80) {
+      out->push_back(lead);
+      ++i;
+      continue;
     }
-    return true;
+    size_t length;
+    uint32_t codePoint;
+    uint8_t secondMin = 0x80, secondMax = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      codePoint = lead & 0x0F;
+      if (lead == 0xE0) secondMin = 0xA0;  // overlong
+      if (lead == 0xED) secondMax = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      codePoint = lead & 0x07;
+      if (lead == 0xF0) secondMin = 0x90;  // overlong
+      if (lead == 0xF4) secondMax = 0x8F;  // above U+10FFFF
+    } else {
+      return false;
+    }
+    if (size - i < length) return false;
+    if (in[i + 1] < secondMin || in[i + 1] > secondMax) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if (!isContinuation(in[i + k])) return false;
+      codePoint = (codePoint << 6) | (in[i + k] & 0x3F);
+    }
+    if (codePoint >= 0x10000) {
+      codePoint -= 0x10000;
+      out->push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+      out->push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+    } else {
+      out->push_back(static_cast<char16_t>(codePoint));
+    }
+    i += length;
+  }
+  return true;
 }
 
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -278,69 +278,69 @@ bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // `in` holds `units` UTF-16 code units in parcel byte order; unpaired surrogates are refused.
 bool utf16ToUtf8(const uint8_t* in, size_t units, std::string* out) {
-    auto unitAt = [in](size_t index) {
-        char16_t unit;
-        std::memcpy(&unit, in + 2 * index, 2);
-        return unit;
-    };
-    out->clear();
-    out->reserve(units);
-    for (size_t i = 0; i < units; ++i) {
-        uint32_t codePoint = unitAt(i);
-        if (isLowSurrogate(static_cast<char16_t>(codePoint))) return false;
-        if (isHighSurrogate(static_cast<char16_t>(codePoint))) {
-            if (i + 1 >= units || !isLowSurrogate(unitAt(i + 1))) return false;
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00);
-            ++i;
-        }
-        if (codePoint < 0x80) {
-            out->push_back(static_cast<char>(codePoint));
-        } else if (codePoint < 0x800) {
-            out->push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-            out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-        } else if (codePoint < 0x10000) {
-            out->push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-            out->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-        } else {
-            out->push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-            out->push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-        }
+  auto unitAt = [in](size_t index) {
+    char16_t unit;
+    std::memcpy(&unit, in + 2 * index, 2);
+    return unit;
+  };
+  out->clear();
+  out->reserve(units);
+  for (size_t i = 0; i < units; ++i) {
+    uint32_t codePoint = unitAt(i);
+    if (isLowSurrogate(static_cast<char16_t>(codePoint))) return false;
+    if (isHighSurrogate(static_cast<char16_t>(codePoint))) {
+      if (i + 1 >= units || !isLowSurrogate(unitAt(i + 1))) return false;
+      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00);
+      ++i;
     }
-    return true;
+    if (codePoint < 0x80) {
+      out->push_back(static_cast<char>(codePoint));
+    } else if (codePoint < 0x800) {
+      out->push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+      out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else if (codePoint < 0x10000) {
+      out->push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+      out->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else {
+      out->push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+      out->push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+  }
+  return true;
 }
 
 // Restores a parcel's position unless dismissed: reads that fail part-way leave no trace.
 class PositionGuard {
-   public:
-    explicit PositionGuard(const AParcel* parcel) : parcel_(parcel), start_(parcel->position()) {}
-    ~PositionGuard() {
-        if (parcel_ != nullptr) parcel_->setPosition(start_);
-    }
-    binder_status_t fail(binder_status_t status) { return status; }
-    binder_status_t succeed() {
-        parcel_ = nullptr;
-        return STATUS_OK;
-    }
-    size_t start() const { return start_; }
+ public:
+  explicit PositionGuard(const AParcel* parcel) : parcel_(parcel), start_(parcel->position()) {}
+  ~PositionGuard() {
+    if (parcel_ != nullptr) parcel_->setPosition(start_);
+  }
+  binder_status_t fail(binder_status_t status) { return status; }
+  binder_status_t succeed() {
+    parcel_ = nullptr;
+    return STATUS_OK;
+  }
+  size_t start() const { return start_; }
 
-   private:
-    const AParcel* parcel_;
-    size_t start_;
+ private:
+  const AParcel* parcel_;
+  size_t start_;
 };
 
 template <typename T>
 binder_status_t writeValue(AParcel* parcel, T value) {
-    static_assert(sizeof(T) == 4 || sizeof(T) == 8, "items are 4 or 8 bytes");
-    return parcel->writeBytes(&value, sizeof(T));
+  static_assert(sizeof(T) == 4 || sizeof(T) == 8, "items are 4 or 8 bytes");
+  return parcel->writeBytes(&value, sizeof(T));
 }
 
 template <typename T>
 binder_status_t readValue(const AParcel* parcel, T* value) {
-    static_assert(sizeof(T) == 4 || sizeof(T) == 8, "items are 4 or 8 bytes");
-    return parcel->readBytes(value, sizeof(T));
+  static_assert(sizeof(T) == 4 || sizeof(T) == 8, "items are 4 or 8 bytes");
+  return parcel->readBytes(value, sizeof(T));
 }
 
 }  // namespace
@@ -351,50 +351,50 @@ binder_status_t readValue(const AParcel* parcel, T* value) {
 namespace binder_host {
 
 binder_status_t writeString16(AParcel* parcel, const char* utf8, size_t size) {
-    std::u16string utf16;
-    try {
-        if (!utf8ToUtf16(utf8, size, &utf16)) return STATUS_BAD_VALUE;
-    } catch (const std::bad_alloc&) {
-        return STATUS_NO_MEMORY;
-    }
-    const size_t units = utf16.size();
-    if (units >= static_cast<size_t>(INT32_MAX) / 2) return STATUS_BAD_VALUE;
+  std::u16string utf16;
+  try {
+    if (!utf8ToUtf16(utf8, size, &utf16)) return STATUS_BAD_VALUE;
+  } catch (const std::bad_alloc&) {
+    return STATUS_NO_MEMORY;
+  }
+  const size_t units = utf16.size();
+  if (units >= static_cast<size_t>(INT32_MAX) / 2) return STATUS_BAD_VALUE;
 
-    // One item: length, units, terminating zero unit (then padding).
-    const size_t textBytes = (units + 1) * 2;
-    uint8_t* out = parcel->writeInPlace(4 + textBytes);
-    if (out == nullptr) return STATUS_NO_MEMORY;
-    const int32_t length = static_cast<int32_t>(units);
-    std::memcpy(out, &length, 4);
-    std::memcpy(out + 4, utf16.data(), units * 2);
-    std::memset(out + 4 + units * 2, 0, 2);
-    return STATUS_OK;
+  // One item: length, units, terminating zero unit (then padding).
+  const size_t textBytes = (units + 1) * 2;
+  uint8_t* out = parcel->writeInPlace(4 + textBytes);
+  if (out == nullptr) return STATUS_NO_MEMORY;
+  const int32_t length = static_cast<int32_t>(units);
+  std::memcpy(out, &length, 4);
+  std::memcpy(out + 4, utf16.data(), units * 2);
+  std::memset(out + 4 + units * 2, 0, 2);
+  return STATUS_OK;
 }
 
 binder_status_t readString16(const AParcel* parcel, std::string* utf8, bool* isNull) {
-    PositionGuard guard(parcel);
-    int32_t length;
-    if (binder_status_t status = readValue(parcel, &length); status != STATUS_OK) {
-        return guard.fail(status);
-    }
-    *isNull = false;
-    utf8->clear();
-    if (length == -1) {
-        *isNull = true;
-        return guard.succeed();
-    }
-    if (length < -1) return guard.fail(STATUS_BAD_VALUE);
-
-    const size_t units = static_cast<size_t>(length);
-    const uint8_t* text = parcel->readInPlace((units + 1) * 2);
-    if (text == nullptr) return guard.fail(STATUS_NOT_ENOUGH_DATA);
-    if (text[units * 2] != 0 || text[units * 2 + 1] != 0) return guard.fail(STATUS_BAD_VALUE);
-    try {
-        if (!utf16ToUtf8(text, units, utf8)) return guard.fail(STATUS_BAD_VALUE);
-    } catch (const std::bad_alloc&) {
-        return guard.fail(STATUS_NO_MEMORY);
-    }
+  PositionGuard guard(parcel);
+  int32_t length;
+  if (binder_status_t status = readValue(parcel, &length); status != STATUS_OK) {
+    return guard.fail(status);
+  }
+  *isNull = false;
+  utf8->clear();
+  if (length == -1) {
+    *isNull = true;
     return guard.succeed();
+  }
+  if (length < -1) return guard.fail(STATUS_BAD_VALUE);
+
+  const size_t units = static_cast<size_t>(length);
+  const uint8_t* text = parcel->readInPlace((units + 1) * 2);
+  if (text == nullptr) return guard.fail(STATUS_NOT_ENOUGH_DATA);
+  if (text[units * 2] != 0 || text[units * 2 + 1] != 0) return guard.fail(STATUS_BAD_VALUE);
+  try {
+    if (!utf16ToUtf8(text, units, utf8)) return guard.fail(STATUS_BAD_VALUE);
+  } catch (const std::bad_alloc&) {
+    return guard.fail(STATUS_NO_MEMORY);
+  }
+  return guard.succeed();
 }
 
 namespace {
@@ -404,27 +404,27 @@ constexpr int32_t kVendorTokenHeader = static_cast<int32_t>(packChars('V', 'N', 
 }  // namespace
 
 binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descriptor) {
-    if (binder_status_t status = writeValue(parcel, kStrictModePenaltyGather); status != STATUS_OK)
-        return status;
-    if (binder_status_t status = writeValue(parcel, kWorkSourceUnset); status != STATUS_OK)
-        return status;
-    if (binder_status_t status = writeValue(parcel, kVendorTokenHeader); status != STATUS_OK)
-        return status;
-    return writeString16(parcel, descriptor.data(), descriptor.size());
+  if (binder_status_t status = writeValue(parcel, kStrictModePenaltyGather); status != STATUS_OK)
+    return status;
+  if (binder_status_t status = writeValue(parcel, kWorkSourceUnset); status != STATUS_OK)
+    return status;
+  if (binder_status_t status = writeValue(parcel, kVendorTokenHeader); status != STATUS_OK)
+    return status;
+  return writeString16(parcel, descriptor.data(), descriptor.size());
 }
 
 binder_status_t enforceInterfaceToken(const AParcel* parcel, const std::string& descriptor) {
-    int32_t policy, workSource, header;
-    if (readValue(parcel, &policy) != STATUS_OK || readValue(parcel, &workSource) != STATUS_OK ||
-        readValue(parcel, &header) != STATUS_OK || header != kVendorTokenHeader) {
-        return STATUS_BAD_TYPE;
-    }
-    std::string named;
-    bool isNull;
-    if (readString16(parcel, &named, &isNull) != STATUS_OK || isNull || named != descriptor) {
-        return STATUS_BAD_TYPE;
-    }
-    return STATUS_OK;
+  int32_t policy, workSource, header;
+  if (readValue(parcel, &policy) != STATUS_OK || readValue(parcel, &workSource) != STATUS_OK ||
+      readValue(parcel, &header) != STATUS_OK || header != kVendorTokenHeader) {
+    return STATUS_BAD_TYPE;
+  }
+  std::string named;
+  bool isNull;
+  if (readString16(parcel, &named, &isNull) != STATUS_OK || isNull || named != descriptor) {
+    return STATUS_BAD_TYPE;
+  }
+  return STATUS_OK;
 }
 
 }  // namespace binder_host
@@ -439,87 +439,87 @@ namespace {
 // Sets *isNull for -1.
 binder_status_t readArrayCount(const AParcel* parcel, size_t minBytesPerElement, int32_t* count,
                                bool* isNull) {
-    PositionGuard guard(parcel);
-    if (binder_status_t status = readValue(parcel, count); status != STATUS_OK) {
-        return guard.fail(status);
-    }
-    *isNull = *count == -1;
-    if (*isNull) return guard.succeed();
-    if (*count < -1) return guard.fail(STATUS_BAD_VALUE);
-    const size_t needed = padTo4(static_cast<size_t>(*count) * minBytesPerElement);
-    if (needed > parcel->bytesLeft()) return guard.fail(STATUS_NO_MEMORY);
-    return guard.succeed();
+  PositionGuard guard(parcel);
+  if (binder_status_t status = readValue(parcel, count); status != STATUS_OK) {
+    return guard.fail(status);
+  }
+  *isNull = *count == -1;
+  if (*isNull) return guard.succeed();
+  if (*count < -1) return guard.fail(STATUS_BAD_VALUE);
+  const size_t needed = padTo4(static_cast<size_t>(*count) * minBytesPerElement);
+  if (needed > parcel->bytesLeft()) return guard.fail(STATUS_NO_MEMORY);
+  return guard.succeed();
 }
 
 // Arrays whose elements are stored back to back (numbers; bytes packed and padded as a whole).
 template <typename T>
 binder_status_t writePackedArray(AParcel* parcel, const T* array, int32_t length) {
-    if (length < -1) return STATUS_BAD_VALUE;
-    if (length == -1) return writeValue<int32_t>(parcel, -1);
-    if (array == nullptr && length > 0) return STATUS_UNEXPECTED_NULL;
+  if (length < -1) return STATUS_BAD_VALUE;
+  if (length == -1) return writeValue<int32_t>(parcel, -1);
+  if (array == nullptr && length > 0) return STATUS_UNEXPECTED_NULL;
 
-    const size_t payload = static_cast<size_t>(length) * sizeof(T);
-    if (payload > kMaxParcelSize - 4) return STATUS_NO_MEMORY;
-    uint8_t* out = parcel->writeInPlace(4 + payload);
-    if (out == nullptr) return STATUS_NO_MEMORY;
-    std::memcpy(out, &length, 4);
-    if (payload > 0) std::memcpy(out + 4, array, payload);
-    return STATUS_OK;
+  const size_t payload = static_cast<size_t>(length) * sizeof(T);
+  if (payload > kMaxParcelSize - 4) return STATUS_NO_MEMORY;
+  uint8_t* out = parcel->writeInPlace(4 + payload);
+  if (out == nullptr) return STATUS_NO_MEMORY;
+  std::memcpy(out, &length, 4);
+  if (payload > 0) std::memcpy(out + 4, array, payload);
+  return STATUS_OK;
 }
 
 template <typename T>
 binder_status_t readPackedArray(const AParcel* parcel, void* arrayData,
                                 bool (*allocator)(void*, int32_t, T**)) {
-    if (allocator == nullptr) return STATUS_UNEXPECTED_NULL;
-    int32_t length;
-    bool isNull;
-    if (binder_status_t status = readArrayCount(parcel, sizeof(T), &length, &isNull);
-        status != STATUS_OK) {
-        return status;
-    }
-    T* buffer = nullptr;
-    if (isNull) return allocator(arrayData, -1, &buffer) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
-    if (!allocator(arrayData, length, &buffer)) return STATUS_NO_MEMORY;
-    if (length == 0) return STATUS_OK;
-    if (buffer == nullptr) return STATUS_NO_MEMORY;
+  if (allocator == nullptr) return STATUS_UNEXPECTED_NULL;
+  int32_t length;
+  bool isNull;
+  if (binder_status_t status = readArrayCount(parcel, sizeof(T), &length, &isNull);
+      status != STATUS_OK) {
+    return status;
+  }
+  T* buffer = nullptr;
+  if (isNull) return allocator(arrayData, -1, &buffer) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
+  if (!allocator(arrayData, length, &buffer)) return STATUS_NO_MEMORY;
+  if (length == 0) return STATUS_OK;
+  if (buffer == nullptr) return STATUS_NO_MEMORY;
 
-    const size_t payload = static_cast<size_t>(length) * sizeof(T);
-    const uint8_t* in = parcel->readInPlace(payload);
-    if (in == nullptr) return STATUS_NOT_ENOUGH_DATA;  // checked by readArrayCount already
-    std::memcpy(buffer, in, payload);
-    return STATUS_OK;
+  const size_t payload = static_cast<size_t>(length) * sizeof(T);
+  const uint8_t* in = parcel->readInPlace(payload);
+  if (in == nullptr) return STATUS_NOT_ENOUGH_DATA;  // checked by readArrayCount already
+  std::memcpy(buffer, in, payload);
+  return STATUS_OK;
 }
 
 // Arrays with one 4-byte item per element, written by `writeElement(out, index)`.
 template <typename WriteElement>
 binder_status_t writeWordArray(AParcel* parcel, bool hasData, int32_t length,
                                WriteElement writeElement) {
-    if (length < -1) return STATUS_BAD_VALUE;
-    if (length == -1) return writeValue<int32_t>(parcel, -1);
-    if (!hasData && length > 0) return STATUS_UNEXPECTED_NULL;
+  if (length < -1) return STATUS_BAD_VALUE;
+  if (length == -1) return writeValue<int32_t>(parcel, -1);
+  if (!hasData && length > 0) return STATUS_UNEXPECTED_NULL;
 
-    const size_t payload = static_cast<size_t>(length) * 4;
-    if (payload > kMaxParcelSize - 4) return STATUS_NO_MEMORY;
-    uint8_t* out = parcel->writeInPlace(4 + payload);
-    if (out == nullptr) return STATUS_NO_MEMORY;
-    std::memcpy(out, &length, 4);
-    for (int32_t i = 0; i < length; ++i) {
-        const uint32_t word = writeElement(static_cast<size_t>(i));
-        std::memcpy(out + 4 + 4 * static_cast<size_t>(i), &word, 4);
-    }
-    return STATUS_OK;
+  const size_t payload = static_cast<size_t>(length) * 4;
+  if (payload > kMaxParcelSize - 4) return STATUS_NO_MEMORY;
+  uint8_t* out = parcel->writeInPlace(4 + payload);
+  if (out == nullptr) return STATUS_NO_MEMORY;
+  std::memcpy(out, &length, 4);
+  for (int32_t i = 0; i < length; ++i) {
+    const uint32_t word = writeElement(static_cast<size_t>(i));
+    std::memcpy(out + 4 + 4 * static_cast<size_t>(i), &word, 4);
+  }
+  return STATUS_OK;
 }
 
 // State handed through AParcel_readString to read element `index` of a string array.
 struct StringElementTarget {
-    void* arrayData;
-    size_t index;
-    AParcel_stringArrayElementAllocator elementAllocator;
+  void* arrayData;
+  size_t index;
+  AParcel_stringArrayElementAllocator elementAllocator;
 };
 
 bool allocateStringElement(void* target, int32_t length, char** buffer) {
-    auto* element = static_cast<StringElementTarget*>(target);
-    return element->elementAllocator(element->arrayData, element->index, length, buffer);
+  auto* element = static_cast<StringElementTarget*>(target);
+  return element->elementAllocator(element->arrayData, element->index, length, buffer);
 }
 
 }  // namespace
@@ -532,84 +532,84 @@ AParcel* AParcel_create() { return new (std::nothrow) AParcel(); }
 void AParcel_delete(AParcel* parcel) { delete parcel; }
 
 binder_status_t AParcel_setDataPosition(const AParcel* parcel, int32_t position) {
-    if (position < 0) return STATUS_BAD_VALUE;
-    parcel->setPosition(static_cast<size_t>(position));
-    return STATUS_OK;
+  if (position < 0) return STATUS_BAD_VALUE;
+  parcel->setPosition(static_cast<size_t>(position));
+  return STATUS_OK;
 }
 
 int32_t AParcel_getDataPosition(const AParcel* parcel) {
-    return static_cast<int32_t>(parcel->position());
+  return static_cast<int32_t>(parcel->position());
 }
 
 int32_t AParcel_getDataSize(const AParcel* parcel) {
-    return static_cast<int32_t>(parcel->dataSize());
+  return static_cast<int32_t>(parcel->dataSize());
 }
 
 binder_status_t AParcel_reset(AParcel* parcel) {
-    parcel->clear();
-    return STATUS_OK;
+  parcel->clear();
+  return STATUS_OK;
 }
 
 binder_status_t AParcel_marshal(const AParcel* parcel, uint8_t* buffer, size_t start, size_t len) {
-    if (!parcel->objects().empty()) return STATUS_INVALID_OPERATION;
-    if (start > parcel->dataSize() || len > parcel->dataSize() - start) return STATUS_BAD_VALUE;
-    if (len == 0) return STATUS_OK;
-    if (buffer == nullptr) return STATUS_UNEXPECTED_NULL;
-    std::memcpy(buffer, parcel->data() + start, len);
-    return STATUS_OK;
+  if (!parcel->objects().empty()) return STATUS_INVALID_OPERATION;
+  if (start > parcel->dataSize() || len > parcel->dataSize() - start) return STATUS_BAD_VALUE;
+  if (len == 0) return STATUS_OK;
+  if (buffer == nullptr) return STATUS_UNEXPECTED_NULL;
+  std::memcpy(buffer, parcel->data() + start, len);
+  return STATUS_OK;
 }
 
 binder_status_t AParcel_unmarshal(AParcel* parcel, const uint8_t* buffer, size_t len) {
-    if (len > kMaxParcelSize) return STATUS_BAD_VALUE;
-    if (buffer == nullptr && len > 0) return STATUS_UNEXPECTED_NULL;
-    try {
-        std::vector<uint8_t> bytes(buffer, buffer + len);
-        return parcel->adopt(std::move(bytes), {});
-    } catch (const std::bad_alloc&) {
-        return STATUS_NO_MEMORY;
-    }
+  if (len > kMaxParcelSize) return STATUS_BAD_VALUE;
+  if (buffer == nullptr && len > 0) return STATUS_UNEXPECTED_NULL;
+  try {
+    std::vector<uint8_t> bytes(buffer, buffer + len);
+    return parcel->adopt(std::move(bytes), {});
+  } catch (const std::bad_alloc&) {
+    return STATUS_NO_MEMORY;
+  }
 }
 
 binder_status_t AParcel_appendFrom(const AParcel* from, AParcel* to, int32_t start, int32_t size) {
-    if (from == nullptr || to == nullptr) return STATUS_UNEXPECTED_NULL;
-    if (start < 0 || size < 0) return STATUS_BAD_VALUE;
-    try {
-        return to->appendFrom(*from, static_cast<size_t>(start), static_cast<size_t>(size));
-    } catch (const std::bad_alloc&) {
-        return STATUS_NO_MEMORY;
-    }
+  if (from == nullptr || to == nullptr) return STATUS_UNEXPECTED_NULL;
+  if (start < 0 || size < 0) return STATUS_BAD_VALUE;
+  try {
+    return to->appendFrom(*from, static_cast<size_t>(start), static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return STATUS_NO_MEMORY;
+  }
 }
 
 // =================================================================================================
 // C API: binders, descriptors, statuses
 
 binder_status_t AParcel_writeStrongBinder(AParcel* parcel, AIBinder* binder) {
-    return parcel->writeBinder(binder);
+  return parcel->writeBinder(binder);
 }
 
 binder_status_t AParcel_readStrongBinder(const AParcel* parcel, AIBinder** binder) {
-    if (binder == nullptr) return STATUS_UNEXPECTED_NULL;
-    StrongBinder read;
-    if (binder_status_t status = parcel->readBinder(&read); status != STATUS_OK) return status;
-    *binder = read.release();
-    return STATUS_OK;
+  if (binder == nullptr) return STATUS_UNEXPECTED_NULL;
+  StrongBinder read;
+  if (binder_status_t status = parcel->readBinder(&read); status != STATUS_OK) return status;
+  *binder = read.release();
+  return STATUS_OK;
 }
 
 binder_status_t AParcel_writeParcelFileDescriptor(AParcel* parcel, int fd) {
-    if (fd == -1) return writeValue<int32_t>(parcel, 0);  // "no descriptor"
-    if (fd < 0) return STATUS_BAD_VALUE;
-    return STATUS_FDS_NOT_ALLOWED;
+  if (fd == -1) return writeValue<int32_t>(parcel, 0);  // "no descriptor"
+  if (fd < 0) return STATUS_BAD_VALUE;
+  return STATUS_FDS_NOT_ALLOWED;
 }
 
 binder_status_t AParcel_readParcelFileDescriptor(const AParcel* parcel, int* fd) {
-    PositionGuard guard(parcel);
-    int32_t present;
-    if (binder_status_t status = readValue(parcel, &present); status != STATUS_OK) {
-        return guard.fail(status);
-    }
-    if (present != 0) return guard.fail(STATUS_BAD_TYPE);
-    *fd = -1;
-    return guard.succeed();
+  PositionGuard guard(parcel);
+  int32_t present;
+  if (binder_status_t status = readValue(parcel, &present); status != STATUS_OK) {
+    return guard.fail(status);
+  }
+  if (present != 0) return guard.fail(STATUS_BAD_TYPE);
+  *fd = -1;
+  return guard.succeed();
 }
 
 namespace {
@@ -618,389 +618,384 @@ constexpr int32_t kExceptionHasReplyHeader = -128;
 }  // namespace
 
 binder_status_t AParcel_writeStatusHeader(AParcel* parcel, const AStatus* status) {
-    if (status == nullptr) return STATUS_UNEXPECTED_NULL;
-    // A transport failure is not sent: the caller sees its code as the transaction's result.
-    if (status->exception == EX_TRANSACTION_FAILED) return status->errorCode;
+  if (status == nullptr) return STATUS_UNEXPECTED_NULL;
+  // A transport failure is not sent: the caller sees its code as the transaction's result.
+  if (status->exception == EX_TRANSACTION_FAILED) return status->errorCode;
 
-    if (binder_status_t s = writeValue<int32_t>(parcel, status->exception); s != STATUS_OK) {
-        return s;
-    }
-    if (status->exception == EX_NONE) return STATUS_OK;
+  if (binder_status_t s = writeValue<int32_t>(parcel, status->exception); s != STATUS_OK) {
+    return s;
+  }
+  if (status->exception == EX_NONE) return STATUS_OK;
 
-    const std::string& message = status->message;
-    if (binder_status_t s = binder_host::writeString16(parcel, message.data(), message.size());
-        s != STATUS_OK) {
-        return s;
-    }
-    if (binder_status_t s = writeValue<int32_t>(parcel, 0); s != STATUS_OK) {  // no stack trace
-        return s;
-    }
-    if (status->exception == EX_SERVICE_SPECIFIC) return writeValue(parcel, status->errorCode);
-    if (status->exception == EX_PARCELABLE) return writeValue<int32_t>(parcel, 0);  // no blob
-    return STATUS_OK;
+  const std::string& message = status->message;
+  if (binder_status_t s = binder_host::writeString16(parcel, message.data(), message.size());
+      s != STATUS_OK) {
+    return s;
+  }
+  if (binder_status_t s = writeValue<int32_t>(parcel, 0); s != STATUS_OK) {  // no stack trace
+    return s;
+  }
+  if (status->exception == EX_SERVICE_SPECIFIC) return writeValue(parcel, status->errorCode);
+  if (status->exception == EX_PARCELABLE) return writeValue<int32_t>(parcel, 0);  // no blob
+  return STATUS_OK;
 }
 
 binder_status_t AParcel_readStatusHeader(const AParcel* parcel, AStatus** status) {
-    if (status == nullptr) return STATUS_UNEXPECTED_NULL;
-    PositionGuard guard(parcel);
+  if (status == nullptr) return STATUS_UNEXPECTED_NULL;
+  PositionGuard guard(parcel);
 
-    int32_t exception;
-    if (binder_status_t s = readValue(parcel, &exception); s != STATUS_OK) return guard.fail(s);
-    if (exception == kExceptionHasReplyHeader) {
-        const size_t headerStart = parcel->position();
-        int32_t headerSize;
-        if (binder_status_t s = readValue(parcel, &headerSize); s != STATUS_OK) {
-            return guard.fail(s);
-        }
-        if (headerSize < 4) return guard.fail(STATUS_BAD_VALUE);
-        parcel->setPosition(headerStart + static_cast<size_t>(headerSize));
-        if (binder_status_t s = readValue(parcel, &exception); s != STATUS_OK) {
-            return guard.fail(s);
-        }
+  int32_t exception;
+  if (binder_status_t s = readValue(parcel, &exception); s != STATUS_OK) return guard.fail(s);
+  if (exception == kExceptionHasReplyHeader) {
+    const size_t headerStart = parcel->position();
+    int32_t headerSize;
+    if (binder_status_t s = readValue(parcel, &headerSize); s != STATUS_OK) {
+      return guard.fail(s);
+    }
+    if (headerSize < 4) return guard.fail(STATUS_BAD_VALUE);
+    parcel->setPosition(headerStart + static_cast<size_t>(headerSize));
+    if (binder_status_t s = readValue(parcel, &exception); s != STATUS_OK) {
+      return guard.fail(s);
+    }
+  }
+
+  AStatus result;
+  if (exception != EX_NONE) {
+    std::string message;
+    bool isNull;
+    if (binder_status_t s = binder_host::readString16(parcel, &message, &isNull); s != STATUS_OK) {
+      return guard.fail(s);
+    }
+    int32_t traceSize;  // counts itself
+    if (binder_status_t s = readValue(parcel, &traceSize); s != STATUS_OK) {
+      return guard.fail(s);
+    }
+    if (traceSize < 0) return guard.fail(STATUS_BAD_VALUE);
+    if (traceSize > 4) {
+      const size_t skip = static_cast<size_t>(traceSize) - 4;
+      if (skip > parcel->bytesLeft()) return guard.fail(STATUS_BAD_VALUE);
+      parcel->setPosition(parcel->position() + skip);
     }
 
-    AStatus result;
-    if (exception != EX_NONE) {
-        std::string message;
-        bool isNull;
-        if (binder_status_t s = binder_host::readString16(parcel, &message, &isNull);
-            s != STATUS_OK) {
-            return guard.fail(s);
+    if (exception == EX_SERVICE_SPECIFIC) {
+      int32_t code;
+      if (binder_status_t s = readValue(parcel, &code); s != STATUS_OK) {
+        return guard.fail(s);
+      }
+      result = AStatus::fromServiceSpecific(code, message.c_str());
+    } else {
+      if (exception == EX_PARCELABLE) {
+        const size_t blobStart = parcel->position();
+        int32_t blobSize;  // counts itself
+        if (binder_status_t s = readValue(parcel, &blobSize); s != STATUS_OK) {
+          return guard.fail(s);
         }
-        int32_t traceSize;  // counts itself
-        if (binder_status_t s = readValue(parcel, &traceSize); s != STATUS_OK) {
-            return guard.fail(s);
-        }
-        if (traceSize < 0) return guard.fail(STATUS_BAD_VALUE);
-        if (traceSize > 4) {
-            const size_t skip = static_cast<size_t>(traceSize) - 4;
-            if (skip > parcel->bytesLeft()) return guard.fail(STATUS_BAD_VALUE);
-            parcel->setPosition(parcel->position() + skip);
-        }
-
-        if (exception == EX_SERVICE_SPECIFIC) {
-            int32_t code;
-            if (binder_status_t s = readValue(parcel, &code); s != STATUS_OK) {
-                return guard.fail(s);
-            }
-            result = AStatus::fromServiceSpecific(code, message.c_str());
-        } else {
-            if (exception == EX_PARCELABLE) {
-                const size_t blobStart = parcel->position();
-                int32_t blobSize;  // counts itself
-                if (binder_status_t s = readValue(parcel, &blobSize); s != STATUS_OK) {
-                    return guard.fail(s);
-                }
-                if (blobSize < 0) return guard.fail(STATUS_BAD_VALUE);
-                parcel->setPosition(blobStart + std::max<size_t>(4, static_cast<size_t>(blobSize)));
-            }
-            result = AStatus::fromException(exception, message.c_str());
-        }
+        if (blobSize < 0) return guard.fail(STATUS_BAD_VALUE);
+        parcel->setPosition(blobStart + std::max<size_t>(4, static_cast<size_t>(blobSize)));
+      }
+      result = AStatus::fromException(exception, message.c_str());
     }
+  }
 
-    AStatus* out = new (std::nothrow) AStatus(std::move(result));
-    if (out == nullptr) return guard.fail(STATUS_NO_MEMORY);
-    *status = out;
-    return guard.succeed();
+  AStatus* out = new (std::nothrow) AStatus(std::move(result));
+  if (out == nullptr) return guard.fail(STATUS_NO_MEMORY);
+  *status = out;
+  return guard.succeed();
 }
 
 // =================================================================================================
 // C API: strings
 
 binder_status_t AParcel_writeString(AParcel* parcel, const char* string, int32_t length) {
-    if (string == nullptr) {
-        if (length != -1) return STATUS_BAD_VALUE;
-        return writeValue<int32_t>(parcel, -1);
-    }
-    if (length < 0) return STATUS_BAD_VALUE;
-    return binder_host::writeString16(parcel, string, static_cast<size_t>(length));
+  if (string == nullptr) {
+    if (length != -1) return STATUS_BAD_VALUE;
+    return writeValue<int32_t>(parcel, -1);
+  }
+  if (length < 0) return STATUS_BAD_VALUE;
+  return binder_host::writeString16(parcel, string, static_cast<size_t>(length));
 }
 
 binder_status_t AParcel_readString(const AParcel* parcel, void* stringData,
                                    AParcel_stringAllocator allocator) {
-    if (allocator == nullptr) return STATUS_UNEXPECTED_NULL;
-    std::string utf8;
-    bool isNull;
-    if (binder_status_t status = binder_host::readString16(parcel, &utf8, &isNull);
-        status != STATUS_OK) {
-        return status;
-    }
-    char* buffer = nullptr;
-    if (isNull) return allocator(stringData, -1, &buffer) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
-    if (utf8.size() >= static_cast<size_t>(INT32_MAX)) return STATUS_NO_MEMORY;
+  if (allocator == nullptr) return STATUS_UNEXPECTED_NULL;
+  std::string utf8;
+  bool isNull;
+  if (binder_status_t status = binder_host::readString16(parcel, &utf8, &isNull);
+      status != STATUS_OK) {
+    return status;
+  }
+  char* buffer = nullptr;
+  if (isNull) return allocator(stringData, -1, &buffer) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
+  if (utf8.size() >= static_cast<size_t>(INT32_MAX)) return STATUS_NO_MEMORY;
 
-    const int32_t withTerminator = static_cast<int32_t>(utf8.size() + 1);
-    if (!allocator(stringData, withTerminator, &buffer) || buffer == nullptr) {
-        return STATUS_NO_MEMORY;
-    }
-    std::memcpy(buffer, utf8.data(), utf8.size());
-    buffer[utf8.size()] = '\0';
-    return STATUS_OK;
+  const int32_t withTerminator = static_cast<int32_t>(utf8.size() + 1);
+  if (!allocator(stringData, withTerminator, &buffer) || buffer == nullptr) {
+    return STATUS_NO_MEMORY;
+  }
+  std::memcpy(buffer, utf8.data(), utf8.size());
+  buffer[utf8.size()] = '\0';
+  return STATUS_OK;
 }
 
 binder_status_t AParcel_writeStringArray(AParcel* parcel, const void* arrayData, int32_t length,
                                          AParcel_stringArrayElementGetter getter) {
-    if (length < -1) return STATUS_BAD_VALUE;
-    if (length == -1) return writeValue<int32_t>(parcel, -1);
-    if (getter == nullptr && length > 0) return STATUS_UNEXPECTED_NULL;
-    if (binder_status_t status = writeValue(parcel, length); status != STATUS_OK) return status;
-    for (int32_t i = 0; i < length; ++i) {
-        int32_t elementLength = -1;
-        const char* element = getter(arrayData, static_cast<size_t>(i), &elementLength);
-        if (binder_status_t status = AParcel_writeString(parcel, element, elementLength);
-            status != STATUS_OK) {
-            return status;
-        }
+  if (length < -1) return STATUS_BAD_VALUE;
+  if (length == -1) return writeValue<int32_t>(parcel, -1);
+  if (getter == nullptr && length > 0) return STATUS_UNEXPECTED_NULL;
+  if (binder_status_t status = writeValue(parcel, length); status != STATUS_OK) return status;
+  for (int32_t i = 0; i < length; ++i) {
+    int32_t elementLength = -1;
+    const char* element = getter(arrayData, static_cast<size_t>(i), &elementLength);
+    if (binder_status_t status = AParcel_writeString(parcel, element, elementLength);
+        status != STATUS_OK) {
+      return status;
     }
-    return STATUS_OK;
+  }
+  return STATUS_OK;
 }
 
 binder_status_t AParcel_readStringArray(const AParcel* parcel, void* arrayData,
                                         AParcel_stringArrayAllocator allocator,
                                         AParcel_stringArrayElementAllocator elementAllocator) {
-    if (allocator == nullptr || elementAllocator == nullptr) return STATUS_UNEXPECTED_NULL;
-    int32_t length;
-    bool isNull;
-    // Every element takes at least its int32 length.
-    if (binder_status_t status = readArrayCount(parcel, 4, &length, &isNull); status != STATUS_OK) {
-        return status;
+  if (allocator == nullptr || elementAllocator == nullptr) return STATUS_UNEXPECTED_NULL;
+  int32_t length;
+  bool isNull;
+  // Every element takes at least its int32 length.
+  if (binder_status_t status = readArrayCount(parcel, 4, &length, &isNull); status != STATUS_OK) {
+    return status;
+  }
+  if (isNull) return allocator(arrayData, -1) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
+  if (!allocator(arrayData, length)) return STATUS_NO_MEMORY;
+  for (int32_t i = 0; i < length; ++i) {
+    StringElementTarget target{arrayData, static_cast<size_t>(i), elementAllocator};
+    if (binder_status_t status = AParcel_readString(parcel, &target, allocateStringElement);
+        status != STATUS_OK) {
+      return status;
     }
-    if (isNull) return allocator(arrayData, -1) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
-    if (!allocator(arrayData, length)) return STATUS_NO_MEMORY;
-    for (int32_t i = 0; i < length; ++i) {
-        StringElementTarget target{arrayData, static_cast<size_t>(i), elementAllocator};
-        if (binder_status_t status = AParcel_readString(parcel, &target, allocateStringElement);
-            status != STATUS_OK) {
-            return status;
-        }
-    }
-    return STATUS_OK;
+  }
+  return STATUS_OK;
 }
 
 // =================================================================================================
 // C API: parcelable arrays
 
-binder_status_t AParcel_writeParcelableArray(AParcel* parcel, const void* arrayData,
-                                             int32_t length,
+binder_status_t AParcel_writeParcelableArray(AParcel* parcel, const void* arrayData, int32_t length,
                                              AParcel_writeParcelableElement elementWriter) {
-    if (length < -1) return STATUS_BAD_VALUE;
-    if (length == -1) return writeValue<int32_t>(parcel, -1);
-    if (elementWriter == nullptr && length > 0) return STATUS_UNEXPECTED_NULL;
-    if (binder_status_t status = writeValue(parcel, length); status != STATUS_OK) return status;
-    for (int32_t i = 0; i < length; ++i) {
-        if (binder_status_t status = elementWriter(parcel, arrayData, static_cast<size_t>(i));
-            status != STATUS_OK) {
-            return status;
-        }
+  if (length < -1) return STATUS_BAD_VALUE;
+  if (length == -1) return writeValue<int32_t>(parcel, -1);
+  if (elementWriter == nullptr && length > 0) return STATUS_UNEXPECTED_NULL;
+  if (binder_status_t status = writeValue(parcel, length); status != STATUS_OK) return status;
+  for (int32_t i = 0; i < length; ++i) {
+    if (binder_status_t status = elementWriter(parcel, arrayData, static_cast<size_t>(i));
+        status != STATUS_OK) {
+      return status;
     }
-    return STATUS_OK;
+  }
+  return STATUS_OK;
 }
 
 binder_status_t AParcel_readParcelableArray(const AParcel* parcel, void* arrayData,
                                             AParcel_parcelableArrayAllocator allocator,
                                             AParcel_readParcelableElement elementReader) {
-    if (allocator == nullptr || elementReader == nullptr) return STATUS_UNEXPECTED_NULL;
-    int32_t length;
-    bool isNull;
-    // An element takes at least one byte; the caller's allocator may be stricter.
-    if (binder_status_t status = readArrayCount(parcel, 1, &length, &isNull); status != STATUS_OK) {
-        return status;
+  if (allocator == nullptr || elementReader == nullptr) return STATUS_UNEXPECTED_NULL;
+  int32_t length;
+  bool isNull;
+  // An element takes at least one byte; the caller's allocator may be stricter.
+  if (binder_status_t status = readArrayCount(parcel, 1, &length, &isNull); status != STATUS_OK) {
+    return status;
+  }
+  if (isNull) return allocator(arrayData, -1) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
+  if (!allocator(arrayData, length)) return STATUS_NO_MEMORY;
+  for (int32_t i = 0; i < length; ++i) {
+    if (binder_status_t status = elementReader(parcel, arrayData, static_cast<size_t>(i));
+        status != STATUS_OK) {
+      return status;
     }
-    if (isNull) return allocator(arrayData, -1) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
-    if (!allocator(arrayData, length)) return STATUS_NO_MEMORY;
-    for (int32_t i = 0; i < length; ++i) {
-        if (binder_status_t status = elementReader(parcel, arrayData, static_cast<size_t>(i));
-            status != STATUS_OK) {
-            return status;
-        }
-    }
-    return STATUS_OK;
+  }
+  return STATUS_OK;
 }
 
 // =================================================================================================
 // C API: primitives
 
 binder_status_t AParcel_writeInt32(AParcel* parcel, int32_t value) {
-    return writeValue(parcel, value);
+  return writeValue(parcel, value);
 }
 binder_status_t AParcel_writeUint32(AParcel* parcel, uint32_t value) {
-    return writeValue(parcel, value);
+  return writeValue(parcel, value);
 }
 binder_status_t AParcel_writeInt64(AParcel* parcel, int64_t value) {
-    return writeValue(parcel, value);
+  return writeValue(parcel, value);
 }
 binder_status_t AParcel_writeUint64(AParcel* parcel, uint64_t value) {
-    return writeValue(parcel, value);
+  return writeValue(parcel, value);
 }
 binder_status_t AParcel_writeFloat(AParcel* parcel, float value) {
-    return writeValue(parcel, value);
+  return writeValue(parcel, value);
 }
 binder_status_t AParcel_writeDouble(AParcel* parcel, double value) {
-    return writeValue(parcel, value);
+  return writeValue(parcel, value);
 }
 binder_status_t AParcel_writeBool(AParcel* parcel, bool value) {
-    return writeValue<int32_t>(parcel, value ? 1 : 0);
+  return writeValue<int32_t>(parcel, value ? 1 : 0);
 }
 binder_status_t AParcel_writeChar(AParcel* parcel, char16_t value) {
-    return writeValue<uint32_t>(parcel, value);
+  return writeValue<uint32_t>(parcel, value);
 }
 binder_status_t AParcel_writeByte(AParcel* parcel, int8_t value) {
-    return writeValue<int32_t>(parcel, value);
+  return writeValue<int32_t>(parcel, value);
 }
 
 binder_status_t AParcel_readInt32(const AParcel* parcel, int32_t* value) {
-    return readValue(parcel, value);
+  return readValue(parcel, value);
 }
 binder_status_t AParcel_readUint32(const AParcel* parcel, uint32_t* value) {
-    return readValue(parcel, value);
+  return readValue(parcel, value);
 }
 binder_status_t AParcel_readInt64(const AParcel* parcel, int64_t* value) {
-    return readValue(parcel, value);
+  return readValue(parcel, value);
 }
 binder_status_t AParcel_readUint64(const AParcel* parcel, uint64_t* value) {
-    return readValue(parcel, value);
+  return readValue(parcel, value);
 }
 binder_status_t AParcel_readFloat(const AParcel* parcel, float* value) {
-    return readValue(parcel, value);
+  return readValue(parcel, value);
 }
 binder_status_t AParcel_readDouble(const AParcel* parcel, double* value) {
-    return readValue(parcel, value);
+  return readValue(parcel, value);
 }
 binder_status_t AParcel_readBool(const AParcel* parcel, bool* value) {
-    int32_t word;
-    if (binder_status_t status = readValue(parcel, &word); status != STATUS_OK) return status;
-    *value = word != 0;
-    return STATUS_OK;
+  int32_t word;
+  if (binder_status_t status = readValue(parcel, &word); status != STATUS_OK) return status;
+  *value = word != 0;
+  return STATUS_OK;
 }
 binder_status_t AParcel_readChar(const AParcel* parcel, char16_t* value) {
-    uint32_t word;
-    if (binder_status_t status = readValue(parcel, &word); status != STATUS_OK) return status;
-    *value = static_cast<char16_t>(word & 0xFFFF);
-    return STATUS_OK;
+  uint32_t word;
+  if (binder_status_t status = readValue(parcel, &word); status != STATUS_OK) return status;
+  *value = static_cast<char16_t>(word & 0xFFFF);
+  return STATUS_OK;
 }
 binder_status_t AParcel_readByte(const AParcel* parcel, int8_t* value) {
-    uint32_t word;
-    if (binder_status_t status = readValue(parcel, &word); status != STATUS_OK) return status;
-    *value = static_cast<int8_t>(static_cast<uint8_t>(word & 0xFF));
-    return STATUS_OK;
+  uint32_t word;
+  if (binder_status_t status = readValue(parcel, &word); status != STATUS_OK) return status;
+  *value = static_cast<int8_t>(static_cast<uint8_t>(word & 0xFF));
+  return STATUS_OK;
 }
 
 // =================================================================================================
 // C API: primitive arrays
 
 binder_status_t AParcel_writeInt32Array(AParcel* parcel, const int32_t* arrayData, int32_t length) {
-    return writePackedArray(parcel, arrayData, length);
+  return writePackedArray(parcel, arrayData, length);
 }
 binder_status_t AParcel_writeUint32Array(AParcel* parcel, const uint32_t* arrayData,
                                          int32_t length) {
-    return writePackedArray(parcel, arrayData, length);
+  return writePackedArray(parcel, arrayData, length);
 }
 binder_status_t AParcel_writeInt64Array(AParcel* parcel, const int64_t* arrayData, int32_t length) {
-    return writePackedArray(parcel, arrayData, length);
+  return writePackedArray(parcel, arrayData, length);
 }
 binder_status_t AParcel_writeUint64Array(AParcel* parcel, const uint64_t* arrayData,
                                          int32_t length) {
-    return writePackedArray(parcel, arrayData, length);
+  return writePackedArray(parcel, arrayData, length);
 }
 binder_status_t AParcel_writeFloatArray(AParcel* parcel, const float* arrayData, int32_t length) {
-    return writePackedArray(parcel, arrayData, length);
+  return writePackedArray(parcel, arrayData, length);
 }
-binder_status_t AParcel_writeDoubleArray(AParcel* parcel, const double* arrayData,
-                                         int32_t length) {
-    return writePackedArray(parcel, arrayData, length);
+binder_status_t AParcel_writeDoubleArray(AParcel* parcel, const double* arrayData, int32_t length) {
+  return writePackedArray(parcel, arrayData, length);
 }
 binder_status_t AParcel_writeByteArray(AParcel* parcel, const int8_t* arrayData, int32_t length) {
-    return writePackedArray(parcel, arrayData, length);
+  return writePackedArray(parcel, arrayData, length);
 }
 
 binder_status_t AParcel_writeBoolArray(AParcel* parcel, const void* arrayData, int32_t length,
                                        AParcel_boolArrayGetter getter) {
-    if (getter == nullptr && length > 0) return STATUS_UNEXPECTED_NULL;
-    return writeWordArray(parcel, true, length, [&](size_t index) -> uint32_t {
-        return getter(arrayData, index) ? 1 : 0;
-    });
+  if (getter == nullptr && length > 0) return STATUS_UNEXPECTED_NULL;
+  return writeWordArray(parcel, true, length,
+                        [&](size_t index) -> uint32_t { return getter(arrayData, index) ? 1 : 0; });
 }
 
-binder_status_t AParcel_writeCharArray(AParcel* parcel, const char16_t* arrayData,
-                                       int32_t length) {
-    return writeWordArray(parcel, arrayData != nullptr, length,
-                          [&](size_t index) -> uint32_t { return arrayData[index]; });
+binder_status_t AParcel_writeCharArray(AParcel* parcel, const char16_t* arrayData, int32_t length) {
+  return writeWordArray(parcel, arrayData != nullptr, length,
+                        [&](size_t index) -> uint32_t { return arrayData[index]; });
 }
 
 binder_status_t AParcel_readInt32Array(const AParcel* parcel, void* arrayData,
                                        AParcel_int32ArrayAllocator allocator) {
-    return readPackedArray(parcel, arrayData, allocator);
+  return readPackedArray(parcel, arrayData, allocator);
 }
 binder_status_t AParcel_readUint32Array(const AParcel* parcel, void* arrayData,
                                         AParcel_uint32ArrayAllocator allocator) {
-    return readPackedArray(parcel, arrayData, allocator);
+  return readPackedArray(parcel, arrayData, allocator);
 }
 binder_status_t AParcel_readInt64Array(const AParcel* parcel, void* arrayData,
                                        AParcel_int64ArrayAllocator allocator) {
-    return readPackedArray(parcel, arrayData, allocator);
+  return readPackedArray(parcel, arrayData, allocator);
 }
 binder_status_t AParcel_readUint64Array(const AParcel* parcel, void* arrayData,
                                         AParcel_uint64ArrayAllocator allocator) {
-    return readPackedArray(parcel, arrayData, allocator);
+  return readPackedArray(parcel, arrayData, allocator);
 }
 binder_status_t AParcel_readFloatArray(const AParcel* parcel, void* arrayData,
                                        AParcel_floatArrayAllocator allocator) {
-    return readPackedArray(parcel, arrayData, allocator);
+  return readPackedArray(parcel, arrayData, allocator);
 }
 binder_status_t AParcel_readDoubleArray(const AParcel* parcel, void* arrayData,
                                         AParcel_doubleArrayAllocator allocator) {
-    return readPackedArray(parcel, arrayData, allocator);
+  return readPackedArray(parcel, arrayData, allocator);
 }
 binder_status_t AParcel_readByteArray(const AParcel* parcel, void* arrayData,
                                       AParcel_byteArrayAllocator allocator) {
-    return readPackedArray(parcel, arrayData, allocator);
+  return readPackedArray(parcel, arrayData, allocator);
 }
 
 binder_status_t AParcel_readBoolArray(const AParcel* parcel, void* arrayData,
                                       AParcel_boolArrayAllocator allocator,
                                       AParcel_boolArraySetter setter) {
-    if (allocator == nullptr || setter == nullptr) return STATUS_UNEXPECTED_NULL;
-    int32_t length;
-    bool isNull;
-    if (binder_status_t status = readArrayCount(parcel, 4, &length, &isNull); status != STATUS_OK) {
-        return status;
+  if (allocator == nullptr || setter == nullptr) return STATUS_UNEXPECTED_NULL;
+  int32_t length;
+  bool isNull;
+  if (binder_status_t status = readArrayCount(parcel, 4, &length, &isNull); status != STATUS_OK) {
+    return status;
+  }
+  if (isNull) return allocator(arrayData, -1) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
+  if (!allocator(arrayData, length)) return STATUS_NO_MEMORY;
+  for (int32_t i = 0; i < length; ++i) {
+    bool value;
+    if (binder_status_t status = AParcel_readBool(parcel, &value); status != STATUS_OK) {
+      return status;
     }
-    if (isNull) return allocator(arrayData, -1) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
-    if (!allocator(arrayData, length)) return STATUS_NO_MEMORY;
-    for (int32_t i = 0; i < length; ++i) {
-        bool value;
-        if (binder_status_t status = AParcel_readBool(parcel, &value); status != STATUS_OK) {
-            return status;
-        }
-        setter(arrayData, static_cast<size_t>(i), value);
-    }
-    return STATUS_OK;
+    setter(arrayData, static_cast<size_t>(i), value);
+  }
+  return STATUS_OK;
 }
 
 binder_status_t AParcel_readCharArray(const AParcel* parcel, void* arrayData,
                                       AParcel_charArrayAllocator allocator) {
-    if (allocator == nullptr) return STATUS_UNEXPECTED_NULL;
-    int32_t length;
-    bool isNull;
-    if (binder_status_t status = readArrayCount(parcel, 4, &length, &isNull); status != STATUS_OK) {
-        return status;
+  if (allocator == nullptr) return STATUS_UNEXPECTED_NULL;
+  int32_t length;
+  bool isNull;
+  if (binder_status_t status = readArrayCount(parcel, 4, &length, &isNull); status != STATUS_OK) {
+    return status;
+  }
+  char16_t* buffer = nullptr;
+  if (isNull) return allocator(arrayData, -1, &buffer) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
+  if (!allocator(arrayData, length, &buffer)) return STATUS_NO_MEMORY;
+  if (length == 0) return STATUS_OK;
+  if (buffer == nullptr) return STATUS_NO_MEMORY;
+  for (int32_t i = 0; i < length; ++i) {
+    if (binder_status_t status = AParcel_readChar(parcel, &buffer[i]); status != STATUS_OK) {
+      return status;
     }
-    char16_t* buffer = nullptr;
-    if (isNull) return allocator(arrayData, -1, &buffer) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
-    if (!allocator(arrayData, length, &buffer)) return STATUS_NO_MEMORY;
-    if (length == 0) return STATUS_OK;
-    if (buffer == nullptr) return STATUS_NO_MEMORY;
-    for (int32_t i = 0; i < length; ++i) {
-        if (binder_status_t status = AParcel_readChar(parcel, &buffer[i]); status != STATUS_OK) {
-            return status;
-        }
-    }
-    return STATUS_OK;
+  }
+  return STATUS_OK;
 }
 
 // =================================================================================================
 // Host extras
 
 int32_t AParcelHost_getObjectCount(const AParcel* parcel) {
-    return parcel != nullptr ? static_cast<int32_t>(parcel->objects().size()) : 0;
+  return parcel != nullptr ? static_cast<int32_t>(parcel->objects().size()) : 0;
 }

@@ -50,17 +50,17 @@ constexpr size_t padTo4(size_t size) { return (size + 3) & ~static_cast<size_t>(
 
 // One binder object of a parcel.
 struct ParcelObject {
-    size_t offset;        // of its slot in the data
-    StrongBinder binder;  // never null
+  size_t offset;        // of its slot in the data
+  StrongBinder binder;  // never null
 };
 
 // The decoded fields of a binder slot.
 struct BinderSlot {
-    uint32_t type = kBinderTypeBinder;
-    uint32_t flags = 0;
-    uint64_t handle = 0;
-    uint64_t cookie = 0;
-    int32_t stability = kStabilityUndeclared;
+  uint32_t type = kBinderTypeBinder;
+  uint32_t flags = 0;
+  uint64_t handle = 0;
+  uint64_t cookie = 0;
+  int32_t stability = kStabilityUndeclared;
 };
 
 void encodeBinderSlot(const BinderSlot& slot, uint8_t out[kBinderSlotSize]);
@@ -69,62 +69,61 @@ BinderSlot decodeBinderSlot(const uint8_t in[kBinderSlotSize]);
 }  // namespace binder_host
 
 struct AParcel {
-   public:
-    AParcel() = default;
-    AParcel(const AParcel&) = delete;
-    AParcel& operator=(const AParcel&) = delete;
+ public:
+  AParcel() = default;
+  AParcel(const AParcel&) = delete;
+  AParcel& operator=(const AParcel&) = delete;
 
-    // ---- Raw access (transport) ----------------------------------------------------------------
+  // ---- Raw access (transport) ----------------------------------------------------------------
 
-    const uint8_t* data() const { return data_.data(); }
-    size_t dataSize() const { return data_.size(); }
-    size_t position() const { return position_; }
-    size_t bytesLeft() const { return position_ < data_.size() ? data_.size() - position_ : 0; }
-    const std::vector<binder_host::ParcelObject>& objects() const { return objects_; }
+  const uint8_t* data() const { return data_.data(); }
+  size_t dataSize() const { return data_.size(); }
+  size_t position() const { return position_; }
+  size_t bytesLeft() const { return position_ < data_.size() ? data_.size() - position_ : 0; }
+  const std::vector<binder_host::ParcelObject>& objects() const { return objects_; }
 
-    // Replaces the content with received bytes and their (already translated) object table,
-    // position 0. A malformed table: STATUS_BAD_VALUE and the parcel is unchanged. Each entry's
-    // slot must already carry the type word of a binder.
-    binder_status_t adopt(std::vector<uint8_t> bytes,
-                          std::vector<binder_host::ParcelObject> objects);
+  // Replaces the content with received bytes and their (already translated) object table,
+  // position 0. A malformed table: STATUS_BAD_VALUE and the parcel is unchanged. Each entry's
+  // slot must already carry the type word of a binder.
+  binder_status_t adopt(std::vector<uint8_t> bytes, std::vector<binder_host::ParcelObject> objects);
 
-    // The binder this parcel was prepared for by AIBinder_prepareTransaction (identity only,
-    // never dereferenced), or null.
-    const AIBinder* target() const { return target_; }
-    void setTarget(const AIBinder* target) { target_ = target; }
+  // The binder this parcel was prepared for by AIBinder_prepareTransaction (identity only,
+  // never dereferenced), or null.
+  const AIBinder* target() const { return target_; }
+  void setTarget(const AIBinder* target) { target_ = target; }
 
-    // ---- Positioned access (core) --------------------------------------------------------------
+  // ---- Positioned access (core) --------------------------------------------------------------
 
-    void setPosition(size_t position) const { position_ = position; }
-    void clear();
+  void setPosition(size_t position) const { position_ = position; }
+  void clear();
 
-    // Space for `size` bytes at the position, padded to 4 with zeros, zero-filling any gap
-    // before it; drops the table entries of overwritten slots and advances the position. Null
-    // (STATUS_NO_MEMORY) when the parcel would grow past kMaxParcelSize or memory runs out.
-    uint8_t* writeInPlace(size_t size);
-    binder_status_t writeBytes(const void* bytes, size_t size);
+  // Space for `size` bytes at the position, padded to 4 with zeros, zero-filling any gap
+  // before it; drops the table entries of overwritten slots and advances the position. Null
+  // (STATUS_NO_MEMORY) when the parcel would grow past kMaxParcelSize or memory runs out.
+  uint8_t* writeInPlace(size_t size);
+  binder_status_t writeBytes(const void* bytes, size_t size);
 
-    // `size` bytes at the position (advancing it by the padded size), or null (position
-    // unchanged) when they are not all there.
-    const uint8_t* readInPlace(size_t size) const;
-    binder_status_t readBytes(void* out, size_t size) const;
+  // `size` bytes at the position (advancing it by the padded size), or null (position
+  // unchanged) when they are not all there.
+  const uint8_t* readInPlace(size_t size) const;
+  binder_status_t readBytes(void* out, size_t size) const;
 
-    // Writes a binder slot at the position and records the object (null: a null slot).
-    binder_status_t writeBinder(AIBinder* binder);
-    // Reads the binder slot at the position. Neither a table entry nor a null slot there:
-    // STATUS_BAD_TYPE.
-    binder_status_t readBinder(binder_host::StrongBinder* out) const;
+  // Writes a binder slot at the position and records the object (null: a null slot).
+  binder_status_t writeBinder(AIBinder* binder);
+  // Reads the binder slot at the position. Neither a table entry nor a null slot there:
+  // STATUS_BAD_TYPE.
+  binder_status_t readBinder(binder_host::StrongBinder* out) const;
 
-    // Appends `size` bytes of `from` starting at `start`, with the objects inside that range.
-    binder_status_t appendFrom(const AParcel& from, size_t start, size_t size);
+  // Appends `size` bytes of `from` starting at `start`, with the objects inside that range.
+  binder_status_t appendFrom(const AParcel& from, size_t start, size_t size);
 
-   private:
-    void dropObjectsOverlapping(size_t begin, size_t end);
+ private:
+  void dropObjectsOverlapping(size_t begin, size_t end);
 
-    std::vector<uint8_t> data_;
-    mutable size_t position_ = 0;
-    std::vector<binder_host::ParcelObject> objects_;
-    const AIBinder* target_ = nullptr;
+  std::vector<uint8_t> data_;
+  mutable size_t position_ = 0;
+  std::vector<binder_host::ParcelObject> objects_;
+  const AIBinder* target_ = nullptr;
 };
 
 namespace binder_host {

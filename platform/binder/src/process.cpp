@@ -8,7 +8,7 @@
 void ABinderProcess_startThreadPool() { binder_transport::startThreadPool(); }
 
 bool ABinderProcess_setThreadPoolMaxThreadCount(uint32_t numThreads) {
-    return binder_transport::setThreadPoolMaxThreadCount(numThreads);
+  return binder_transport::setThreadPoolMaxThreadCount(numThreads);
 }
 
 bool ABinderProcess_isThreadPoolStarted() { return binder_transport::isThreadPoolStarted(); }

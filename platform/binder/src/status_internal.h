@@ -6,20 +6,20 @@
 #include <string>
 
 struct AStatus {
-    binder_exception_t exception = EX_NONE;
-    // The service's code for EX_SERVICE_SPECIFIC, the transport code for EX_TRANSACTION_FAILED.
-    int32_t errorCode = 0;
-    std::string message;
+  binder_exception_t exception = EX_NONE;
+  // The service's code for EX_SERVICE_SPECIFIC, the transport code for EX_TRANSACTION_FAILED.
+  int32_t errorCode = 0;
+  std::string message;
 
-    // An unknown exception code becomes EX_TRANSACTION_FAILED; EX_TRANSACTION_FAILED carries
-    // STATUS_FAILED_TRANSACTION. A null message is an empty one.
-    static AStatus fromException(binder_exception_t exception, const char* message);
-    static AStatus fromServiceSpecific(int32_t serviceSpecific, const char* message);
-    // STATUS_OK: ok; otherwise EX_TRANSACTION_FAILED with the code (unknown codes:
-    // STATUS_UNKNOWN_ERROR).
-    static AStatus fromStatusCode(binder_status_t status);
+  // An unknown exception code becomes EX_TRANSACTION_FAILED; EX_TRANSACTION_FAILED carries
+  // STATUS_FAILED_TRANSACTION. A null message is an empty one.
+  static AStatus fromException(binder_exception_t exception, const char* message);
+  static AStatus fromServiceSpecific(int32_t serviceSpecific, const char* message);
+  // STATUS_OK: ok; otherwise EX_TRANSACTION_FAILED with the code (unknown codes:
+  // STATUS_UNKNOWN_ERROR).
+  static AStatus fromStatusCode(binder_status_t status);
 
-    std::string description() const;
+  std::string description() const;
 };
 
 namespace binder_host {

@@ -16,35 +16,35 @@ using FieldIo = std::function<binder_status_t()>;
 
 // Writes the size placeholder, the fields in order, then patches the size.
 inline binder_status_t writeEnvelope(AParcel* parcel, std::initializer_list<FieldIo> fields) {
-    const int32_t start = AParcel_getDataPosition(parcel);
-    if (binder_status_t status = AParcel_writeInt32(parcel, 0); status != STATUS_OK) return status;
-    for (const FieldIo& writeField : fields) {
-        if (binder_status_t status = writeField(); status != STATUS_OK) return status;
-    }
-    const int32_t end = AParcel_getDataPosition(parcel);
-    if (binder_status_t status = AParcel_setDataPosition(parcel, start); status != STATUS_OK) {
-        return status;
-    }
-    if (binder_status_t status = AParcel_writeInt32(parcel, end - start); status != STATUS_OK) {
-        return status;
-    }
-    return AParcel_setDataPosition(parcel, end);
+  const int32_t start = AParcel_getDataPosition(parcel);
+  if (binder_status_t status = AParcel_writeInt32(parcel, 0); status != STATUS_OK) return status;
+  for (const FieldIo& writeField : fields) {
+    if (binder_status_t status = writeField(); status != STATUS_OK) return status;
+  }
+  const int32_t end = AParcel_getDataPosition(parcel);
+  if (binder_status_t status = AParcel_setDataPosition(parcel, start); status != STATUS_OK) {
+    return status;
+  }
+  if (binder_status_t status = AParcel_writeInt32(parcel, end - start); status != STATUS_OK) {
+    return status;
+  }
+  return AParcel_setDataPosition(parcel, end);
 }
 
 // Reads the size, the fields that start inside the envelope, then moves to the envelope's end.
 // A size below 4 or one that would run past INT32_MAX: STATUS_BAD_VALUE.
 inline binder_status_t readEnvelope(const AParcel* parcel, std::initializer_list<FieldIo> fields) {
-    const int32_t start = AParcel_getDataPosition(parcel);
-    int32_t size = 0;
-    if (binder_status_t status = AParcel_readInt32(parcel, &size); status != STATUS_OK) {
-        return status;
-    }
-    if (size < 4 || start > INT32_MAX - size) return STATUS_BAD_VALUE;
-    for (const FieldIo& readField : fields) {
-        if (AParcel_getDataPosition(parcel) - start >= size) break;
-        if (binder_status_t status = readField(); status != STATUS_OK) return status;
-    }
-    return AParcel_setDataPosition(parcel, start + size);
+  const int32_t start = AParcel_getDataPosition(parcel);
+  int32_t size = 0;
+  if (binder_status_t status = AParcel_readInt32(parcel, &size); status != STATUS_OK) {
+    return status;
+  }
+  if (size < 4 || start > INT32_MAX - size) return STATUS_BAD_VALUE;
+  for (const FieldIo& readField : fields) {
+    if (AParcel_getDataPosition(parcel) - start >= size) break;
+    if (binder_status_t status = readField(); status != STATUS_OK) return status;
+  }
+  return AParcel_setDataPosition(parcel, start + size);
 }
 
 }  // namespace aidl::android::hardware::gnss::internal

@@ -12,10 +12,10 @@ extern "C" {
 
 /* Stability levels as carried in a binder's parcel slot. */
 enum {
-    ABINDER_HOST_STABILITY_UNDECLARED = 0,
-    ABINDER_HOST_STABILITY_VENDOR = 0x03,
-    ABINDER_HOST_STABILITY_SYSTEM = 0x0c,
-    ABINDER_HOST_STABILITY_VINTF = 0x3f,
+  ABINDER_HOST_STABILITY_UNDECLARED = 0,
+  ABINDER_HOST_STABILITY_VENDOR = 0x03,
+  ABINDER_HOST_STABILITY_SYSTEM = 0x0c,
+  ABINDER_HOST_STABILITY_VINTF = 0x3f,
 };
 
 /* The stability level of a binder (see binder_stability.h); UNDECLARED for null. */

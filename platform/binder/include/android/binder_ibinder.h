@@ -42,16 +42,16 @@ typedef uint32_t transaction_code_t;
 typedef uint32_t binder_flags_t;
 
 enum {
-    /* The caller does not wait for the call; no reply data comes back. */
-    FLAG_ONEWAY = 0x01,
-    /* The transport clears the buffers of the call once it is done. */
-    FLAG_CLEAR_BUF = 0x20,
+  /* The caller does not wait for the call; no reply data comes back. */
+  FLAG_ONEWAY = 0x01,
+  /* The transport clears the buffers of the call once it is done. */
+  FLAG_CLEAR_BUF = 0x20,
 };
 
 enum {
-    /* The range of codes an interface may use for its own methods. */
-    FIRST_CALL_TRANSACTION = 0x00000001,
-    LAST_CALL_TRANSACTION = 0x00ffffff,
+  /* The range of codes an interface may use for its own methods. */
+  FIRST_CALL_TRANSACTION = 0x00000001,
+  LAST_CALL_TRANSACTION = 0x00ffffff,
 };
 
 /* A binder class: an interface descriptor and the callbacks of its local objects. Lives for the
@@ -103,8 +103,8 @@ typedef void (*AIBinder_DeathRecipient_onBinderUnlinked)(void* cookie);
 
 /* Defines a class. The descriptor is copied. Null descriptor or null onTransact: null. */
 __attribute__((warn_unused_result)) AIBinder_Class* AIBinder_Class_define(
-        const char* interfaceDescriptor, AIBinder_Class_onCreate onCreate,
-        AIBinder_Class_onDestroy onDestroy, AIBinder_Class_onTransact onTransact);
+    const char* interfaceDescriptor, AIBinder_Class_onCreate onCreate,
+    AIBinder_Class_onDestroy onDestroy, AIBinder_Class_onTransact onTransact);
 
 /* Sets the dump callback of the class's local binders. */
 void AIBinder_Class_setOnDump(AIBinder_Class* clazz, AIBinder_onDump onDump);
@@ -121,8 +121,7 @@ const char* AIBinder_Class_getDescriptor(const AIBinder_Class* clazz);
 
 /* A new local binder of `clazz` with one strong reference for the caller; the class's creation
  * callback runs with `args` before this returns. Null class: null. */
-__attribute__((warn_unused_result)) AIBinder* AIBinder_new(const AIBinder_Class* clazz,
-                                                           void* args);
+__attribute__((warn_unused_result)) AIBinder* AIBinder_new(const AIBinder_Class* clazz, void* args);
 
 /* True for a proxy of an object in another process. */
 bool AIBinder_isRemote(const AIBinder* binder);
@@ -201,8 +200,7 @@ void AIBinder_Weak_delete(AIBinder_Weak* weakBinder);
 __attribute__((warn_unused_result)) AIBinder* AIBinder_Weak_promote(AIBinder_Weak* weakBinder);
 
 /* Another weak reference to the same binder. */
-__attribute__((warn_unused_result)) AIBinder_Weak* AIBinder_Weak_clone(
-        const AIBinder_Weak* weak);
+__attribute__((warn_unused_result)) AIBinder_Weak* AIBinder_Weak_clone(const AIBinder_Weak* weak);
 
 /* Orders weak references by the identity of their binders; stable after the binder is gone. */
 bool AIBinder_Weak_lt(const AIBinder_Weak* lhs, const AIBinder_Weak* rhs);
@@ -212,7 +210,7 @@ bool AIBinder_Weak_lt(const AIBinder_Weak* lhs, const AIBinder_Weak* rhs);
 
 /* A new death recipient calling `onBinderDied`. */
 __attribute__((warn_unused_result)) AIBinder_DeathRecipient* AIBinder_DeathRecipient_new(
-        AIBinder_DeathRecipient_onBinderDied onBinderDied);
+    AIBinder_DeathRecipient_onBinderDied onBinderDied);
 
 /* Sets the callback run when a link of this recipient ends for good. */
 void AIBinder_DeathRecipient_setOnUnlinked(AIBinder_DeathRecipient* recipient,

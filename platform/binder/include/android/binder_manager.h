@@ -22,7 +22,7 @@ extern "C" {
  * host's socket path: EX_ILLEGAL_ARGUMENT; name taken by a live publisher: EX_ILLEGAL_STATE;
  * unsafe socket directory: EX_SECURITY; other system errors: EX_TRANSACTION_FAILED. */
 __attribute__((warn_unused_result)) binder_exception_t AServiceManager_addService(
-        AIBinder* binder, const char* instance);
+    AIBinder* binder, const char* instance);
 
 /* The service published under `instance`, or null when there is none right now; does not wait for
  * it to be published. The caller owns the returned reference. */
@@ -34,8 +34,7 @@ __attribute__((warn_unused_result)) AIBinder* AServiceManager_getService(const c
 
 /* The service published under `instance`, waiting without bound until it is published. The caller
  * owns the returned reference. */
-__attribute__((warn_unused_result)) AIBinder* AServiceManager_waitForService(
-        const char* instance);
+__attribute__((warn_unused_result)) AIBinder* AServiceManager_waitForService(const char* instance);
 
 /* True when a service is published under `instance` right now; does not wait. */
 bool AServiceManager_isDeclared(const char* instance);

@@ -77,7 +77,7 @@ typedef bool (*AParcel_stringArrayElementAllocator)(void* arrayData, size_t inde
 /* Returns element `index` of a string array as UTF-8 with its byte length in *outLength (null
  * and -1 for a null element). The pointer must stay valid until the writer returns. */
 typedef const char* (*AParcel_stringArrayElementGetter)(const void* arrayData, size_t index,
-                                                         int32_t* outLength);
+                                                        int32_t* outLength);
 
 /* Prepares a parcelable array of `length` elements (-1: null array). Return false to refuse. */
 typedef bool (*AParcel_parcelableArrayAllocator)(void* arrayData, int32_t length);
@@ -92,11 +92,9 @@ typedef binder_status_t (*AParcel_readParcelableElement)(const AParcel* in, void
 
 /* Give storage for `length` elements (-1: null array) in *outBuffer. Return false to refuse. */
 typedef bool (*AParcel_int32ArrayAllocator)(void* arrayData, int32_t length, int32_t** outBuffer);
-typedef bool (*AParcel_uint32ArrayAllocator)(void* arrayData, int32_t length,
-                                             uint32_t** outBuffer);
+typedef bool (*AParcel_uint32ArrayAllocator)(void* arrayData, int32_t length, uint32_t** outBuffer);
 typedef bool (*AParcel_int64ArrayAllocator)(void* arrayData, int32_t length, int64_t** outBuffer);
-typedef bool (*AParcel_uint64ArrayAllocator)(void* arrayData, int32_t length,
-                                             uint64_t** outBuffer);
+typedef bool (*AParcel_uint64ArrayAllocator)(void* arrayData, int32_t length, uint64_t** outBuffer);
 typedef bool (*AParcel_floatArrayAllocator)(void* arrayData, int32_t length, float** outBuffer);
 typedef bool (*AParcel_doubleArrayAllocator)(void* arrayData, int32_t length, double** outBuffer);
 typedef bool (*AParcel_charArrayAllocator)(void* arrayData, int32_t length, char16_t** outBuffer);
@@ -188,8 +186,7 @@ binder_status_t AParcel_readStringArray(const AParcel* parcel, void* arrayData,
  * Parcelable arrays */
 
 /* Writes the count, then each element through `elementWriter` (length -1: a null array). */
-binder_status_t AParcel_writeParcelableArray(AParcel* parcel, const void* arrayData,
-                                             int32_t length,
+binder_status_t AParcel_writeParcelableArray(AParcel* parcel, const void* arrayData, int32_t length,
                                              AParcel_writeParcelableElement elementWriter);
 
 /* Reads the count, asks `allocator`, then reads each element through `elementReader`. */

@@ -16,7 +16,7 @@ extern "C" {
 
 /* A private addition to the transaction flags: marks a call made by vendor-partition code. */
 enum {
-    FLAG_PRIVATE_VENDOR = 0x10000000,
+  FLAG_PRIVATE_VENDOR = 0x10000000,
 };
 
 /* Marks a local binder stable across the system/vendor boundary (VINTF). */

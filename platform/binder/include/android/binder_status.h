@@ -21,44 +21,44 @@ extern "C" {
 typedef int32_t binder_status_t;
 
 enum {
-    STATUS_OK = 0,
+  STATUS_OK = 0,
 
-    STATUS_UNKNOWN_ERROR = (-2147483647 - 1),
-    STATUS_NO_MEMORY = -ENOMEM,
-    STATUS_INVALID_OPERATION = -ENOSYS,
-    STATUS_BAD_VALUE = -EINVAL,
-    STATUS_BAD_TYPE = (STATUS_UNKNOWN_ERROR + 1),
-    STATUS_NAME_NOT_FOUND = -ENOENT,
-    STATUS_PERMISSION_DENIED = -EPERM,
-    STATUS_NO_INIT = -ENODEV,
-    STATUS_ALREADY_EXISTS = -EEXIST,
-    STATUS_DEAD_OBJECT = -EPIPE,
-    STATUS_FAILED_TRANSACTION = (STATUS_UNKNOWN_ERROR + 2),
-    STATUS_BAD_INDEX = -EOVERFLOW,
-    STATUS_NOT_ENOUGH_DATA = -ENODATA,
-    STATUS_WOULD_BLOCK = -EWOULDBLOCK,
-    STATUS_TIMED_OUT = -ETIMEDOUT,
-    STATUS_UNKNOWN_TRANSACTION = -EBADMSG,
-    STATUS_FDS_NOT_ALLOWED = (STATUS_UNKNOWN_ERROR + 7),
-    STATUS_UNEXPECTED_NULL = (STATUS_UNKNOWN_ERROR + 8),
+  STATUS_UNKNOWN_ERROR = (-2147483647 - 1),
+  STATUS_NO_MEMORY = -ENOMEM,
+  STATUS_INVALID_OPERATION = -ENOSYS,
+  STATUS_BAD_VALUE = -EINVAL,
+  STATUS_BAD_TYPE = (STATUS_UNKNOWN_ERROR + 1),
+  STATUS_NAME_NOT_FOUND = -ENOENT,
+  STATUS_PERMISSION_DENIED = -EPERM,
+  STATUS_NO_INIT = -ENODEV,
+  STATUS_ALREADY_EXISTS = -EEXIST,
+  STATUS_DEAD_OBJECT = -EPIPE,
+  STATUS_FAILED_TRANSACTION = (STATUS_UNKNOWN_ERROR + 2),
+  STATUS_BAD_INDEX = -EOVERFLOW,
+  STATUS_NOT_ENOUGH_DATA = -ENODATA,
+  STATUS_WOULD_BLOCK = -EWOULDBLOCK,
+  STATUS_TIMED_OUT = -ETIMEDOUT,
+  STATUS_UNKNOWN_TRANSACTION = -EBADMSG,
+  STATUS_FDS_NOT_ALLOWED = (STATUS_UNKNOWN_ERROR + 7),
+  STATUS_UNEXPECTED_NULL = (STATUS_UNKNOWN_ERROR + 8),
 };
 
 /* Exception code carried by an AStatus (and by the status header of a reply). */
 typedef int32_t binder_exception_t;
 
 enum {
-    EX_NONE = 0,
-    EX_SECURITY = -1,
-    EX_BAD_PARCELABLE = -2,
-    EX_ILLEGAL_ARGUMENT = -3,
-    EX_NULL_POINTER = -4,
-    EX_ILLEGAL_STATE = -5,
-    EX_NETWORK_MAIN_THREAD = -6,
-    EX_UNSUPPORTED_OPERATION = -7,
-    EX_SERVICE_SPECIFIC = -8,
-    EX_PARCELABLE = -9,
-    /* The call failed in the transport; AStatus_getStatus gives the binder_status_t. */
-    EX_TRANSACTION_FAILED = -129,
+  EX_NONE = 0,
+  EX_SECURITY = -1,
+  EX_BAD_PARCELABLE = -2,
+  EX_ILLEGAL_ARGUMENT = -3,
+  EX_NULL_POINTER = -4,
+  EX_ILLEGAL_STATE = -5,
+  EX_NETWORK_MAIN_THREAD = -6,
+  EX_UNSUPPORTED_OPERATION = -7,
+  EX_SERVICE_SPECIFIC = -8,
+  EX_PARCELABLE = -9,
+  /* The call failed in the transport; AStatus_getStatus gives the binder_status_t. */
+  EX_TRANSACTION_FAILED = -129,
 };
 
 /* Result of a binder call. Owned by whoever receives it; free with AStatus_delete. */
@@ -71,19 +71,20 @@ __attribute__((warn_unused_result)) AStatus* AStatus_newOk(void);
 /* A status with the given exception code and no message. EX_NONE gives an ok status; an unknown
  * code becomes EX_TRANSACTION_FAILED (as does EX_TRANSACTION_FAILED itself, carrying
  * STATUS_FAILED_TRANSACTION). */
-__attribute__((warn_unused_result)) AStatus* AStatus_fromExceptionCode(binder_exception_t exception);
+__attribute__((warn_unused_result)) AStatus* AStatus_fromExceptionCode(
+    binder_exception_t exception);
 
 /* As AStatus_fromExceptionCode, with a UTF-8 message that is copied (null = no message). */
 __attribute__((warn_unused_result)) AStatus* AStatus_fromExceptionCodeWithMessage(
-        binder_exception_t exception, const char* message);
+    binder_exception_t exception, const char* message);
 
 /* An EX_SERVICE_SPECIFIC status carrying the service's own error code. */
 __attribute__((warn_unused_result)) AStatus* AStatus_fromServiceSpecificError(
-        int32_t serviceSpecific);
+    int32_t serviceSpecific);
 
 /* As AStatus_fromServiceSpecificError, with a UTF-8 message that is copied (null = none). */
 __attribute__((warn_unused_result)) AStatus* AStatus_fromServiceSpecificErrorWithMessage(
-        int32_t serviceSpecific, const char* message);
+    int32_t serviceSpecific, const char* message);
 
 /* STATUS_OK gives an ok status; any other code an EX_TRANSACTION_FAILED status carrying it
  * (a code outside the STATUS_* set is carried as STATUS_UNKNOWN_ERROR). */

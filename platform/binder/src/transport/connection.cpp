@@ -75,8 +75,8 @@ bool slotsWellFormed(size_t data_size, const std::vector<WireObject>& wire) {
 // Rewrites a received slot for the object now standing in it.
 void rewriteSlot(uint8_t* slot, const AIBinder* binder) {
   binder_host::BinderSlot fields = binder_host::decodeBinderSlot(slot);
-  fields.type = binder->isRemote() ? binder_host::kBinderTypeHandle
-                                   : binder_host::kBinderTypeBinder;
+  fields.type =
+      binder->isRemote() ? binder_host::kBinderTypeHandle : binder_host::kBinderTypeBinder;
   fields.flags = 0;
   fields.handle = 0;
   fields.cookie = 0;
@@ -179,8 +179,8 @@ binder_status_t Connection::writeFrame(const std::vector<uint8_t>& frame) {
     std::lock_guard<std::mutex> lock(write_mu_);
     size_t sent = 0;
     while (sent < frame.size()) {
-      const ssize_t n = ::send(fd_.get(), frame.data() + sent, frame.size() - sent,
-                               MSG_NOSIGNAL | MSG_DONTWAIT);
+      const ssize_t n =
+          ::send(fd_.get(), frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n > 0) {
         sent += static_cast<size_t>(n);
         continue;
@@ -315,8 +315,8 @@ binder_status_t Connection::sendReply(uint64_t transaction_id, binder_status_t s
   const bool with_data = status == STATUS_OK && reply != nullptr;
   if (!with_data) objects.clear();
   std::vector<uint8_t> frame;
-  const ParcelView parcel = with_data ? ParcelView{reply->data(), reply->dataSize(), &objects}
-                                      : ParcelView{};
+  const ParcelView parcel =
+      with_data ? ParcelView{reply->data(), reply->dataSize(), &objects} : ParcelView{};
   encodeReply(transaction_id, status, parcel, &frame);
   return writeFrame(frame);
 }
@@ -451,7 +451,8 @@ void Connection::establish() {
 bool Connection::route(Frame frame, std::vector<StrongBinder>* released) {
   if (dead_) return true;
   if (!established_) return false;  // nothing but HELLO before the handshake ends
-  if (auto* t = std::get_if<TransactionFrame>(&frame)) return routeTransaction(std::move(*t), released);
+  if (auto* t = std::get_if<TransactionFrame>(&frame))
+    return routeTransaction(std::move(*t), released);
   if (auto* r = std::get_if<ReplyFrame>(&frame)) return routeReply(std::move(*r), released);
   if (auto* d = std::get_if<DecRefsFrame>(&frame)) return routeDecRefs(*d, released);
   if (auto* l = std::get_if<LookupFrame>(&frame)) return routeLookup(std::move(*l));
@@ -526,10 +527,8 @@ bool Connection::routeLookup(LookupFrame l) {
   queued_incoming_bytes_ += charge;
   if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return false;
   auto self = shared_from_this();
-  ThreadPool::instance().postBackground(
-      [self, id = l.transaction_id, name = std::move(l.name), charge]() {
-        self->answerLookup(id, name, charge);
-      });
+  ThreadPool::instance().postBackground([self, id = l.transaction_id, name = std::move(l.name),
+                                         charge]() { self->answerLookup(id, name, charge); });
   return true;
 }
 

@@ -74,7 +74,7 @@ struct IncomingTransaction {
   uint64_t transaction_id = 0;
   uint32_t code = 0;
   uint32_t flags = 0;
-  binder_host::StrongBinder target;  // null when `error` is set
+  binder_host::StrongBinder target;   // null when `error` is set
   binder_status_t error = STATUS_OK;  // set: answer it without running anything
   size_t queued_bytes = 0;            // counted against the connection's queue cap
   std::vector<uint8_t> data;
@@ -203,8 +203,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                      std::vector<binder_host::ParcelObject>* out,
                      std::vector<binder_host::StrongBinder>* released);
   binder_host::StrongBinder localNode(uint64_t id) const;
-  binder_host::StrongBinder proxyFor(uint64_t id, const std::string& descriptor,
-                                     int32_t stability);
+  binder_host::StrongBinder proxyFor(uint64_t id, const std::string& descriptor, int32_t stability);
   // Marks dead and collects what must be let go; mu_ held. False if already dead.
   bool markDeadLocked(std::vector<binder_host::StrongBinder>* released,
                       std::vector<binder_host::StrongBinder>* proxies,

@@ -135,7 +135,8 @@ std::shared_ptr<Connection> ProcessState::connectionTo(const std::string& path) 
 
 std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials creds) {
   const HandshakeDeadline deadline = handshakeDeadline();
-  FrameReader reader;  // reads no byte past the frame it returns: later ones stay for the Connection
+  FrameReader
+      reader;  // reads no byte past the frame it returns: later ones stay for the Connection
   Frame frame;
   if (!readFrameUntil(fd.get(), &reader, deadline, &frame)) return nullptr;
   const auto* theirs = std::get_if<HelloFrame>(&frame);
@@ -245,8 +246,7 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
     if (listeners_.find(path) == listeners_.end()) {
       std::optional<Publication> publication = Publication::create(dir, instance, &error);
       if (!publication) return exceptionFor(error);
-      static const bool cleanup_registered =
-          (::atexit(&ProcessState::removePublishedFiles), true);
+      static const bool cleanup_registered = (::atexit(&ProcessState::removePublishedFiles), true);
       (void)cleanup_registered;
       listeners_.emplace(path, Listener{std::move(*publication), instance});
     }

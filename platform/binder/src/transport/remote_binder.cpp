@@ -94,9 +94,7 @@ void RemoteBinder::notifyDied() {
   }
 }
 
-binder_status_t RemoteBinder::dump(int, const char**, uint32_t) {
-  return STATUS_INVALID_OPERATION;
-}
+binder_status_t RemoteBinder::dump(int, const char**, uint32_t) { return STATUS_INVALID_OPERATION; }
 
 std::string RemoteBinder::fetchDescriptor() const {
   AParcel request;

@@ -136,8 +136,8 @@ std::optional<std::string> encodeInstanceName(std::string_view instance) {
   encoded.reserve(instance.size());
   for (size_t i = 0; i < instance.size(); ++i) {
     const auto c = static_cast<unsigned char>(instance[i]);
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || c == '_' || c == '-' || (c == '.' && i > 0);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '-' || (c == '.' && i > 0);
     if (plain) {
       encoded.push_back(static_cast<char>(c));
     } else {

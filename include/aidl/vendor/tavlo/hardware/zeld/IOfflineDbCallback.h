@@ -1,5 +1,6 @@
-// The IOfflineDbCallback interface of package vendor.tavlo.hardware.zeld, version 2: the interface class,
-// its proxy BpOfflineDbCallback, its stub base BnOfflineDbCallback and its default implementation.
+// The IOfflineDbCallback interface of package vendor.tavlo.hardware.zeld, version 2: the interface
+// class, its proxy BpOfflineDbCallback, its stub base BnOfflineDbCallback and its default
+// implementation.
 #pragma once
 
 #include <android/binder_auto_utils.h>
@@ -29,8 +30,10 @@ class IOfflineDbCallback : public ::ndk::ICInterface {
   // The local object behind `binder`, or a new proxy; empty for null or another interface.
   static std::shared_ptr<IOfflineDbCallback> fromBinder(const ::ndk::SpAIBinder& binder);
   // A reference as one strong binder; an empty pointer is a null binder.
-  static binder_status_t writeToParcel(AParcel* parcel, const std::shared_ptr<IOfflineDbCallback>& instance);
-  static binder_status_t readFromParcel(const AParcel* parcel, std::shared_ptr<IOfflineDbCallback>* instance);
+  static binder_status_t writeToParcel(AParcel* parcel,
+                                       const std::shared_ptr<IOfflineDbCallback>& instance);
+  static binder_status_t readFromParcel(const AParcel* parcel,
+                                        std::shared_ptr<IOfflineDbCallback>* instance);
   // Installs the fallback for methods a peer does not know; an empty pointer changes nothing.
   static bool setDefaultImpl(const std::shared_ptr<IOfflineDbCallback>& impl);
   static const std::shared_ptr<IOfflineDbCallback>& getDefaultImpl();

@@ -29,8 +29,10 @@ class IPDRCallback : public ::ndk::ICInterface {
   // The local object behind `binder`, or a new proxy; empty for null or another interface.
   static std::shared_ptr<IPDRCallback> fromBinder(const ::ndk::SpAIBinder& binder);
   // A reference as one strong binder; an empty pointer is a null binder.
-  static binder_status_t writeToParcel(AParcel* parcel, const std::shared_ptr<IPDRCallback>& instance);
-  static binder_status_t readFromParcel(const AParcel* parcel, std::shared_ptr<IPDRCallback>* instance);
+  static binder_status_t writeToParcel(AParcel* parcel,
+                                       const std::shared_ptr<IPDRCallback>& instance);
+  static binder_status_t readFromParcel(const AParcel* parcel,
+                                        std::shared_ptr<IPDRCallback>* instance);
   // Installs the fallback for methods a peer does not know; an empty pointer changes nothing.
   static bool setDefaultImpl(const std::shared_ptr<IPDRCallback>& impl);
   static const std::shared_ptr<IPDRCallback>& getDefaultImpl();

@@ -1,5 +1,6 @@
-// The IZeldGeofenceInterface interface of package vendor.tavlo.hardware.zeld, version 2: the interface class,
-// its proxy BpZeldGeofenceInterface, its stub base BnZeldGeofenceInterface and its default implementation.
+// The IZeldGeofenceInterface interface of package vendor.tavlo.hardware.zeld, version 2: the
+// interface class, its proxy BpZeldGeofenceInterface, its stub base BnZeldGeofenceInterface and its
+// default implementation.
 #pragma once
 
 #include <android/binder_auto_utils.h>
@@ -29,8 +30,10 @@ class IZeldGeofenceInterface : public ::ndk::ICInterface {
   // The local object behind `binder`, or a new proxy; empty for null or another interface.
   static std::shared_ptr<IZeldGeofenceInterface> fromBinder(const ::ndk::SpAIBinder& binder);
   // A reference as one strong binder; an empty pointer is a null binder.
-  static binder_status_t writeToParcel(AParcel* parcel, const std::shared_ptr<IZeldGeofenceInterface>& instance);
-  static binder_status_t readFromParcel(const AParcel* parcel, std::shared_ptr<IZeldGeofenceInterface>* instance);
+  static binder_status_t writeToParcel(AParcel* parcel,
+                                       const std::shared_ptr<IZeldGeofenceInterface>& instance);
+  static binder_status_t readFromParcel(const AParcel* parcel,
+                                        std::shared_ptr<IZeldGeofenceInterface>* instance);
   // Installs the fallback for methods a peer does not know; an empty pointer changes nothing.
   static bool setDefaultImpl(const std::shared_ptr<IZeldGeofenceInterface>& impl);
   static const std::shared_ptr<IZeldGeofenceInterface>& getDefaultImpl();

@@ -60,40 +60,61 @@ class IZeldLbs : public ::ndk::ICInterface {
   static const std::shared_ptr<IZeldLbs>& getDefaultImpl();
 
   virtual ::ndk::ScopedAStatus cleanUpCorvane(CorvaneStatus in_corvaneStatus) = 0;
-  virtual ::ndk::ScopedAStatus getCellBatchingInterface(std::shared_ptr<ICellBatchingInterface>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus getCellFenceInterface(std::shared_ptr<ICellFenceInterface>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus getDiagnosticInterface(std::shared_ptr<IDiagnosticInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getCellBatchingInterface(
+      std::shared_ptr<ICellBatchingInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getCellFenceInterface(
+      std::shared_ptr<ICellFenceInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getDiagnosticInterface(
+      std::shared_ptr<IDiagnosticInterface>* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getExtensionEEData(std::shared_ptr<IGnssEEData>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus getFlpLocationBatchingInterface(std::shared_ptr<IFlpLocationBatchingInterface>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus getZeldGeofenceInterface(std::shared_ptr<IZeldGeofenceInterface>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus getZeldGnssInterface(std::shared_ptr<IZeldGnssInterface>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus getGeofenceInterface(std::shared_ptr<IGeofenceInterface>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus getGnssBatchingInterface(std::shared_ptr<IGnssBatchingInterface>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus getInterferenceWeakInterface(std::shared_ptr<IInterferenceWeakInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getFlpLocationBatchingInterface(
+      std::shared_ptr<IFlpLocationBatchingInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getZeldGeofenceInterface(
+      std::shared_ptr<IZeldGeofenceInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getZeldGnssInterface(
+      std::shared_ptr<IZeldGnssInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getGeofenceInterface(
+      std::shared_ptr<IGeofenceInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getGnssBatchingInterface(
+      std::shared_ptr<IGnssBatchingInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getInterferenceWeakInterface(
+      std::shared_ptr<IInterferenceWeakInterface>* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getMMInterface(std::shared_ptr<IMMInterface>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus getOfflineDbInterface(std::shared_ptr<IOfflineDbInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getOfflineDbInterface(
+      std::shared_ptr<IOfflineDbInterface>* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getPDRInterface(std::shared_ptr<IPDRInterface>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus getRemoteVehicleInterface(std::shared_ptr<IRemoteVehicleInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getRemoteVehicleInterface(
+      std::shared_ptr<IRemoteVehicleInterface>* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getSDMInterface(std::shared_ptr<ISDMInterface>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus getWififenceInterface(std::shared_ptr<IWififenceInterface>* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus injectLocation(int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) = 0;
-  virtual ::ndk::ScopedAStatus registerLbsServiceCallback(const std::shared_ptr<IZeldLbsCallback>& in_iZeldLbsCallback) = 0;
+  virtual ::ndk::ScopedAStatus getWififenceInterface(
+      std::shared_ptr<IWififenceInterface>* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus injectLocation(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) = 0;
+  virtual ::ndk::ScopedAStatus registerLbsServiceCallback(
+      const std::shared_ptr<IZeldLbsCallback>& in_iZeldLbsCallback) = 0;
   virtual ::ndk::ScopedAStatus sendBatteryState(int32_t in_int) = 0;
   virtual ::ndk::ScopedAStatus sendCityCode(int32_t in_int) = 0;
   virtual ::ndk::ScopedAStatus sendHDGnssMode(int32_t in_int) = 0;
   virtual ::ndk::ScopedAStatus sendHereWifiLocation(const NlpLocation& in_nlpLocation) = 0;
-  virtual ::ndk::ScopedAStatus sendVetraDynamicConfig(int32_t in_int1, int32_t in_int2, int32_t in_int3, int32_t in_int4) = 0;
-  virtual ::ndk::ScopedAStatus sendVetraExtraInfo(int32_t in_int1, const std::vector<int32_t>& in_int2) = 0;
-  virtual ::ndk::ScopedAStatus sendKtNLPLocation(const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) = 0;
+  virtual ::ndk::ScopedAStatus sendVetraDynamicConfig(int32_t in_int1, int32_t in_int2,
+                                                      int32_t in_int3, int32_t in_int4) = 0;
+  virtual ::ndk::ScopedAStatus sendVetraExtraInfo(int32_t in_int1,
+                                                  const std::vector<int32_t>& in_int2) = 0;
+  virtual ::ndk::ScopedAStatus sendKtNLPLocation(
+      const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) = 0;
   virtual ::ndk::ScopedAStatus sendKtNLPStatus(const std::vector<int32_t>& in_int) = 0;
   virtual ::ndk::ScopedAStatus sendLocationSourceStatus(int32_t in_int1, int32_t in_int2) = 0;
-  virtual ::ndk::ScopedAStatus sendMapMatchingResult(int64_t in_long1, double in_double2, double in_double3, double in_double4, int32_t in_int5, bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus sendMapMatchingResult(int64_t in_long1, double in_double2,
+                                                     double in_double3, double in_double4,
+                                                     int32_t in_int5, bool* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus sendMapNavigatingState(int32_t in_int) = 0;
   virtual ::ndk::ScopedAStatus sendMccCode(int32_t in_int) = 0;
   virtual ::ndk::ScopedAStatus sendNetworkRoamingState(int32_t in_int) = 0;
-  virtual ::ndk::ScopedAStatus sendQuickTtffLocation(int32_t in_int1, const NlpLocation& in_nlpLocation2) = 0;
+  virtual ::ndk::ScopedAStatus sendQuickTtffLocation(int32_t in_int1,
+                                                     const NlpLocation& in_nlpLocation2) = 0;
   virtual ::ndk::ScopedAStatus sendScreenState(int32_t in_int) = 0;
-  virtual ::ndk::ScopedAStatus sendWlanApLocationInfo(const std::vector<WlanApLocationInfo>& in_wlanApLocationInfo) = 0;
+  virtual ::ndk::ScopedAStatus sendWlanApLocationInfo(
+      const std::vector<WlanApLocationInfo>& in_wlanApLocationInfo) = 0;
   virtual ::ndk::ScopedAStatus getSupportAblity(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
@@ -103,40 +124,62 @@ class IZeldLbs : public ::ndk::ICInterface {
 class IZeldLbsDefault : public IZeldLbs {
  public:
   ::ndk::ScopedAStatus cleanUpCorvane(CorvaneStatus in_corvaneStatus) override;
-  ::ndk::ScopedAStatus getCellBatchingInterface(std::shared_ptr<ICellBatchingInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getCellFenceInterface(std::shared_ptr<ICellFenceInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getDiagnosticInterface(std::shared_ptr<IDiagnosticInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getCellBatchingInterface(
+      std::shared_ptr<ICellBatchingInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getCellFenceInterface(
+      std::shared_ptr<ICellFenceInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getDiagnosticInterface(
+      std::shared_ptr<IDiagnosticInterface>* _aidl_return) override;
   ::ndk::ScopedAStatus getExtensionEEData(std::shared_ptr<IGnssEEData>* _aidl_return) override;
-  ::ndk::ScopedAStatus getFlpLocationBatchingInterface(std::shared_ptr<IFlpLocationBatchingInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getZeldGeofenceInterface(std::shared_ptr<IZeldGeofenceInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getZeldGnssInterface(std::shared_ptr<IZeldGnssInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getGeofenceInterface(std::shared_ptr<IGeofenceInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getGnssBatchingInterface(std::shared_ptr<IGnssBatchingInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getInterferenceWeakInterface(std::shared_ptr<IInterferenceWeakInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getFlpLocationBatchingInterface(
+      std::shared_ptr<IFlpLocationBatchingInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getZeldGeofenceInterface(
+      std::shared_ptr<IZeldGeofenceInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getZeldGnssInterface(
+      std::shared_ptr<IZeldGnssInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getGeofenceInterface(
+      std::shared_ptr<IGeofenceInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getGnssBatchingInterface(
+      std::shared_ptr<IGnssBatchingInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getInterferenceWeakInterface(
+      std::shared_ptr<IInterferenceWeakInterface>* _aidl_return) override;
   ::ndk::ScopedAStatus getMMInterface(std::shared_ptr<IMMInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getOfflineDbInterface(std::shared_ptr<IOfflineDbInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getOfflineDbInterface(
+      std::shared_ptr<IOfflineDbInterface>* _aidl_return) override;
   ::ndk::ScopedAStatus getPDRInterface(std::shared_ptr<IPDRInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getRemoteVehicleInterface(std::shared_ptr<IRemoteVehicleInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getRemoteVehicleInterface(
+      std::shared_ptr<IRemoteVehicleInterface>* _aidl_return) override;
   ::ndk::ScopedAStatus getSDMInterface(std::shared_ptr<ISDMInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getWififenceInterface(std::shared_ptr<IWififenceInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus injectLocation(int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) override;
-  ::ndk::ScopedAStatus registerLbsServiceCallback(const std::shared_ptr<IZeldLbsCallback>& in_iZeldLbsCallback) override;
+  ::ndk::ScopedAStatus getWififenceInterface(
+      std::shared_ptr<IWififenceInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus injectLocation(
+      int32_t in_int1,
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) override;
+  ::ndk::ScopedAStatus registerLbsServiceCallback(
+      const std::shared_ptr<IZeldLbsCallback>& in_iZeldLbsCallback) override;
   ::ndk::ScopedAStatus sendBatteryState(int32_t in_int) override;
   ::ndk::ScopedAStatus sendCityCode(int32_t in_int) override;
   ::ndk::ScopedAStatus sendHDGnssMode(int32_t in_int) override;
   ::ndk::ScopedAStatus sendHereWifiLocation(const NlpLocation& in_nlpLocation) override;
-  ::ndk::ScopedAStatus sendVetraDynamicConfig(int32_t in_int1, int32_t in_int2, int32_t in_int3, int32_t in_int4) override;
-  ::ndk::ScopedAStatus sendVetraExtraInfo(int32_t in_int1, const std::vector<int32_t>& in_int2) override;
-  ::ndk::ScopedAStatus sendKtNLPLocation(const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) override;
+  ::ndk::ScopedAStatus sendVetraDynamicConfig(int32_t in_int1, int32_t in_int2, int32_t in_int3,
+                                              int32_t in_int4) override;
+  ::ndk::ScopedAStatus sendVetraExtraInfo(int32_t in_int1,
+                                          const std::vector<int32_t>& in_int2) override;
+  ::ndk::ScopedAStatus sendKtNLPLocation(
+      const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) override;
   ::ndk::ScopedAStatus sendKtNLPStatus(const std::vector<int32_t>& in_int) override;
   ::ndk::ScopedAStatus sendLocationSourceStatus(int32_t in_int1, int32_t in_int2) override;
-  ::ndk::ScopedAStatus sendMapMatchingResult(int64_t in_long1, double in_double2, double in_double3, double in_double4, int32_t in_int5, bool* _aidl_return) override;
+  ::ndk::ScopedAStatus sendMapMatchingResult(int64_t in_long1, double in_double2, double in_double3,
+                                             double in_double4, int32_t in_int5,
+                                             bool* _aidl_return) override;
   ::ndk::ScopedAStatus sendMapNavigatingState(int32_t in_int) override;
   ::ndk::ScopedAStatus sendMccCode(int32_t in_int) override;
   ::ndk::ScopedAStatus sendNetworkRoamingState(int32_t in_int) override;
-  ::ndk::ScopedAStatus sendQuickTtffLocation(int32_t in_int1, const NlpLocation& in_nlpLocation2) override;
+  ::ndk::ScopedAStatus sendQuickTtffLocation(int32_t in_int1,
+                                             const NlpLocation& in_nlpLocation2) override;
   ::ndk::ScopedAStatus sendScreenState(int32_t in_int) override;
-  ::ndk::ScopedAStatus sendWlanApLocationInfo(const std::vector<WlanApLocationInfo>& in_wlanApLocationInfo) override;
+  ::ndk::ScopedAStatus sendWlanApLocationInfo(
+      const std::vector<WlanApLocationInfo>& in_wlanApLocationInfo) override;
   ::ndk::ScopedAStatus getSupportAblity(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
@@ -151,40 +194,62 @@ class BpZeldLbs : public ::ndk::BpCInterface<IZeldLbs> {
   virtual ~BpZeldLbs();
 
   ::ndk::ScopedAStatus cleanUpCorvane(CorvaneStatus in_corvaneStatus) override;
-  ::ndk::ScopedAStatus getCellBatchingInterface(std::shared_ptr<ICellBatchingInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getCellFenceInterface(std::shared_ptr<ICellFenceInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getDiagnosticInterface(std::shared_ptr<IDiagnosticInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getCellBatchingInterface(
+      std::shared_ptr<ICellBatchingInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getCellFenceInterface(
+      std::shared_ptr<ICellFenceInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getDiagnosticInterface(
+      std::shared_ptr<IDiagnosticInterface>* _aidl_return) override;
   ::ndk::ScopedAStatus getExtensionEEData(std::shared_ptr<IGnssEEData>* _aidl_return) override;
-  ::ndk::ScopedAStatus getFlpLocationBatchingInterface(std::shared_ptr<IFlpLocationBatchingInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getZeldGeofenceInterface(std::shared_ptr<IZeldGeofenceInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getZeldGnssInterface(std::shared_ptr<IZeldGnssInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getGeofenceInterface(std::shared_ptr<IGeofenceInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getGnssBatchingInterface(std::shared_ptr<IGnssBatchingInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getInterferenceWeakInterface(std::shared_ptr<IInterferenceWeakInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getFlpLocationBatchingInterface(
+      std::shared_ptr<IFlpLocationBatchingInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getZeldGeofenceInterface(
+      std::shared_ptr<IZeldGeofenceInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getZeldGnssInterface(
+      std::shared_ptr<IZeldGnssInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getGeofenceInterface(
+      std::shared_ptr<IGeofenceInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getGnssBatchingInterface(
+      std::shared_ptr<IGnssBatchingInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getInterferenceWeakInterface(
+      std::shared_ptr<IInterferenceWeakInterface>* _aidl_return) override;
   ::ndk::ScopedAStatus getMMInterface(std::shared_ptr<IMMInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getOfflineDbInterface(std::shared_ptr<IOfflineDbInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getOfflineDbInterface(
+      std::shared_ptr<IOfflineDbInterface>* _aidl_return) override;
   ::ndk::ScopedAStatus getPDRInterface(std::shared_ptr<IPDRInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getRemoteVehicleInterface(std::shared_ptr<IRemoteVehicleInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus getRemoteVehicleInterface(
+      std::shared_ptr<IRemoteVehicleInterface>* _aidl_return) override;
   ::ndk::ScopedAStatus getSDMInterface(std::shared_ptr<ISDMInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus getWififenceInterface(std::shared_ptr<IWififenceInterface>* _aidl_return) override;
-  ::ndk::ScopedAStatus injectLocation(int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) override;
-  ::ndk::ScopedAStatus registerLbsServiceCallback(const std::shared_ptr<IZeldLbsCallback>& in_iZeldLbsCallback) override;
+  ::ndk::ScopedAStatus getWififenceInterface(
+      std::shared_ptr<IWififenceInterface>* _aidl_return) override;
+  ::ndk::ScopedAStatus injectLocation(
+      int32_t in_int1,
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) override;
+  ::ndk::ScopedAStatus registerLbsServiceCallback(
+      const std::shared_ptr<IZeldLbsCallback>& in_iZeldLbsCallback) override;
   ::ndk::ScopedAStatus sendBatteryState(int32_t in_int) override;
   ::ndk::ScopedAStatus sendCityCode(int32_t in_int) override;
   ::ndk::ScopedAStatus sendHDGnssMode(int32_t in_int) override;
   ::ndk::ScopedAStatus sendHereWifiLocation(const NlpLocation& in_nlpLocation) override;
-  ::ndk::ScopedAStatus sendVetraDynamicConfig(int32_t in_int1, int32_t in_int2, int32_t in_int3, int32_t in_int4) override;
-  ::ndk::ScopedAStatus sendVetraExtraInfo(int32_t in_int1, const std::vector<int32_t>& in_int2) override;
-  ::ndk::ScopedAStatus sendKtNLPLocation(const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) override;
+  ::ndk::ScopedAStatus sendVetraDynamicConfig(int32_t in_int1, int32_t in_int2, int32_t in_int3,
+                                              int32_t in_int4) override;
+  ::ndk::ScopedAStatus sendVetraExtraInfo(int32_t in_int1,
+                                          const std::vector<int32_t>& in_int2) override;
+  ::ndk::ScopedAStatus sendKtNLPLocation(
+      const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) override;
   ::ndk::ScopedAStatus sendKtNLPStatus(const std::vector<int32_t>& in_int) override;
   ::ndk::ScopedAStatus sendLocationSourceStatus(int32_t in_int1, int32_t in_int2) override;
-  ::ndk::ScopedAStatus sendMapMatchingResult(int64_t in_long1, double in_double2, double in_double3, double in_double4, int32_t in_int5, bool* _aidl_return) override;
+  ::ndk::ScopedAStatus sendMapMatchingResult(int64_t in_long1, double in_double2, double in_double3,
+                                             double in_double4, int32_t in_int5,
+                                             bool* _aidl_return) override;
   ::ndk::ScopedAStatus sendMapNavigatingState(int32_t in_int) override;
   ::ndk::ScopedAStatus sendMccCode(int32_t in_int) override;
   ::ndk::ScopedAStatus sendNetworkRoamingState(int32_t in_int) override;
-  ::ndk::ScopedAStatus sendQuickTtffLocation(int32_t in_int1, const NlpLocation& in_nlpLocation2) override;
+  ::ndk::ScopedAStatus sendQuickTtffLocation(int32_t in_int1,
+                                             const NlpLocation& in_nlpLocation2) override;
   ::ndk::ScopedAStatus sendScreenState(int32_t in_int) override;
-  ::ndk::ScopedAStatus sendWlanApLocationInfo(const std::vector<WlanApLocationInfo>& in_wlanApLocationInfo) override;
+  ::ndk::ScopedAStatus sendWlanApLocationInfo(
+      const std::vector<WlanApLocationInfo>& in_wlanApLocationInfo) override;
   ::ndk::ScopedAStatus getSupportAblity(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;

@@ -1,5 +1,6 @@
-// The IZeldLbsCallback interface of package vendor.tavlo.hardware.zeld, version 2: the interface class,
-// its proxy BpZeldLbsCallback, its stub base BnZeldLbsCallback and its default implementation.
+// The IZeldLbsCallback interface of package vendor.tavlo.hardware.zeld, version 2: the interface
+// class, its proxy BpZeldLbsCallback, its stub base BnZeldLbsCallback and its default
+// implementation.
 #pragma once
 
 #include <android/binder_auto_utils.h>
@@ -34,20 +35,27 @@ class IZeldLbsCallback : public ::ndk::ICInterface {
   // The local object behind `binder`, or a new proxy; empty for null or another interface.
   static std::shared_ptr<IZeldLbsCallback> fromBinder(const ::ndk::SpAIBinder& binder);
   // A reference as one strong binder; an empty pointer is a null binder.
-  static binder_status_t writeToParcel(AParcel* parcel, const std::shared_ptr<IZeldLbsCallback>& instance);
-  static binder_status_t readFromParcel(const AParcel* parcel, std::shared_ptr<IZeldLbsCallback>* instance);
+  static binder_status_t writeToParcel(AParcel* parcel,
+                                       const std::shared_ptr<IZeldLbsCallback>& instance);
+  static binder_status_t readFromParcel(const AParcel* parcel,
+                                        std::shared_ptr<IZeldLbsCallback>* instance);
   // Installs the fallback for methods a peer does not know; an empty pointer changes nothing.
   static bool setDefaultImpl(const std::shared_ptr<IZeldLbsCallback>& impl);
   static const std::shared_ptr<IZeldLbsCallback>& getDefaultImpl();
 
-  virtual ::ndk::ScopedAStatus arStatusCallback(int64_t in_long1, int32_t in_int2, int32_t in_int3, int32_t in_int4) = 0;
+  virtual ::ndk::ScopedAStatus arStatusCallback(int64_t in_long1, int32_t in_int2, int32_t in_int3,
+                                                int32_t in_int4) = 0;
   virtual ::ndk::ScopedAStatus gpsStateCallback(int32_t in_int) = 0;
-  virtual ::ndk::ScopedAStatus onRequestNLPLocation(const std::vector<FlpWifiInfo>& in_flpWifiInfo1, const std::vector<FlpCellInfo>& in_flpCellInfo2) = 0;
+  virtual ::ndk::ScopedAStatus onRequestNLPLocation(
+      const std::vector<FlpWifiInfo>& in_flpWifiInfo1,
+      const std::vector<FlpCellInfo>& in_flpCellInfo2) = 0;
   virtual ::ndk::ScopedAStatus onSendExcept2Lbs(int32_t in_int) = 0;
   virtual ::ndk::ScopedAStatus quickTtffCommandCallback(int32_t in_int) = 0;
-  virtual ::ndk::ScopedAStatus setChrDataCallback(int32_t in_int1, int32_t in_int2, const std::string& in_string3) = 0;
+  virtual ::ndk::ScopedAStatus setChrDataCallback(int32_t in_int1, int32_t in_int2,
+                                                  const std::string& in_string3) = 0;
   virtual ::ndk::ScopedAStatus wifiCommandCallback(int32_t in_int) = 0;
-  virtual ::ndk::ScopedAStatus wlanScanCommandCallback(int32_t in_int1, const WlanScanInfo& in_wlanScanInfo2) = 0;
+  virtual ::ndk::ScopedAStatus wlanScanCommandCallback(int32_t in_int1,
+                                                       const WlanScanInfo& in_wlanScanInfo2) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -55,14 +63,19 @@ class IZeldLbsCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IZeldLbsCallbackDefault : public IZeldLbsCallback {
  public:
-  ::ndk::ScopedAStatus arStatusCallback(int64_t in_long1, int32_t in_int2, int32_t in_int3, int32_t in_int4) override;
+  ::ndk::ScopedAStatus arStatusCallback(int64_t in_long1, int32_t in_int2, int32_t in_int3,
+                                        int32_t in_int4) override;
   ::ndk::ScopedAStatus gpsStateCallback(int32_t in_int) override;
-  ::ndk::ScopedAStatus onRequestNLPLocation(const std::vector<FlpWifiInfo>& in_flpWifiInfo1, const std::vector<FlpCellInfo>& in_flpCellInfo2) override;
+  ::ndk::ScopedAStatus onRequestNLPLocation(
+      const std::vector<FlpWifiInfo>& in_flpWifiInfo1,
+      const std::vector<FlpCellInfo>& in_flpCellInfo2) override;
   ::ndk::ScopedAStatus onSendExcept2Lbs(int32_t in_int) override;
   ::ndk::ScopedAStatus quickTtffCommandCallback(int32_t in_int) override;
-  ::ndk::ScopedAStatus setChrDataCallback(int32_t in_int1, int32_t in_int2, const std::string& in_string3) override;
+  ::ndk::ScopedAStatus setChrDataCallback(int32_t in_int1, int32_t in_int2,
+                                          const std::string& in_string3) override;
   ::ndk::ScopedAStatus wifiCommandCallback(int32_t in_int) override;
-  ::ndk::ScopedAStatus wlanScanCommandCallback(int32_t in_int1, const WlanScanInfo& in_wlanScanInfo2) override;
+  ::ndk::ScopedAStatus wlanScanCommandCallback(int32_t in_int1,
+                                               const WlanScanInfo& in_wlanScanInfo2) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -75,14 +88,19 @@ class BpZeldLbsCallback : public ::ndk::BpCInterface<IZeldLbsCallback> {
   explicit BpZeldLbsCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpZeldLbsCallback();
 
-  ::ndk::ScopedAStatus arStatusCallback(int64_t in_long1, int32_t in_int2, int32_t in_int3, int32_t in_int4) override;
+  ::ndk::ScopedAStatus arStatusCallback(int64_t in_long1, int32_t in_int2, int32_t in_int3,
+                                        int32_t in_int4) override;
   ::ndk::ScopedAStatus gpsStateCallback(int32_t in_int) override;
-  ::ndk::ScopedAStatus onRequestNLPLocation(const std::vector<FlpWifiInfo>& in_flpWifiInfo1, const std::vector<FlpCellInfo>& in_flpCellInfo2) override;
+  ::ndk::ScopedAStatus onRequestNLPLocation(
+      const std::vector<FlpWifiInfo>& in_flpWifiInfo1,
+      const std::vector<FlpCellInfo>& in_flpCellInfo2) override;
   ::ndk::ScopedAStatus onSendExcept2Lbs(int32_t in_int) override;
   ::ndk::ScopedAStatus quickTtffCommandCallback(int32_t in_int) override;
-  ::ndk::ScopedAStatus setChrDataCallback(int32_t in_int1, int32_t in_int2, const std::string& in_string3) override;
+  ::ndk::ScopedAStatus setChrDataCallback(int32_t in_int1, int32_t in_int2,
+                                          const std::string& in_string3) override;
   ::ndk::ScopedAStatus wifiCommandCallback(int32_t in_int) override;
-  ::ndk::ScopedAStatus wlanScanCommandCallback(int32_t in_int1, const WlanScanInfo& in_wlanScanInfo2) override;
+  ::ndk::ScopedAStatus wlanScanCommandCallback(int32_t in_int1,
+                                               const WlanScanInfo& in_wlanScanInfo2) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

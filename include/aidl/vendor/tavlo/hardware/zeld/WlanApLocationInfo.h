@@ -1,5 +1,5 @@
-// Record WlanApLocationInfo of package vendor.tavlo.hardware.zeld: fields in wire order, read and written
-// in the record envelope (int32 size, then the fields).
+// Record WlanApLocationInfo of package vendor.tavlo.hardware.zeld: fields in wire order, read and
+// written in the record envelope (int32 size, then the fields).
 #pragma once
 
 #include <android/binder_parcel.h>

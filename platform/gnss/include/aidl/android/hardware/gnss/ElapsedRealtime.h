@@ -23,30 +23,30 @@ namespace hardware {
 namespace gnss {
 
 class ElapsedRealtime {
-   public:
-    static constexpr int32_t HAS_TIMESTAMP_NS = 1;
-    static constexpr int32_t HAS_TIME_UNCERTAINTY = 2;
+ public:
+  static constexpr int32_t HAS_TIMESTAMP_NS = 1;
+  static constexpr int32_t HAS_TIME_UNCERTAINTY = 2;
 
-    int32_t flags = 0;
-    int64_t timestampNs = 0;
-    double timeUncertaintyNs = 0.0;
+  int32_t flags = 0;
+  int64_t timestampNs = 0;
+  double timeUncertaintyNs = 0.0;
 
-    static const char* descriptor;
+  static const char* descriptor;
 
-    /* Reads the record's envelope at the parcel's position. */
-    binder_status_t readFromParcel(const AParcel* parcel);
+  /* Reads the record's envelope at the parcel's position. */
+  binder_status_t readFromParcel(const AParcel* parcel);
 
-    /* Writes the record's envelope at the parcel's position. */
-    binder_status_t writeToParcel(AParcel* parcel) const;
+  /* Writes the record's envelope at the parcel's position. */
+  binder_status_t writeToParcel(AParcel* parcel) const;
 
-    bool operator==(const ElapsedRealtime& rhs) const;
-    bool operator!=(const ElapsedRealtime& rhs) const { return !(*this == rhs); }
-    bool operator<(const ElapsedRealtime& rhs) const;
-    bool operator>(const ElapsedRealtime& rhs) const { return rhs < *this; }
-    bool operator<=(const ElapsedRealtime& rhs) const { return !(rhs < *this); }
-    bool operator>=(const ElapsedRealtime& rhs) const { return !(*this < rhs); }
+  bool operator==(const ElapsedRealtime& rhs) const;
+  bool operator!=(const ElapsedRealtime& rhs) const { return !(*this == rhs); }
+  bool operator<(const ElapsedRealtime& rhs) const;
+  bool operator>(const ElapsedRealtime& rhs) const { return rhs < *this; }
+  bool operator<=(const ElapsedRealtime& rhs) const { return !(rhs < *this); }
+  bool operator>=(const ElapsedRealtime& rhs) const { return !(*this < rhs); }
 
-    std::string toString() const;
+  std::string toString() const;
 };
 
 }  // namespace gnss

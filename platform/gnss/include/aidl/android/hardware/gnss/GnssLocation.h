@@ -27,45 +27,45 @@ namespace hardware {
 namespace gnss {
 
 class GnssLocation {
-   public:
-    static constexpr int32_t HAS_LAT_LONG = 0x0001;
-    static constexpr int32_t HAS_ALTITUDE = 0x0002;
-    static constexpr int32_t HAS_SPEED = 0x0004;
-    static constexpr int32_t HAS_BEARING = 0x0008;
-    static constexpr int32_t HAS_HORIZONTAL_ACCURACY = 0x0010;
-    static constexpr int32_t HAS_VERTICAL_ACCURACY = 0x0020;
-    static constexpr int32_t HAS_SPEED_ACCURACY = 0x0040;
-    static constexpr int32_t HAS_BEARING_ACCURACY = 0x0080;
+ public:
+  static constexpr int32_t HAS_LAT_LONG = 0x0001;
+  static constexpr int32_t HAS_ALTITUDE = 0x0002;
+  static constexpr int32_t HAS_SPEED = 0x0004;
+  static constexpr int32_t HAS_BEARING = 0x0008;
+  static constexpr int32_t HAS_HORIZONTAL_ACCURACY = 0x0010;
+  static constexpr int32_t HAS_VERTICAL_ACCURACY = 0x0020;
+  static constexpr int32_t HAS_SPEED_ACCURACY = 0x0040;
+  static constexpr int32_t HAS_BEARING_ACCURACY = 0x0080;
 
-    int32_t gnssLocationFlags = 0;
-    double latitudeDegrees = 0.0;
-    double longitudeDegrees = 0.0;
-    double altitudeMeters = 0.0;
-    double speedMetersPerSec = 0.0;
-    double bearingDegrees = 0.0;
-    double horizontalAccuracyMeters = 0.0;
-    double verticalAccuracyMeters = 0.0;
-    double speedAccuracyMetersPerSecond = 0.0;
-    double bearingAccuracyDegrees = 0.0;
-    int64_t timestampMillis = 0;
-    ElapsedRealtime elapsedRealtime;
+  int32_t gnssLocationFlags = 0;
+  double latitudeDegrees = 0.0;
+  double longitudeDegrees = 0.0;
+  double altitudeMeters = 0.0;
+  double speedMetersPerSec = 0.0;
+  double bearingDegrees = 0.0;
+  double horizontalAccuracyMeters = 0.0;
+  double verticalAccuracyMeters = 0.0;
+  double speedAccuracyMetersPerSecond = 0.0;
+  double bearingAccuracyDegrees = 0.0;
+  int64_t timestampMillis = 0;
+  ElapsedRealtime elapsedRealtime;
 
-    static const char* descriptor;
+  static const char* descriptor;
 
-    /* Reads the record's envelope at the parcel's position. */
-    binder_status_t readFromParcel(const AParcel* parcel);
+  /* Reads the record's envelope at the parcel's position. */
+  binder_status_t readFromParcel(const AParcel* parcel);
 
-    /* Writes the record's envelope at the parcel's position. */
-    binder_status_t writeToParcel(AParcel* parcel) const;
+  /* Writes the record's envelope at the parcel's position. */
+  binder_status_t writeToParcel(AParcel* parcel) const;
 
-    bool operator==(const GnssLocation& rhs) const;
-    bool operator!=(const GnssLocation& rhs) const { return !(*this == rhs); }
-    bool operator<(const GnssLocation& rhs) const;
-    bool operator>(const GnssLocation& rhs) const { return rhs < *this; }
-    bool operator<=(const GnssLocation& rhs) const { return !(rhs < *this); }
-    bool operator>=(const GnssLocation& rhs) const { return !(*this < rhs); }
+  bool operator==(const GnssLocation& rhs) const;
+  bool operator!=(const GnssLocation& rhs) const { return !(*this == rhs); }
+  bool operator<(const GnssLocation& rhs) const;
+  bool operator>(const GnssLocation& rhs) const { return rhs < *this; }
+  bool operator<=(const GnssLocation& rhs) const { return !(rhs < *this); }
+  bool operator>=(const GnssLocation& rhs) const { return !(*this < rhs); }
 
-    std::string toString() const;
+  std::string toString() const;
 };
 
 }  // namespace gnss
