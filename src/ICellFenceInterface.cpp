@@ -1,16 +1,16 @@
 #include <aidl/vendor/tavlo/hardware/zeld/ICellFenceInterface.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = ICellFenceInterface;
 constexpr auto kMethods = std::make_tuple();
-using Proxy = frame::Proxy<BpCellFenceInterface, kMethods>;
+using Proxy = bindings::Proxy<BpCellFenceInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(ICellFenceInterface, BpCellFenceInterface, BnCellFenceInterface,
+ZELD_INTERFACE_MEMBERS(ICellFenceInterface, BpCellFenceInterface, BnCellFenceInterface,
                      ICellFenceInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

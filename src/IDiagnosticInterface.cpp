@@ -1,16 +1,16 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IDiagnosticInterface.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = IDiagnosticInterface;
 constexpr auto kMethods = std::make_tuple();
-using Proxy = frame::Proxy<BpDiagnosticInterface, kMethods>;
+using Proxy = bindings::Proxy<BpDiagnosticInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IDiagnosticInterface, BpDiagnosticInterface, BnDiagnosticInterface,
+ZELD_INTERFACE_MEMBERS(IDiagnosticInterface, BpDiagnosticInterface, BnDiagnosticInterface,
                      IDiagnosticInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

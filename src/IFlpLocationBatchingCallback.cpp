@@ -1,16 +1,16 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingCallback.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = IFlpLocationBatchingCallback;
 constexpr auto kMethods = std::make_tuple();
-using Proxy = frame::Proxy<BpFlpLocationBatchingCallback, kMethods>;
+using Proxy = bindings::Proxy<BpFlpLocationBatchingCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IFlpLocationBatchingCallback, BpFlpLocationBatchingCallback,
+ZELD_INTERFACE_MEMBERS(IFlpLocationBatchingCallback, BpFlpLocationBatchingCallback,
                      BnFlpLocationBatchingCallback, IFlpLocationBatchingCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

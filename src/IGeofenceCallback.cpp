@@ -1,16 +1,16 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IGeofenceCallback.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = IGeofenceCallback;
 constexpr auto kMethods = std::make_tuple();
-using Proxy = frame::Proxy<BpGeofenceCallback, kMethods>;
+using Proxy = bindings::Proxy<BpGeofenceCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IGeofenceCallback, BpGeofenceCallback, BnGeofenceCallback,
+ZELD_INTERFACE_MEMBERS(IGeofenceCallback, BpGeofenceCallback, BnGeofenceCallback,
                      IGeofenceCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

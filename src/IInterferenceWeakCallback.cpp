@@ -1,16 +1,16 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IInterferenceWeakCallback.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = IInterferenceWeakCallback;
 constexpr auto kMethods = std::make_tuple();
-using Proxy = frame::Proxy<BpInterferenceWeakCallback, kMethods>;
+using Proxy = bindings::Proxy<BpInterferenceWeakCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IInterferenceWeakCallback, BpInterferenceWeakCallback,
+ZELD_INTERFACE_MEMBERS(IInterferenceWeakCallback, BpInterferenceWeakCallback,
                      BnInterferenceWeakCallback, IInterferenceWeakCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -1,15 +1,15 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IMMInterface.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = IMMInterface;
 constexpr auto kMethods = std::make_tuple();
-using Proxy = frame::Proxy<BpMMInterface, kMethods>;
+using Proxy = bindings::Proxy<BpMMInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IMMInterface, BpMMInterface, BnMMInterface, IMMInterfaceDefault, kMethods)
+ZELD_INTERFACE_MEMBERS(IMMInterface, BpMMInterface, BnMMInterface, IMMInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

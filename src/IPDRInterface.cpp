@@ -1,15 +1,15 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IPDRInterface.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = IPDRInterface;
 constexpr auto kMethods = std::make_tuple();
-using Proxy = frame::Proxy<BpPDRInterface, kMethods>;
+using Proxy = bindings::Proxy<BpPDRInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IPDRInterface, BpPDRInterface, BnPDRInterface, IPDRInterfaceDefault, kMethods)
+ZELD_INTERFACE_MEMBERS(IPDRInterface, BpPDRInterface, BnPDRInterface, IPDRInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

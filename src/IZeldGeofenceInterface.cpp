@@ -1,16 +1,16 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceInterface.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = IZeldGeofenceInterface;
 constexpr auto kMethods = std::make_tuple();
-using Proxy = frame::Proxy<BpZeldGeofenceInterface, kMethods>;
+using Proxy = bindings::Proxy<BpZeldGeofenceInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IZeldGeofenceInterface, BpZeldGeofenceInterface, BnZeldGeofenceInterface,
+ZELD_INTERFACE_MEMBERS(IZeldGeofenceInterface, BpZeldGeofenceInterface, BnZeldGeofenceInterface,
                      IZeldGeofenceInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -1,16 +1,16 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGnssCallback.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = IZeldGnssCallback;
 constexpr auto kMethods = std::make_tuple();
-using Proxy = frame::Proxy<BpZeldGnssCallback, kMethods>;
+using Proxy = bindings::Proxy<BpZeldGnssCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IZeldGnssCallback, BpZeldGnssCallback, BnZeldGnssCallback,
+ZELD_INTERFACE_MEMBERS(IZeldGnssCallback, BpZeldGnssCallback, BnZeldGnssCallback,
                      IZeldGnssCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -18,19 +18,19 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGnssInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbsCallback.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 template <>
-struct frame::EnumName<CorvaneStatus> {
+struct bindings::EnumName<CorvaneStatus> {
   static constexpr const char* value = "CorvaneStatus";
 };
 
 namespace {
 using Self = IZeldLbs;
-using frame::kOneway;
-using frame::kTwoWay;
+using bindings::kOneway;
+using bindings::kTwoWay;
 
 constexpr auto kMethods = std::make_tuple(
     ZELD_METHOD(cleanUpCorvane, 1, kOneway), ZELD_METHOD(getCellBatchingInterface, 2, kTwoWay),
@@ -55,10 +55,10 @@ constexpr auto kMethods = std::make_tuple(
     ZELD_METHOD(sendNetworkRoamingState, 32, kTwoWay),
     ZELD_METHOD(sendQuickTtffLocation, 33, kTwoWay), ZELD_METHOD(sendScreenState, 34, kTwoWay),
     ZELD_METHOD(sendWlanApLocationInfo, 35, kTwoWay), ZELD_METHOD(getSupportAblity, 36, kTwoWay));
-using Proxy = frame::Proxy<BpZeldLbs, kMethods>;
+using Proxy = bindings::Proxy<BpZeldLbs, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods)
+ZELD_INTERFACE_MEMBERS(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods)
 
 ::ndk::ScopedAStatus BpZeldLbs::cleanUpCorvane(CorvaneStatus in_corvaneStatus) {
   return Proxy::call<&Self::cleanUpCorvane>(*this, in_corvaneStatus);
@@ -192,120 +192,120 @@ ZELD_INTERFACE_FRAME(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods)
 }
 
 ::ndk::ScopedAStatus IZeldLbsDefault::cleanUpCorvane(CorvaneStatus) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getCellBatchingInterface(
     std::shared_ptr<ICellBatchingInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getCellFenceInterface(std::shared_ptr<ICellFenceInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getDiagnosticInterface(
     std::shared_ptr<IDiagnosticInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getExtensionEEData(std::shared_ptr<IGnssEEData>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getFlpLocationBatchingInterface(
     std::shared_ptr<IFlpLocationBatchingInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getZeldGeofenceInterface(
     std::shared_ptr<IZeldGeofenceInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getZeldGnssInterface(std::shared_ptr<IZeldGnssInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getGeofenceInterface(std::shared_ptr<IGeofenceInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getGnssBatchingInterface(
     std::shared_ptr<IGnssBatchingInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getInterferenceWeakInterface(
     std::shared_ptr<IInterferenceWeakInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getMMInterface(std::shared_ptr<IMMInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getOfflineDbInterface(std::shared_ptr<IOfflineDbInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getPDRInterface(std::shared_ptr<IPDRInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getRemoteVehicleInterface(
     std::shared_ptr<IRemoteVehicleInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getSDMInterface(std::shared_ptr<ISDMInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getWififenceInterface(std::shared_ptr<IWififenceInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::injectLocation(
     int32_t, const ::aidl::android::hardware::gnss::GnssLocation&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::registerLbsServiceCallback(
     const std::shared_ptr<IZeldLbsCallback>&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendBatteryState(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
-::ndk::ScopedAStatus IZeldLbsDefault::sendCityCode(int32_t) { return frame::unknownTransaction(); }
+::ndk::ScopedAStatus IZeldLbsDefault::sendCityCode(int32_t) { return bindings::unknownTransaction(); }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendHDGnssMode(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendHereWifiLocation(const NlpLocation&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendVetraDynamicConfig(int32_t, int32_t, int32_t, int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendVetraExtraInfo(int32_t, const std::vector<int32_t>&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendKtNLPLocation(
     const std::vector<::aidl::android::hardware::gnss::GnssLocation>&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendKtNLPStatus(const std::vector<int32_t>&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendLocationSourceStatus(int32_t, int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendMapMatchingResult(int64_t, double, double, double,
                                                             int32_t, bool*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendMapNavigatingState(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
-::ndk::ScopedAStatus IZeldLbsDefault::sendMccCode(int32_t) { return frame::unknownTransaction(); }
+::ndk::ScopedAStatus IZeldLbsDefault::sendMccCode(int32_t) { return bindings::unknownTransaction(); }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendNetworkRoamingState(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendQuickTtffLocation(int32_t, const NlpLocation&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendScreenState(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendWlanApLocationInfo(
     const std::vector<WlanApLocationInfo>&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getSupportAblity(int32_t*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

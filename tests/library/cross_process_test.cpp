@@ -1,6 +1,6 @@
 // The library between two processes: this test is the client, zeld_test_daemon the daemon.
 #include "all_interfaces.h"
-#include "frame/text.h"
+#include "bindings/text.h"
 #include "support.h"
 
 #include <aidl/android/hardware/gnss/GnssLocation.h>
@@ -110,7 +110,7 @@ class RootEndToEndTest : public ::testing::Test {
 
   // What the daemon reports once it has seen `call`.
   static std::string echoOf(const std::string& call) {
-    return "setChrDataCallback(-1, 0, " + zeld::frame::quoted(call) + ")";
+    return "setChrDataCallback(-1, 0, " + zeld::bindings::quoted(call) + ")";
   }
 
   std::shared_ptr<zeld::IZeldLbs> root;

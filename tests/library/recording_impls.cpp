@@ -1,6 +1,6 @@
 #include "recording_impls.h"
 
-#include "frame/text.h"
+#include "bindings/text.h"
 
 #include <aidl/vendor/tavlo/hardware/zeld/ICellBatchingInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/ICellFenceInterface.h>
@@ -21,7 +21,7 @@
 
 namespace zeld_test {
 
-namespace frame = zeld::frame;
+namespace bindings = zeld::bindings;
 
 namespace {
 template <typename... A>
@@ -29,7 +29,7 @@ std::string describe(const char* name, const A&... args) {
   std::string out = name;
   out += '(';
   [[maybe_unused]] bool first = true;
-  ((out += first ? "" : ", ", first = false, out += frame::toText(args)), ...);
+  ((out += first ? "" : ", ", first = false, out += bindings::toText(args)), ...);
   out += ')';
   return out;
 }

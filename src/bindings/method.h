@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace aidl::vendor::tavlo::hardware::zeld::frame {
+namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 enum class CallKind { kTwoWay, kOneway };
 inline constexpr CallKind kTwoWay = CallKind::kTwoWay;
@@ -93,7 +93,7 @@ constexpr Method<Member> method(transaction_code_t code, const char* name, CallK
 
 // Names a method once: `ZELD_METHOD(sendMccCode, 31, kOneway)` where `Self` is the interface.
 #define ZELD_METHOD(name, code, kind) \
-  ::aidl::vendor::tavlo::hardware::zeld::frame::method<&Self::name>(code, #name, kind)
+  ::aidl::vendor::tavlo::hardware::zeld::bindings::method<&Self::name>(code, #name, kind)
 
 // Codes must run 1..n in table order, as the interface declares its methods.
 template <typename... M>
@@ -120,4 +120,4 @@ bool visitEntry(const Table& table, transaction_code_t code, Visit&& visit) {
   return found;
 }
 
-}  // namespace aidl::vendor::tavlo::hardware::zeld::frame
+}  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

@@ -1,4 +1,4 @@
-#include "frame/catalog.h"
+#include "bindings/catalog.h"
 
 #include <algorithm>
 #include <mutex>
@@ -6,7 +6,7 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
-namespace frame {
+namespace bindings {
 namespace {
 
 struct Registration {
@@ -46,7 +46,7 @@ bool registerInterface(const char* descriptor, std::vector<catalog::Method> (*de
   return true;
 }
 
-}  // namespace frame
+}  // namespace bindings
 
 namespace catalog {
 
@@ -68,8 +68,8 @@ const std::vector<Interface>& interfaces() {
   // Built on first use, after every source has registered.
   static const std::vector<Interface> all = [] {
     std::vector<Interface> list;
-    for (const frame::Registration& r : frame::registrations()) {
-      list.push_back({r.descriptor, frame::typeNameFromDescriptor(r.descriptor), r.describe()});
+    for (const bindings::Registration& r : bindings::registrations()) {
+      list.push_back({r.descriptor, bindings::typeNameFromDescriptor(r.descriptor), r.describe()});
     }
     std::sort(list.begin(), list.end(),
               [](const Interface& a, const Interface& b) { return a.name < b.name; });

@@ -1,9 +1,9 @@
-#include "frame/text.h"
+#include "bindings/text.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace aidl::vendor::tavlo::hardware::zeld::frame {
+namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 const char* shortName(const char* descriptor) {
   const char* dot = std::strrchr(descriptor, '.');
@@ -40,4 +40,4 @@ std::string quoted(const std::string& text) {
   return out;
 }
 
-}  // namespace aidl::vendor::tavlo::hardware::zeld::frame
+}  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace aidl::vendor::tavlo::hardware::zeld::frame {
+namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 const char* shortName(const char* descriptor);
 std::string quoted(const std::string& text);
@@ -71,4 +71,4 @@ std::string toText(const std::array<T, N>& v) {
   return sequenceText(v);
 }
 
-}  // namespace aidl::vendor::tavlo::hardware::zeld::frame
+}  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

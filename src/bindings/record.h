@@ -12,14 +12,14 @@
 // A record's source states only its field list; everything here works from that list.
 #pragma once
 
-#include "frame/codec.h"
-#include "frame/text.h"
+#include "bindings/codec.h"
+#include "bindings/text.h"
 
 #include <cstdint>
 #include <string>
 #include <tuple>
 
-namespace aidl::vendor::tavlo::hardware::zeld::frame {
+namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 // One field of record R: its name (for printing and tools) and its member.
 template <typename R, typename T>
@@ -35,7 +35,7 @@ constexpr Field<R, T> field(const char* name, T R::*member) {
 
 // Names a field once: `ZELD_FIELD(value1)` inside a field list where `Self` is the record.
 #define ZELD_FIELD(member) \
-  ::aidl::vendor::tavlo::hardware::zeld::frame::field(#member, &Self::member)
+  ::aidl::vendor::tavlo::hardware::zeld::bindings::field(#member, &Self::member)
 
 // ---------------------------------------------------------------------------------------------
 
@@ -105,23 +105,23 @@ std::string recordToString(const char* name, const R& record, const std::tuple<F
 // The short name of a type from its descriptor: the part after the last '.'.
 const char* shortName(const char* descriptor);
 
-}  // namespace aidl::vendor::tavlo::hardware::zeld::frame
+}  // namespace aidl::vendor::tavlo::hardware::zeld::bindings
 
 // Defines the members every record shares from its descriptor and field list `FIELDS`.
 // (Member definitions cannot come from a template; this macro only forwards to the ones above.)
 #define ZELD_RECORD_MEMBERS(TYPE, DESCRIPTOR, FIELDS)                                        \
   const char* TYPE::descriptor = DESCRIPTOR;                                                 \
   binder_status_t TYPE::writeToParcel(AParcel* parcel) const {                               \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::writeRecord(parcel, *this, FIELDS); \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::writeRecord(parcel, *this, FIELDS); \
   }                                                                                          \
   binder_status_t TYPE::readFromParcel(const AParcel* parcel) {                              \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::readRecord(parcel, *this, FIELDS);  \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::readRecord(parcel, *this, FIELDS);  \
   }                                                                                          \
   bool TYPE::operator==(const TYPE& other) const {                                           \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::recordEquals(*this, other, FIELDS); \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::recordEquals(*this, other, FIELDS); \
   }                                                                                          \
   bool TYPE::operator!=(const TYPE& other) const { return !(*this == other); }               \
   std::string TYPE::toString() const {                                                       \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::recordToString(                     \
-        ::aidl::vendor::tavlo::hardware::zeld::frame::shortName(descriptor), *this, FIELDS); \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::recordToString(                     \
+        ::aidl::vendor::tavlo::hardware::zeld::bindings::shortName(descriptor), *this, FIELDS); \
   }

@@ -1,9 +1,9 @@
 // Builds catalog entries (zeld/catalog.h) from an interface's method table.
 #pragma once
 
-#include "frame/method.h"
-#include "frame/stub.h"
-#include "frame/text.h"
+#include "bindings/method.h"
+#include "bindings/stub.h"
+#include "bindings/text.h"
 
 #include <zeld/catalog.h>
 
@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace aidl::vendor::tavlo::hardware::zeld::frame {
+namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 // The name of an enumeration, given where it is declared; enumerations carry no descriptor.
 template <typename E>
@@ -151,4 +151,4 @@ std::vector<catalog::Method> describeMethods(const Table& table) {
 // Adds an interface to the catalog; called once per interface while the library loads.
 bool registerInterface(const char* descriptor, std::vector<catalog::Method> (*describe)());
 
-}  // namespace aidl::vendor::tavlo::hardware::zeld::frame
+}  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

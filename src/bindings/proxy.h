@@ -8,8 +8,8 @@
 // implementation when one is installed. The caller's result is written only by the final read.
 #pragma once
 
-#include "frame/codec.h"
-#include "frame/method.h"
+#include "bindings/codec.h"
+#include "bindings/method.h"
 
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
@@ -21,7 +21,7 @@
 #include <tuple>
 #include <utility>
 
-namespace aidl::vendor::tavlo::hardware::zeld::frame {
+namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 inline ndk::ScopedAStatus statusOf(binder_status_t code) {
   return ndk::ScopedAStatus::fromStatus(code);
@@ -76,7 +76,7 @@ ndk::ScopedAStatus transact(const ndk::SpAIBinder& binder, transaction_code_t co
   return remote;
 }
 
-// The proxy half of interface `Bp`'s frame; `Table` is the interface's method table.
+// The proxy half of interface `Bp`'s bindings; `Table` is the interface's method table.
 template <typename Bp, const auto& Table>
 struct Proxy {
   template <auto Member, typename... Params>
@@ -116,4 +116,4 @@ struct Proxy {
   }
 };
 
-}  // namespace aidl::vendor::tavlo::hardware::zeld::frame
+}  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

@@ -8,8 +8,8 @@
 // STATUS_UNKNOWN_TRANSACTION with nothing written.
 #pragma once
 
-#include "frame/codec.h"
-#include "frame/method.h"
+#include "bindings/codec.h"
+#include "bindings/method.h"
 
 #include <android/binder_auto_utils.h>
 #include <android/binder_interface_utils.h>
@@ -20,7 +20,7 @@
 #include <tuple>
 #include <utility>
 
-namespace aidl::vendor::tavlo::hardware::zeld::frame {
+namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 template <typename Values, size_t... I>
 binder_status_t readArguments([[maybe_unused]] const AParcel* p, [[maybe_unused]] Values& values,
@@ -93,4 +93,4 @@ binder_status_t dispatch(AIBinder* binder, transaction_code_t code, const AParce
   return status;
 }
 
-}  // namespace aidl::vendor::tavlo::hardware::zeld::frame
+}  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

@@ -5,15 +5,15 @@
 // binder of that class on demand, a binder from elsewhere becomes a Bp<Name> proxy. References
 // travel as one strong binder, null allowed both ways.
 //
-// An interface's source states its method table and then `ZELD_INTERFACE_FRAME(...)`, which
+// An interface's source states its method table and then `ZELD_INTERFACE_MEMBERS(...)`, which
 // defines the members that every interface shares by forwarding to the templates below; the
 // proxy's and the default implementation's method bodies are one line each.
 #pragma once
 
-#include "frame/catalog.h"
-#include "frame/method.h"
-#include "frame/proxy.h"
-#include "frame/stub.h"
+#include "bindings/catalog.h"
+#include "bindings/method.h"
+#include "bindings/proxy.h"
+#include "bindings/stub.h"
 
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
@@ -24,7 +24,7 @@
 
 #include <memory>
 
-namespace aidl::vendor::tavlo::hardware::zeld::frame {
+namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 inline constexpr const char kPackageHash[] = "3823c5775d9df17fd0d66ee5cfccc8cc3bf266f1";
 
@@ -71,52 +71,52 @@ inline ndk::ScopedAStatus unknownTransaction() {
   return ndk::ScopedAStatus::fromStatus(STATUS_UNKNOWN_TRANSACTION);
 }
 
-}  // namespace aidl::vendor::tavlo::hardware::zeld::frame
+}  // namespace aidl::vendor::tavlo::hardware::zeld::bindings
 
 // Defines the members shared by every interface: identity, binder class and dispatch, the
 // stub's final meta methods, the proxy's constructor and cached meta methods, and the default
 // implementation's meta methods. `METHODS` is the interface's method table. (Members of a class
-// cannot be defined by a template; each line only forwards to the frame above.)
-#define ZELD_INTERFACE_FRAME(I, BP, BN, DEFAULT, METHODS)                                          \
-  static_assert(::aidl::vendor::tavlo::hardware::zeld::frame::codesAreSequential(METHODS),         \
+// cannot be defined by a template; each line only forwards to the templates above.)
+#define ZELD_INTERFACE_MEMBERS(I, BP, BN, DEFAULT, METHODS)                                          \
+  static_assert(::aidl::vendor::tavlo::hardware::zeld::bindings::codesAreSequential(METHODS),         \
                 "method codes run 1..n in table order");                                           \
   static binder_status_t _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact(                        \
       AIBinder* binder, transaction_code_t code, const AParcel* in, AParcel* out) {                \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::dispatch<I, BN, METHODS>(binder, code,    \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::dispatch<I, BN, METHODS>(binder, code,    \
                                                                                   in, out);        \
   }                                                                                                \
   const char* I::descriptor = "vendor.tavlo.hardware.zeld." #I;                                    \
   static std::vector<::aidl::vendor::tavlo::hardware::zeld::catalog::Method> describeInterface() { \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::describeMethods(METHODS);                 \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::describeMethods(METHODS);                 \
   }                                                                                                \
   [[maybe_unused]] static const bool registeredInCatalog =                                         \
-      ::aidl::vendor::tavlo::hardware::zeld::frame::registerInterface(I::descriptor,               \
+      ::aidl::vendor::tavlo::hardware::zeld::bindings::registerInterface(I::descriptor,               \
                                                                       describeInterface);          \
   /* Defined at load; the class layer also sets the dump and shell-command callbacks on a class */ \
   /* it got. A null class leaves the interface unable to hand out binders. */                      \
   static AIBinder_Class* const binderClass = ::ndk::ICInterface::defineClass(                      \
       I::descriptor, _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact);                           \
-  const std::string I::hash = ::aidl::vendor::tavlo::hardware::zeld::frame::kPackageHash;          \
+  const std::string I::hash = ::aidl::vendor::tavlo::hardware::zeld::bindings::kPackageHash;          \
   std::shared_ptr<I> I::default_impl;                                                              \
   I::I() = default;                                                                                \
   I::~I() = default;                                                                               \
   std::shared_ptr<I> I::fromBinder(const ::ndk::SpAIBinder& binder) {                              \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::fromBinder<I, BP>(binderClass, binder);   \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::fromBinder<I, BP>(binderClass, binder);   \
   }                                                                                                \
   binder_status_t I::writeToParcel(AParcel* parcel, const std::shared_ptr<I>& instance) {          \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::writeReference(parcel, instance);         \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::writeReference(parcel, instance);         \
   }                                                                                                \
   binder_status_t I::readFromParcel(const AParcel* parcel, std::shared_ptr<I>* instance) {         \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::readReference(parcel, instance);          \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::readReference(parcel, instance);          \
   }                                                                                                \
   bool I::setDefaultImpl(const std::shared_ptr<I>& impl) {                                         \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::setDefaultImpl(impl);                     \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::setDefaultImpl(impl);                     \
   }                                                                                                \
   const std::shared_ptr<I>& I::getDefaultImpl() { return default_impl; }                           \
   BN::BN() = default;                                                                              \
   BN::~BN() = default;                                                                             \
   ::ndk::SpAIBinder BN::createBinder() {                                                           \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::createBinder(binderClass, this);          \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::createBinder(binderClass, this);          \
   }                                                                                                \
   ::ndk::ScopedAStatus BN::getInterfaceVersion(int32_t* _aidl_return) {                            \
     *_aidl_return = I::version;                                                                    \
@@ -129,11 +129,11 @@ inline ndk::ScopedAStatus unknownTransaction() {
   BP::BP(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}                                \
   BP::~BP() = default;                                                                             \
   ::ndk::ScopedAStatus BP::getInterfaceVersion(int32_t* _aidl_return) {                            \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::Proxy<BP, METHODS>::interfaceVersion<I>(  \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::Proxy<BP, METHODS>::interfaceVersion<I>(  \
         *this, _aidl_return);                                                                      \
   }                                                                                                \
   ::ndk::ScopedAStatus BP::getInterfaceHash(std::string* _aidl_return) {                           \
-    return ::aidl::vendor::tavlo::hardware::zeld::frame::Proxy<BP, METHODS>::interfaceHash<I>(     \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::Proxy<BP, METHODS>::interfaceHash<I>(     \
         *this, _aidl_return);                                                                      \
   }                                                                                                \
   ::ndk::ScopedAStatus DEFAULT::getInterfaceVersion(int32_t* _aidl_return) {                       \

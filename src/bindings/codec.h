@@ -30,7 +30,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace aidl::vendor::tavlo::hardware::zeld::frame {
+namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 // ---------------------------------------------------------------------------------------------
 // Kinds of value, told apart at compile time.
@@ -253,4 +253,4 @@ binder_status_t readValue(const AParcel* p, std::shared_ptr<I>* v) {
   return I::readFromParcel(p, v);
 }
 
-}  // namespace aidl::vendor::tavlo::hardware::zeld::frame
+}  // namespace aidl::vendor::tavlo::hardware::zeld::bindings
