@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpCellBatchingCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(ICellBatchingCallback, BpCellBatchingCallback, BnCellBatchingCallback,
-                     ICellBatchingCallbackDefault, kMethods)
+                       ICellBatchingCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

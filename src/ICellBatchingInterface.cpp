@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpCellBatchingInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(ICellBatchingInterface, BpCellBatchingInterface, BnCellBatchingInterface,
-                     ICellBatchingInterfaceDefault, kMethods)
+                       ICellBatchingInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

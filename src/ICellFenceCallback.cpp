@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpCellFenceCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(ICellFenceCallback, BpCellFenceCallback, BnCellFenceCallback,
-                     ICellFenceCallbackDefault, kMethods)
+                       ICellFenceCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

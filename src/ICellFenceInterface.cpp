@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpCellFenceInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(ICellFenceInterface, BpCellFenceInterface, BnCellFenceInterface,
-                     ICellFenceInterfaceDefault, kMethods)
+                       ICellFenceInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpDiagnosticCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IDiagnosticCallback, BpDiagnosticCallback, BnDiagnosticCallback,
-                     IDiagnosticCallbackDefault, kMethods)
+                       IDiagnosticCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

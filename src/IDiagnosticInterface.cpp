@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpDiagnosticInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IDiagnosticInterface, BpDiagnosticInterface, BnDiagnosticInterface,
-                     IDiagnosticInterfaceDefault, kMethods)
+                       IDiagnosticInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

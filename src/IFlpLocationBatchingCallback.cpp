@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpFlpLocationBatchingCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IFlpLocationBatchingCallback, BpFlpLocationBatchingCallback,
-                     BnFlpLocationBatchingCallback, IFlpLocationBatchingCallbackDefault, kMethods)
+                       BnFlpLocationBatchingCallback, IFlpLocationBatchingCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -11,6 +11,7 @@ using Proxy = bindings::Proxy<BpFlpLocationBatchingInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IFlpLocationBatchingInterface, BpFlpLocationBatchingInterface,
-                     BnFlpLocationBatchingInterface, IFlpLocationBatchingInterfaceDefault, kMethods)
+                       BnFlpLocationBatchingInterface, IFlpLocationBatchingInterfaceDefault,
+                       kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

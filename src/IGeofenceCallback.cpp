@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpGeofenceCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IGeofenceCallback, BpGeofenceCallback, BnGeofenceCallback,
-                     IGeofenceCallbackDefault, kMethods)
+                       IGeofenceCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

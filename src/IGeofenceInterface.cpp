@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpGeofenceInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IGeofenceInterface, BpGeofenceInterface, BnGeofenceInterface,
-                     IGeofenceInterfaceDefault, kMethods)
+                       IGeofenceInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

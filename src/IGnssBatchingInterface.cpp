@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpGnssBatchingInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IGnssBatchingInterface, BpGnssBatchingInterface, BnGnssBatchingInterface,
-                     IGnssBatchingInterfaceDefault, kMethods)
+                       IGnssBatchingInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpGnssEEDataCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IGnssEEDataCallback, BpGnssEEDataCallback, BnGnssEEDataCallback,
-                     IGnssEEDataCallbackDefault, kMethods)
+                       IGnssEEDataCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

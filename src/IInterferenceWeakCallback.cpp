@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpInterferenceWeakCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IInterferenceWeakCallback, BpInterferenceWeakCallback,
-                     BnInterferenceWeakCallback, IInterferenceWeakCallbackDefault, kMethods)
+                       BnInterferenceWeakCallback, IInterferenceWeakCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpInterferenceWeakInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IInterferenceWeakInterface, BpInterferenceWeakInterface,
-                     BnInterferenceWeakInterface, IInterferenceWeakInterfaceDefault, kMethods)
+                       BnInterferenceWeakInterface, IInterferenceWeakInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

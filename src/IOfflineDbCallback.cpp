@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpOfflineDbCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IOfflineDbCallback, BpOfflineDbCallback, BnOfflineDbCallback,
-                     IOfflineDbCallbackDefault, kMethods)
+                       IOfflineDbCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

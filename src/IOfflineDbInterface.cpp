@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpOfflineDbInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IOfflineDbInterface, BpOfflineDbInterface, BnOfflineDbInterface,
-                     IOfflineDbInterfaceDefault, kMethods)
+                       IOfflineDbInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = bindings::Proxy<BpPDRInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IPDRInterface, BpPDRInterface, BnPDRInterface, IPDRInterfaceDefault, kMethods)
+ZELD_INTERFACE_MEMBERS(IPDRInterface, BpPDRInterface, BnPDRInterface, IPDRInterfaceDefault,
+                       kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpRemoteVehicleCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IRemoteVehicleCallback, BpRemoteVehicleCallback, BnRemoteVehicleCallback,
-                     IRemoteVehicleCallbackDefault, kMethods)
+                       IRemoteVehicleCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

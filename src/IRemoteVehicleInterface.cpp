@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpRemoteVehicleInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IRemoteVehicleInterface, BpRemoteVehicleInterface, BnRemoteVehicleInterface,
-                     IRemoteVehicleInterfaceDefault, kMethods)
+                       IRemoteVehicleInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -10,6 +10,7 @@ constexpr auto kMethods = std::make_tuple();
 using Proxy = bindings::Proxy<BpSDMInterface, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(ISDMInterface, BpSDMInterface, BnSDMInterface, ISDMInterfaceDefault, kMethods)
+ZELD_INTERFACE_MEMBERS(ISDMInterface, BpSDMInterface, BnSDMInterface, ISDMInterfaceDefault,
+                       kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

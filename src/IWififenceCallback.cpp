@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpWififenceCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IWififenceCallback, BpWififenceCallback, BnWififenceCallback,
-                     IWififenceCallbackDefault, kMethods)
+                       IWififenceCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpWififenceInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IWififenceInterface, BpWififenceInterface, BnWififenceInterface,
-                     IWififenceInterfaceDefault, kMethods)
+                       IWififenceInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpZeldGeofenceCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IZeldGeofenceCallback, BpZeldGeofenceCallback, BnZeldGeofenceCallback,
-                     IZeldGeofenceCallbackDefault, kMethods)
+                       IZeldGeofenceCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

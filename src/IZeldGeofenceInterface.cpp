@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpZeldGeofenceInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IZeldGeofenceInterface, BpZeldGeofenceInterface, BnZeldGeofenceInterface,
-                     IZeldGeofenceInterfaceDefault, kMethods)
+                       IZeldGeofenceInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

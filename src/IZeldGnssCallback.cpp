@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpZeldGnssCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IZeldGnssCallback, BpZeldGnssCallback, BnZeldGnssCallback,
-                     IZeldGnssCallbackDefault, kMethods)
+                       IZeldGnssCallbackDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -11,6 +11,6 @@ using Proxy = bindings::Proxy<BpZeldGnssInterface, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IZeldGnssInterface, BpZeldGnssInterface, BnZeldGnssInterface,
-                     IZeldGnssInterfaceDefault, kMethods)
+                       IZeldGnssInterfaceDefault, kMethods)
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -33,28 +33,24 @@ using bindings::kOneway;
 using bindings::kTwoWay;
 
 constexpr auto kMethods = std::make_tuple(
-    ZELD_METHOD(cleanUpCorvane, 1, kOneway), ZELD_METHOD(getCellBatchingInterface, 2, kTwoWay),
-    ZELD_METHOD(getCellFenceInterface, 3, kTwoWay), ZELD_METHOD(getDiagnosticInterface, 4, kTwoWay),
-    ZELD_METHOD(getExtensionEEData, 5, kTwoWay),
-    ZELD_METHOD(getFlpLocationBatchingInterface, 6, kTwoWay),
-    ZELD_METHOD(getZeldGeofenceInterface, 7, kTwoWay),
-    ZELD_METHOD(getZeldGnssInterface, 8, kTwoWay), ZELD_METHOD(getGeofenceInterface, 9, kTwoWay),
-    ZELD_METHOD(getGnssBatchingInterface, 10, kTwoWay),
-    ZELD_METHOD(getInterferenceWeakInterface, 11, kTwoWay),
-    ZELD_METHOD(getMMInterface, 12, kTwoWay), ZELD_METHOD(getOfflineDbInterface, 13, kTwoWay),
-    ZELD_METHOD(getPDRInterface, 14, kTwoWay), ZELD_METHOD(getRemoteVehicleInterface, 15, kTwoWay),
-    ZELD_METHOD(getSDMInterface, 16, kTwoWay), ZELD_METHOD(getWififenceInterface, 17, kTwoWay),
-    ZELD_METHOD(injectLocation, 18, kOneway), ZELD_METHOD(registerLbsServiceCallback, 19, kTwoWay),
-    ZELD_METHOD(sendBatteryState, 20, kTwoWay), ZELD_METHOD(sendCityCode, 21, kOneway),
-    ZELD_METHOD(sendHDGnssMode, 22, kOneway), ZELD_METHOD(sendHereWifiLocation, 23, kTwoWay),
-    ZELD_METHOD(sendVetraDynamicConfig, 24, kTwoWay), ZELD_METHOD(sendVetraExtraInfo, 25, kTwoWay),
-    ZELD_METHOD(sendKtNLPLocation, 26, kOneway), ZELD_METHOD(sendKtNLPStatus, 27, kOneway),
-    ZELD_METHOD(sendLocationSourceStatus, 28, kOneway),
-    ZELD_METHOD(sendMapMatchingResult, 29, kTwoWay),
-    ZELD_METHOD(sendMapNavigatingState, 30, kTwoWay), ZELD_METHOD(sendMccCode, 31, kOneway),
-    ZELD_METHOD(sendNetworkRoamingState, 32, kTwoWay),
-    ZELD_METHOD(sendQuickTtffLocation, 33, kTwoWay), ZELD_METHOD(sendScreenState, 34, kTwoWay),
-    ZELD_METHOD(sendWlanApLocationInfo, 35, kTwoWay), ZELD_METHOD(getSupportAblity, 36, kTwoWay));
+    ZELD_METHOD(cleanUpCorvane, kOneway), ZELD_METHOD(getCellBatchingInterface, kTwoWay),
+    ZELD_METHOD(getCellFenceInterface, kTwoWay), ZELD_METHOD(getDiagnosticInterface, kTwoWay),
+    ZELD_METHOD(getExtensionEEData, kTwoWay), ZELD_METHOD(getFlpLocationBatchingInterface, kTwoWay),
+    ZELD_METHOD(getZeldGeofenceInterface, kTwoWay), ZELD_METHOD(getZeldGnssInterface, kTwoWay),
+    ZELD_METHOD(getGeofenceInterface, kTwoWay), ZELD_METHOD(getGnssBatchingInterface, kTwoWay),
+    ZELD_METHOD(getInterferenceWeakInterface, kTwoWay), ZELD_METHOD(getMMInterface, kTwoWay),
+    ZELD_METHOD(getOfflineDbInterface, kTwoWay), ZELD_METHOD(getPDRInterface, kTwoWay),
+    ZELD_METHOD(getRemoteVehicleInterface, kTwoWay), ZELD_METHOD(getSDMInterface, kTwoWay),
+    ZELD_METHOD(getWififenceInterface, kTwoWay), ZELD_METHOD(injectLocation, kOneway),
+    ZELD_METHOD(registerLbsServiceCallback, kTwoWay), ZELD_METHOD(sendBatteryState, kTwoWay),
+    ZELD_METHOD(sendCityCode, kOneway), ZELD_METHOD(sendHDGnssMode, kOneway),
+    ZELD_METHOD(sendHereWifiLocation, kTwoWay), ZELD_METHOD(sendVetraDynamicConfig, kTwoWay),
+    ZELD_METHOD(sendVetraExtraInfo, kTwoWay), ZELD_METHOD(sendKtNLPLocation, kOneway),
+    ZELD_METHOD(sendKtNLPStatus, kOneway), ZELD_METHOD(sendLocationSourceStatus, kOneway),
+    ZELD_METHOD(sendMapMatchingResult, kTwoWay), ZELD_METHOD(sendMapNavigatingState, kTwoWay),
+    ZELD_METHOD(sendMccCode, kOneway), ZELD_METHOD(sendNetworkRoamingState, kTwoWay),
+    ZELD_METHOD(sendQuickTtffLocation, kTwoWay), ZELD_METHOD(sendScreenState, kTwoWay),
+    ZELD_METHOD(sendWlanApLocationInfo, kTwoWay), ZELD_METHOD(getSupportAblity, kTwoWay));
 using Proxy = bindings::Proxy<BpZeldLbs, kMethods>;
 }  // namespace
 
@@ -260,7 +256,9 @@ ZELD_INTERFACE_MEMBERS(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods
 ::ndk::ScopedAStatus IZeldLbsDefault::sendBatteryState(int32_t) {
   return bindings::unknownTransaction();
 }
-::ndk::ScopedAStatus IZeldLbsDefault::sendCityCode(int32_t) { return bindings::unknownTransaction(); }
+::ndk::ScopedAStatus IZeldLbsDefault::sendCityCode(int32_t) {
+  return bindings::unknownTransaction();
+}
 ::ndk::ScopedAStatus IZeldLbsDefault::sendHDGnssMode(int32_t) {
   return bindings::unknownTransaction();
 }
@@ -290,7 +288,9 @@ ZELD_INTERFACE_MEMBERS(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods
 ::ndk::ScopedAStatus IZeldLbsDefault::sendMapNavigatingState(int32_t) {
   return bindings::unknownTransaction();
 }
-::ndk::ScopedAStatus IZeldLbsDefault::sendMccCode(int32_t) { return bindings::unknownTransaction(); }
+::ndk::ScopedAStatus IZeldLbsDefault::sendMccCode(int32_t) {
+  return bindings::unknownTransaction();
+}
 ::ndk::ScopedAStatus IZeldLbsDefault::sendNetworkRoamingState(int32_t) {
   return bindings::unknownTransaction();
 }

@@ -10,15 +10,15 @@ using bindings::kOneway;
 using bindings::kTwoWay;
 
 constexpr auto kMethods = std::make_tuple(
-    ZELD_METHOD(arStatusCallback, 1, kTwoWay), ZELD_METHOD(gpsStateCallback, 2, kTwoWay),
-    ZELD_METHOD(onRequestNLPLocation, 3, kOneway), ZELD_METHOD(onSendExcept2Lbs, 4, kOneway),
-    ZELD_METHOD(quickTtffCommandCallback, 5, kTwoWay), ZELD_METHOD(setChrDataCallback, 6, kTwoWay),
-    ZELD_METHOD(wifiCommandCallback, 7, kTwoWay), ZELD_METHOD(wlanScanCommandCallback, 8, kTwoWay));
+    ZELD_METHOD(arStatusCallback, kTwoWay), ZELD_METHOD(gpsStateCallback, kTwoWay),
+    ZELD_METHOD(onRequestNLPLocation, kOneway), ZELD_METHOD(onSendExcept2Lbs, kOneway),
+    ZELD_METHOD(quickTtffCommandCallback, kTwoWay), ZELD_METHOD(setChrDataCallback, kTwoWay),
+    ZELD_METHOD(wifiCommandCallback, kTwoWay), ZELD_METHOD(wlanScanCommandCallback, kTwoWay));
 using Proxy = bindings::Proxy<BpZeldLbsCallback, kMethods>;
 }  // namespace
 
 ZELD_INTERFACE_MEMBERS(IZeldLbsCallback, BpZeldLbsCallback, BnZeldLbsCallback,
-                     IZeldLbsCallbackDefault, kMethods)
+                       IZeldLbsCallbackDefault, kMethods)
 
 ::ndk::ScopedAStatus BpZeldLbsCallback::arStatusCallback(int64_t in_long1, int32_t in_int2,
                                                          int32_t in_int3, int32_t in_int4) {

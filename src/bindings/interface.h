@@ -77,46 +77,47 @@ inline ndk::ScopedAStatus unknownTransaction() {
 // stub's final meta methods, the proxy's constructor and cached meta methods, and the default
 // implementation's meta methods. `METHODS` is the interface's method table. (Members of a class
 // cannot be defined by a template; each line only forwards to the templates above.)
-#define ZELD_INTERFACE_MEMBERS(I, BP, BN, DEFAULT, METHODS)                                          \
-  static_assert(::aidl::vendor::tavlo::hardware::zeld::bindings::codesAreSequential(METHODS),         \
+#define ZELD_INTERFACE_MEMBERS(I, BP, BN, DEFAULT, METHODS)                                        \
+  static_assert(::aidl::vendor::tavlo::hardware::zeld::bindings::codesAreSequential(METHODS),      \
                 "method codes run 1..n in table order");                                           \
   static binder_status_t _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact(                        \
       AIBinder* binder, transaction_code_t code, const AParcel* in, AParcel* out) {                \
-    return ::aidl::vendor::tavlo::hardware::zeld::bindings::dispatch<I, BN, METHODS>(binder, code,    \
-                                                                                  in, out);        \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::dispatch<I, BN, METHODS>(binder, code, \
+                                                                                     in, out);     \
   }                                                                                                \
   const char* I::descriptor = "vendor.tavlo.hardware.zeld." #I;                                    \
   static std::vector<::aidl::vendor::tavlo::hardware::zeld::catalog::Method> describeInterface() { \
-    return ::aidl::vendor::tavlo::hardware::zeld::bindings::describeMethods(METHODS);                 \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::describeMethods(METHODS);              \
   }                                                                                                \
   [[maybe_unused]] static const bool registeredInCatalog =                                         \
-      ::aidl::vendor::tavlo::hardware::zeld::bindings::registerInterface(I::descriptor,               \
-                                                                      describeInterface);          \
+      ::aidl::vendor::tavlo::hardware::zeld::bindings::registerInterface(I::descriptor,            \
+                                                                         describeInterface);       \
   /* Defined at load; the class layer also sets the dump and shell-command callbacks on a class */ \
   /* it got. A null class leaves the interface unable to hand out binders. */                      \
   static AIBinder_Class* const binderClass = ::ndk::ICInterface::defineClass(                      \
       I::descriptor, _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact);                           \
-  const std::string I::hash = ::aidl::vendor::tavlo::hardware::zeld::bindings::kPackageHash;          \
+  const std::string I::hash = ::aidl::vendor::tavlo::hardware::zeld::bindings::kPackageHash;       \
   std::shared_ptr<I> I::default_impl;                                                              \
   I::I() = default;                                                                                \
   I::~I() = default;                                                                               \
   std::shared_ptr<I> I::fromBinder(const ::ndk::SpAIBinder& binder) {                              \
-    return ::aidl::vendor::tavlo::hardware::zeld::bindings::fromBinder<I, BP>(binderClass, binder);   \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::fromBinder<I, BP>(binderClass,         \
+                                                                              binder);             \
   }                                                                                                \
   binder_status_t I::writeToParcel(AParcel* parcel, const std::shared_ptr<I>& instance) {          \
-    return ::aidl::vendor::tavlo::hardware::zeld::bindings::writeReference(parcel, instance);         \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::writeReference(parcel, instance);      \
   }                                                                                                \
   binder_status_t I::readFromParcel(const AParcel* parcel, std::shared_ptr<I>* instance) {         \
-    return ::aidl::vendor::tavlo::hardware::zeld::bindings::readReference(parcel, instance);          \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::readReference(parcel, instance);       \
   }                                                                                                \
   bool I::setDefaultImpl(const std::shared_ptr<I>& impl) {                                         \
-    return ::aidl::vendor::tavlo::hardware::zeld::bindings::setDefaultImpl(impl);                     \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::setDefaultImpl(impl);                  \
   }                                                                                                \
   const std::shared_ptr<I>& I::getDefaultImpl() { return default_impl; }                           \
   BN::BN() = default;                                                                              \
   BN::~BN() = default;                                                                             \
   ::ndk::SpAIBinder BN::createBinder() {                                                           \
-    return ::aidl::vendor::tavlo::hardware::zeld::bindings::createBinder(binderClass, this);          \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::createBinder(binderClass, this);       \
   }                                                                                                \
   ::ndk::ScopedAStatus BN::getInterfaceVersion(int32_t* _aidl_return) {                            \
     *_aidl_return = I::version;                                                                    \
@@ -129,11 +130,11 @@ inline ndk::ScopedAStatus unknownTransaction() {
   BP::BP(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}                                \
   BP::~BP() = default;                                                                             \
   ::ndk::ScopedAStatus BP::getInterfaceVersion(int32_t* _aidl_return) {                            \
-    return ::aidl::vendor::tavlo::hardware::zeld::bindings::Proxy<BP, METHODS>::interfaceVersion<I>(  \
-        *this, _aidl_return);                                                                      \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::Proxy<BP, METHODS>::interfaceVersion<  \
+        I>(*this, _aidl_return);                                                                   \
   }                                                                                                \
   ::ndk::ScopedAStatus BP::getInterfaceHash(std::string* _aidl_return) {                           \
-    return ::aidl::vendor::tavlo::hardware::zeld::bindings::Proxy<BP, METHODS>::interfaceHash<I>(     \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::Proxy<BP, METHODS>::interfaceHash<I>(  \
         *this, _aidl_return);                                                                      \
   }                                                                                                \
   ::ndk::ScopedAStatus DEFAULT::getInterfaceVersion(int32_t* _aidl_return) {                       \

@@ -1,8 +1,8 @@
 // Method tables: one entry per method of an interface, in transaction-code order.
 //
 //   constexpr auto kMethods = std::make_tuple(
-//       ZELD_METHOD(cleanUpCorvane, 1, kOneway),
-//       ZELD_METHOD(getCellBatchingInterface, 2, kTwoWay), ...);
+//       ZELD_METHOD(cleanUpCorvane, kOneway),
+//       ZELD_METHOD(getCellBatchingInterface, kTwoWay), ...);
 //
 // The entry's type carries the member pointer, so argument and result types are read off the
 // method's signature: every parameter is an argument, except a trailing pointer, which is the
@@ -91,9 +91,11 @@ constexpr Method<Member> method(transaction_code_t code, const char* name, CallK
   return Method<Member>{code, name, kind};
 }
 
-// Names a method once: `ZELD_METHOD(sendMccCode, 31, kOneway)` where `Self` is the interface.
-#define ZELD_METHOD(name, code, kind) \
-  ::aidl::vendor::tavlo::hardware::zeld::bindings::method<&Self::name>(code, #name, kind)
+// Names a method once: `ZELD_METHOD(sendMccCode, kOneway)` where `Self` is the interface; the
+// code is the interface header's `TRANSACTION_sendMccCode`.
+#define ZELD_METHOD(name, kind)                                                                  \
+  ::aidl::vendor::tavlo::hardware::zeld::bindings::method<&Self::name>(Self::TRANSACTION_##name, \
+                                                                       #name, kind)
 
 // Codes must run 1..n in table order, as the interface declares its methods.
 template <typename... M>

@@ -85,6 +85,21 @@ bool recordEquals(const R& a, const R& b, const std::tuple<F...>& fields) {
                     fields);
 }
 
+// Field by field in declaration order, the first unequal field deciding, as std::tie compares.
+template <typename R, typename... F>
+bool recordLess(const R& a, const R& b, const std::tuple<F...>& fields) {
+  int order = 0;  // -1 a < b, 1 a > b, 0 equal so far
+  auto compare = [&](const auto& f) {
+    if (a.*(f.member) < b.*(f.member))
+      order = -1;
+    else if (b.*(f.member) < a.*(f.member))
+      order = 1;
+    return order == 0;
+  };
+  std::apply([&](const auto&... f) { (void)(compare(f) && ...); }, fields);
+  return order < 0;
+}
+
 // "Name{field1: value, field2: value}", the form users of generated records know.
 template <typename R, typename... F>
 std::string recordToString(const char* name, const R& record, const std::tuple<F...>& fields) {
@@ -109,19 +124,21 @@ const char* shortName(const char* descriptor);
 
 // Defines the members every record shares from its descriptor and field list `FIELDS`.
 // (Member definitions cannot come from a template; this macro only forwards to the ones above.)
-#define ZELD_RECORD_MEMBERS(TYPE, DESCRIPTOR, FIELDS)                                        \
-  const char* TYPE::descriptor = DESCRIPTOR;                                                 \
-  binder_status_t TYPE::writeToParcel(AParcel* parcel) const {                               \
+#define ZELD_RECORD_MEMBERS(TYPE, DESCRIPTOR, FIELDS)                                           \
+  const char* TYPE::descriptor = DESCRIPTOR;                                                    \
+  binder_status_t TYPE::writeToParcel(AParcel* parcel) const {                                  \
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::writeRecord(parcel, *this, FIELDS); \
-  }                                                                                          \
-  binder_status_t TYPE::readFromParcel(const AParcel* parcel) {                              \
+  }                                                                                             \
+  binder_status_t TYPE::readFromParcel(const AParcel* parcel) {                                 \
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::readRecord(parcel, *this, FIELDS);  \
-  }                                                                                          \
-  bool TYPE::operator==(const TYPE& other) const {                                           \
+  }                                                                                             \
+  bool TYPE::operator==(const TYPE& other) const {                                              \
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::recordEquals(*this, other, FIELDS); \
-  }                                                                                          \
-  bool TYPE::operator!=(const TYPE& other) const { return !(*this == other); }               \
-  std::string TYPE::toString() const {                                                       \
+  }                                                                                             \
+  bool TYPE::operator<(const TYPE& other) const {                                               \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::recordLess(*this, other, FIELDS);   \
+  }                                                                                             \
+  std::string TYPE::toString() const {                                                          \
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::recordToString(                     \
         ::aidl::vendor::tavlo::hardware::zeld::bindings::shortName(descriptor), *this, FIELDS); \
   }

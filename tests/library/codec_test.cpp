@@ -127,7 +127,8 @@ TEST(CodecTest, AllocatorsBoundCountsByDataLeft) {
 
     std::vector<zeld::LppeBitString> records;
     bindings::ArrayTarget<std::vector<zeld::LppeBitString>> recordTarget{&records, parcel.get()};
-    EXPECT_EQ(bindings::recordVectorAllocator<zeld::LppeBitString>(&recordTarget, c.count), c.records);
+    EXPECT_EQ(bindings::recordVectorAllocator<zeld::LppeBitString>(&recordTarget, c.count),
+              c.records);
   }
 }
 

@@ -126,3 +126,32 @@ TEST(RecordTest, RecordsCompareAndPrint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records order as generated records do: field by field in declaration order, the first unequal
+// field deciding; a shorter string sorts first when it is a prefix.
+TEST(RecordTest, ComparisonsGoFieldByFieldInOrder) {
+  struct Case {
+    zeld::LppeBitString a, b;
+    bool less;
+  };
+  const Case cases[] = {
+      {bitString(1, "z"), bitString(2, "a"), true},  // first field decides
+      {bitString(2, "a"), bitString(1, "z"), false},
+      {bitString(1, "a"), bitString(1, "b"), true},  // equal first field: the second decides
+      {bitString(1, "ab"), bitString(1, "a"), false},
+      {bitString(1, "a"), bitString(1, "a"), false},  // equal records
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a.toString() + " vs " + c.b.toString());
+    const bool equal = c.a == c.b;
+    EXPECT_EQ(c.a < c.b, c.less);
+    EXPECT_EQ(c.b > c.a, c.less);
+    EXPECT_EQ(c.a <= c.b, c.less || equal);
+    EXPECT_EQ(c.b >= c.a, c.less || equal);
+    EXPECT_EQ(c.a != c.b, !equal);
+  }
+}
+
+}  // namespace
