@@ -1,0 +1,132 @@
+// Checks of an interface's method table from outside the library: a table of calls written from
+// the interface's documented codes and kinds, run against a recording implementation through a
+// proxy, against the default implementation, and with an implementation that fails.
+#pragma once
+
+#include "recording_impls.h"
+#include "support.h"
+
+#include <android/binder_stability.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zeld_test {
+
+inline constexpr binder_flags_t kTwoWayFlags = 0x10000000;
+inline constexpr binder_flags_t kOnewayFlags = 0x10000001;
+
+template <typename I>
+struct Call {
+  const char* name;
+  uint32_t code;
+  bool oneway;
+  std::function<ndk::ScopedAStatus(I&)> invoke;
+};
+
+// Each call on a proxy sends one transaction with its code and flag word and reaches the method
+// of its name; the default implementation answers -74 for every one; an implementation error
+// comes back for the two-way methods only.
+template <typename Bp, typename Local, typename Default, typename I>
+void expectMethodTable(const std::vector<Call<I>>& calls) {
+  auto local = ndk::SharedRefBase::make<Local>();
+  auto proxy = ndk::SharedRefBase::make<Bp>(local->asBinder());
+  for (const Call<I>& call : calls) {
+    SCOPED_TRACE(call.name);
+    Wiretap tap;
+    EXPECT_TRUE(call.invoke(*proxy).isOk());
+    ASSERT_EQ(tap.sent().size(), 1u);
+    EXPECT_EQ(tap.sent()[0].code, call.code);
+    EXPECT_EQ(tap.sent()[0].flags, call.oneway ? kOnewayFlags : kTwoWayFlags);
+    const std::string last = local->last();
+    EXPECT_EQ(last.substr(0, last.find('(')), call.name);
+  }
+  EXPECT_EQ(local->calls().size(), calls.size());
+
+  auto fallback = ndk::SharedRefBase::make<Default>();
+  for (const Call<I>& call : calls) {
+    SCOPED_TRACE(call.name);
+    EXPECT_EQ(call.invoke(*fallback).getStatus(), STATUS_UNKNOWN_TRANSACTION);
+  }
+
+  local->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificError(3); });
+  for (const Call<I>& call : calls) {
+    SCOPED_TRACE(call.name);
+    ndk::ScopedAStatus status = call.invoke(*proxy);
+    EXPECT_EQ(status.isOk(), call.oneway);
+    if (!call.oneway) {
+      EXPECT_EQ(status.getServiceSpecificError(), 3);
+    }
+  }
+}
+
+// Bytes of the interface token that starts every request to `binder`.
+inline size_t tokenSizeOf(const ndk::SpAIBinder& binder) {
+  ndk::ScopedAParcel request;
+  EXPECT_EQ(AIBinder_prepareTransaction(binder.get(), request.getR()), STATUS_OK);
+  return bytesOf(request.get()).size();
+}
+
+// The argument bytes (after the token) of the one request `send` makes to `binder`.
+inline Bytes argumentsOf(const ndk::SpAIBinder& binder, const std::function<void()>& send) {
+  const size_t token = tokenSizeOf(binder);
+  Wiretap tap;
+  send();
+  EXPECT_EQ(tap.sent().size(), 1u);
+  if (tap.sent().empty()) return {};
+  const Bytes& request = tap.sent()[0].request;
+  return Bytes(request.begin() + static_cast<long>(token), request.end());
+}
+
+// Delivers a request of `code` whose arguments are `arguments` to `binder`, as a peer would, with
+// the two-way flags so that the stub's own answer comes back; the reply's bytes go to `reply`.
+inline binder_status_t deliver(const ndk::SpAIBinder& binder, uint32_t code, const Bytes& arguments,
+                               Bytes* replyBytes = nullptr) {
+  ndk::ScopedAParcel request;
+  binder_status_t status = AIBinder_prepareTransaction(binder.get(), request.getR());
+  if (status != STATUS_OK) return status;
+  for (size_t i = 0; i + 4 <= arguments.size(); i += 4)
+    AParcel_writeInt32(request.get(), wordAt(arguments, i));
+  ndk::ScopedAParcel reply;
+  status = AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR);
+  if (replyBytes != nullptr && reply.get() != nullptr) *replyBytes = bytesOf(reply.get());
+  return status;
+}
+
+// The size word and the bytes that `record`'s writer produces, and whether they read back equal.
+template <typename R>
+struct Written {
+  int32_t sizeWord;
+  size_t bytes;
+  bool readsBackEqual;
+};
+template <typename R>
+Written<R> written(const R& record) {
+  ndk::ScopedAParcel parcel(AParcel_create());
+  EXPECT_EQ(record.writeToParcel(parcel.get()), STATUS_OK);
+  const Bytes bytes = bytesOf(parcel.get());
+  AParcel_setDataPosition(parcel.get(), 0);
+  R back;
+  EXPECT_EQ(back.readFromParcel(parcel.get()), STATUS_OK);
+  return {bytes.size() >= 4 ? wordAt(bytes, 0) : -1, bytes.size(), back == record};
+}
+
+// Reads `bytes` into a default-constructed R: the status, the record's text and where the reader
+// left the parcel.
+struct ReadOutcome {
+  binder_status_t status;
+  std::string text;
+  int32_t endPosition;
+};
+template <typename R>
+ReadOutcome readInto(const Bytes& bytes) {
+  ndk::ScopedAParcel parcel = parcelOf(bytes);
+  R record;
+  const binder_status_t status = record.readFromParcel(parcel.get());
+  return {status, record.toString(), AParcel_getDataPosition(parcel.get())};
+}
+
+}  // namespace zeld_test
