@@ -236,6 +236,7 @@ ndk::ScopedAStatus RecordingFlpLocationBatchingInterface::getBatchSize(char16_t*
 }
 ndk::ScopedAStatus RecordingFlpLocationBatchingInterface::init(
     const std::shared_ptr<zeld::IFlpLocationBatchingCallback>& a, bool* result) {
+  callback.set(a);
   return recordCallWithResult("init", result, a);
 }
 ndk::ScopedAStatus RecordingFlpLocationBatchingInterface::start(
