@@ -277,67 +277,32 @@ TEST(BatchingTest, ResultsDefaultChosenOrUntouched) {
   auto gnssProxy = ndk::SharedRefBase::make<zeld::BpGnssBatchingInterface>(gnss->asBinder());
   auto flpProxy = ndk::SharedRefBase::make<zeld::BpFlpLocationBatchingInterface>(flp->asBinder());
   auto cellProxy = ndk::SharedRefBase::make<zeld::BpCellBatchingInterface>(cell->asBinder());
-
-  struct Case {
-    const char* name;
-    CallLog* log;
-    std::function<void()> choose;
-    std::function<S(int64_t*)> call;  // starts the caller's result at 7 (true for booleans)
-    int64_t chosen;
-  };
-  auto boolResult = [](auto f) {
-    return [f](int64_t* out) {
-      bool r = true;
-      S s = f(&r);
-      *out = r ? 7 : 0;
-      return s;
-    };
-  };
   auto setTrue = [](CallLog* log, const char* name) {
     return [log, name] { log->setResult<bool>(name, true); };
   };
-  const Case cases[] = {
+  expectResults({
       // A 16-bit code unit: 0xFFFF arrives as 65535, not sign-extended.
       {"getBatchSize", flp.get(), [&] { flp->setResult<char16_t>("getBatchSize", 0xFFFF); },
-       [&](int64_t* out) {
-         char16_t r = 7;
-         S s = flpProxy->getBatchSize(&r);
-         *out = r;
-         return s;
-       },
-       65535},
+       resultOf<char16_t>([&](char16_t* r) { return flpProxy->getBatchSize(r); }), 65535},
       {"init", flp.get(), setTrue(flp.get(), "init"),
-       boolResult([&](bool* r) { return flpProxy->init(nullptr, r); }), 7},
+       resultOf<bool>([&](bool* r) { return flpProxy->init(nullptr, r); }), 7},
       {"start", flp.get(), setTrue(flp.get(), "start"),
-       boolResult([&](bool* r) { return flpProxy->start({}, r); }), 7},
+       resultOf<bool>([&](bool* r) { return flpProxy->start({}, r); }), 7},
       {"stop", flp.get(), setTrue(flp.get(), "stop"),
-       boolResult([&](bool* r) { return flpProxy->stop(r); }), 7},
+       resultOf<bool>([&](bool* r) { return flpProxy->stop(r); }), 7},
       {"injectLocation", gnss.get(), setTrue(gnss.get(), "injectLocation"),
-       boolResult([&](bool* r) { return gnssProxy->injectLocation({}, r); }), 7},
+       resultOf<bool>([&](bool* r) { return gnssProxy->injectLocation({}, r); }), 7},
       {"startBatching", gnss.get(), setTrue(gnss.get(), "startBatching"),
-       boolResult([&](bool* r) { return gnssProxy->startBatching(1, {}, r); }), 7},
+       resultOf<bool>([&](bool* r) { return gnssProxy->startBatching(1, {}, r); }), 7},
       {"stopBatching", gnss.get(), setTrue(gnss.get(), "stopBatching"),
-       boolResult([&](bool* r) { return gnssProxy->stopBatching(1, r); }), 7},
+       resultOf<bool>([&](bool* r) { return gnssProxy->stopBatching(1, r); }), 7},
       {"updateBatchingOptions", gnss.get(), setTrue(gnss.get(), "updateBatchingOptions"),
-       boolResult([&](bool* r) { return gnssProxy->updateBatchingOptions(1, {}, r); }), 7},
+       resultOf<bool>([&](bool* r) { return gnssProxy->updateBatchingOptions(1, {}, r); }), 7},
       {"cellBatchingSwitch", cell.get(), setTrue(cell.get(), "cellBatchingSwitch"),
-       boolResult([&](bool* r) { return cellProxy->cellBatchingSwitch({}, r); }), 7},
+       resultOf<bool>([&](bool* r) { return cellProxy->cellBatchingSwitch({}, r); }), 7},
       {"flushCellBatching", cell.get(), setTrue(cell.get(), "flushCellBatching"),
-       boolResult([&](bool* r) { return cellProxy->flushCellBatching(r); }), 7},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    int64_t result = -1;
-    EXPECT_TRUE(c.call(&result).isOk());
-    EXPECT_EQ(result, 0);
-    c.choose();
-    EXPECT_TRUE(c.call(&result).isOk());
-    EXPECT_EQ(result, c.chosen);
-    c.log->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificError(4); });
-    EXPECT_EQ(c.call(&result).getServiceSpecificError(), 4);
-    EXPECT_EQ(result, 7);
-    c.log->answerWith({});
-  }
+       resultOf<bool>([&](bool* r) { return cellProxy->flushCellBatching(r); }), 7},
+  });
 }
 
 // Replies as peers may send them: a getBatchSize word of 0xFFFFFFFF keeps its low 16 bits, and a

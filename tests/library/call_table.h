@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zeld_test {
@@ -127,6 +128,45 @@ ReadOutcome readInto(const Bytes& bytes) {
   R record;
   const binder_status_t status = record.readFromParcel(parcel.get());
   return {status, record.toString(), AParcel_getDataPosition(parcel.get())};
+}
+
+// A method with a result, for checking what the caller's result holds: `call` starts it at 7
+// (true for a boolean), calls, and reports it widened; `choose` makes the implementation answer
+// `chosen`.
+struct ResultCase {
+  const char* name;
+  CallLog* log;
+  std::function<void()> choose;
+  std::function<ndk::ScopedAStatus(int64_t*)> call;
+  int64_t chosen;
+};
+
+template <typename R, typename F>
+std::function<ndk::ScopedAStatus(int64_t*)> resultOf(F call) {
+  return [call](int64_t* out) {
+    R result = static_cast<R>(7);
+    ndk::ScopedAStatus status = call(&result);
+    *out = std::is_same_v<R, bool> ? (result ? 7 : 0) : static_cast<int64_t>(result);
+    return status;
+  };
+}
+
+// Unset by the implementation, the result is its default; chosen, it arrives; after an error,
+// the caller's own value is left untouched.
+inline void expectResults(const std::vector<ResultCase>& cases) {
+  for (const ResultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int64_t result = -1;
+    EXPECT_TRUE(c.call(&result).isOk());
+    EXPECT_EQ(result, 0);
+    c.choose();
+    EXPECT_TRUE(c.call(&result).isOk());
+    EXPECT_EQ(result, c.chosen);
+    c.log->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificError(4); });
+    EXPECT_EQ(c.call(&result).getServiceSpecificError(), 4);
+    EXPECT_EQ(result, 7);
+    c.log->answerWith({});
+  }
 }
 
 }  // namespace zeld_test

@@ -425,62 +425,27 @@ TEST(FencesTest, ResultsDefaultChosenOrUntouched) {
   auto cellProxy = ndk::SharedRefBase::make<zeld::BpCellFenceInterface>(cell->asBinder());
   auto wifiProxy = ndk::SharedRefBase::make<zeld::BpWififenceInterface>(wifi->asBinder());
 
-  struct Case {
-    const char* name;
-    CallLog* log;
-    std::function<void()> choose;
-    std::function<S(int64_t*)> call;  // starts the caller's result at 7 (true for booleans)
-    int64_t chosen;
-  };
-  auto intResult = [](auto f) {
-    return [f](int64_t* out) {
-      int32_t r = 7;
-      S s = f(&r);
-      *out = r;
-      return s;
-    };
-  };
-  auto boolResult = [](auto f) {
-    return [f](int64_t* out) {
-      bool r = true;
-      S s = f(&r);
-      *out = r ? 7 : 0;
-      return s;
-    };
-  };
-  const Case cases[] = {
+  expectResults({
       {"fused getGeofenceStatus", fused.get(),
        [&] { fused->setResult<int32_t>("getGeofenceStatus", -5); },
-       intResult([&](int32_t* r) { return fusedProxy->getGeofenceStatus(1, r); }), -5},
+       resultOf<int32_t>([&](int32_t* r) { return fusedProxy->getGeofenceStatus(1, r); }), -5},
       {"plain getGeofenceStatus", plain.get(),
        [&] { plain->setResult<int32_t>("getGeofenceStatus", 0x7fffffff); },
-       intResult([&](int32_t* r) { return plainProxy->getGeofenceStatus(1, r); }), 0x7fffffff},
+       resultOf<int32_t>([&](int32_t* r) { return plainProxy->getGeofenceStatus(1, r); }),
+       0x7fffffff},
       {"getWififenceState", wifi.get(), [&] { wifi->setResult<int32_t>("getWififenceState", 3); },
-       intResult([&](int32_t* r) { return wifiProxy->getWififenceState(1, r); }), 3},
+       resultOf<int32_t>([&](int32_t* r) { return wifiProxy->getWififenceState(1, r); }), 3},
       {"cellTrajectorySwitch", cell.get(),
-       [&] { cell->setResult<bool>("cellTrajectorySwitch", true); }, boolResult([&](bool* r) {
+       [&] { cell->setResult<bool>("cellTrajectorySwitch", true); }, resultOf<bool>([&](bool* r) {
          return cellProxy->cellTrajectorySwitch(CF::CellFenceSwitchStatus{}, r);
        }),
        7},
       {"injectGnssFenceResult", cell.get(),
        [&] { cell->setResult<bool>("injectGnssFenceResult", true); },
-       boolResult([&](bool* r) { return cellProxy->injectGnssFenceResult({}, r); }), 7},
+       resultOf<bool>([&](bool* r) { return cellProxy->injectGnssFenceResult({}, r); }), 7},
       {"requestTrajectory", cell.get(), [&] { cell->setResult<bool>("requestTrajectory", true); },
-       boolResult([&](bool* r) { return cellProxy->requestTrajectory(r); }), 7},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    int64_t result = -1;
-    EXPECT_TRUE(c.call(&result).isOk());
-    EXPECT_EQ(result, 0);
-    c.choose();
-    EXPECT_TRUE(c.call(&result).isOk());
-    EXPECT_EQ(result, c.chosen);
-    c.log->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificError(4); });
-    EXPECT_EQ(c.call(&result).getServiceSpecificError(), 4);
-    EXPECT_EQ(result, 7);
-    c.log->answerWith({});
-  }
+       resultOf<bool>([&](bool* r) { return cellProxy->requestTrajectory(r); }), 7},
+  });
 }
 
 TEST(FencesTest, ErrorRepliesCarryTheStatusHeaderAlone) {
