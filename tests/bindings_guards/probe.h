@@ -1,4 +1,4 @@
-// A two-method interface and a two-field record for the compile-failure tests: each test source
+// A two-method interface and a small record for the compile-failure tests: each test source
 // states the probe's method table or a record's field list with one mistake, and the build must
 // stop at that mistake with one static_assert. well_formed.cpp states them correctly.
 #pragma once
@@ -80,6 +80,19 @@ class BnProbe : public ::ndk::BnCInterface<IProbe> {
 
  protected:
   ::ndk::SpAIBinder createBinder() override;
+};
+
+// value3 has no wire form (the package has no unsigned types); only the failing source lists it.
+struct ProbeRecord {
+  int32_t value1 = 0;
+  std::string value2;
+  uint32_t value3 = 0;
+  static const char* descriptor;
+  binder_status_t readFromParcel(const AParcel* parcel);
+  binder_status_t writeToParcel(AParcel* parcel) const;
+  bool operator==(const ProbeRecord& other) const;
+  bool operator<(const ProbeRecord& other) const;
+  std::string toString() const;
 };
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -14,17 +14,6 @@ using Proxy = bindings::Proxy<BpProbe, kMethods>;
 
 PROBE_MEMBERS
 
-struct ProbeRecord {
-  int32_t value1 = 0;
-  std::string value2;
-  static const char* descriptor;
-  binder_status_t readFromParcel(const AParcel* parcel);
-  binder_status_t writeToParcel(AParcel* parcel) const;
-  bool operator==(const ProbeRecord& other) const;
-  bool operator<(const ProbeRecord& other) const;
-  std::string toString() const;
-};
-
 namespace {
 constexpr auto kFields = [] {
   using Self = ProbeRecord;
