@@ -27,7 +27,9 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
@@ -252,5 +254,32 @@ template <typename I>
 binder_status_t readValue(const AParcel* p, std::shared_ptr<I>* v) {
   return I::readFromParcel(p, v);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Sequences of values: argument lists and record fields.
+
+// Runs `step(item)` on each item of the tuple `items` in order until one returns a code other
+// than STATUS_OK, and returns that code (STATUS_OK when every step succeeded). This is the one
+// spelling of "the first failure ends it" for argument lists and field lists.
+template <typename Items, typename Step>
+binder_status_t untilFailure(Items&& items, Step&& step) {
+  binder_status_t status = STATUS_OK;
+  std::apply([&](auto&&... item) { (void)(((status = step(item)) == STATUS_OK) && ...); },
+             std::forward<Items>(items));
+  return status;
+}
+
+// True when T has a wire form above: a codec pair reads and writes exactly this type. Checked
+// where a type is named (a record's field list, a method table) so that a type without one is
+// reported there, by name, instead of as a failed overload deep in this file.
+template <typename T, typename = void>
+struct HasWireForm : std::false_type {};
+template <typename T>
+struct HasWireForm<
+    T, std::void_t<decltype(readValue(std::declval<const AParcel*>(), std::declval<T*>())),
+                   decltype(writeValue(std::declval<AParcel*>(), std::declval<const T&>()))>>
+    : std::true_type {};
+template <typename T>
+inline constexpr bool kHasWireForm = HasWireForm<T>::value;
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

@@ -78,8 +78,9 @@ inline ndk::ScopedAStatus unknownTransaction() {
 // implementation's meta methods. `METHODS` is the interface's method table. (Members of a class
 // cannot be defined by a template; each line only forwards to the templates above.)
 #define ZELD_INTERFACE_MEMBERS(I, BP, BN, DEFAULT, METHODS)                                        \
-  static_assert(::aidl::vendor::tavlo::hardware::zeld::bindings::codesAreSequential(METHODS),      \
-                "method codes run 1..n in table order");                                           \
+  [[maybe_unused]] static constexpr bool codesCheckedInOrder =                                     \
+      ::aidl::vendor::tavlo::hardware::zeld::bindings::checkCodeOrder<                             \
+          ::aidl::vendor::tavlo::hardware::zeld::bindings::FirstOutOfOrder<METHODS>::type>();      \
   static binder_status_t _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact(                        \
       AIBinder* binder, transaction_code_t code, const AParcel* in, AParcel* out) {                \
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::dispatch<I, BN, METHODS>(binder, code, \

@@ -75,6 +75,16 @@ struct Signature {
   using Result = typename ResultOf<Params>::type;
 };
 
+// The first N items of a tuple, as references: a call's arguments without its result pointer.
+template <size_t N, typename Tuple, size_t... I>
+auto leadingItems(const Tuple& items, std::index_sequence<I...>) {
+  return std::forward_as_tuple(std::get<I>(items)...);
+}
+template <size_t N, typename Tuple>
+auto leading(const Tuple& items) {
+  return leadingItems<N>(items, std::make_index_sequence<N>{});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Entries.
 
@@ -92,21 +102,72 @@ constexpr Method<Member> method(transaction_code_t code, const char* name, CallK
 }
 
 // Names a method once: `ZELD_METHOD(sendMccCode, kOneway)` where `Self` is the interface; the
-// code is the interface header's `TRANSACTION_sendMccCode`.
-#define ZELD_METHOD(name, kind)                                                                  \
-  ::aidl::vendor::tavlo::hardware::zeld::bindings::method<&Self::name>(Self::TRANSACTION_##name, \
-                                                                       #name, kind)
+// code is the interface header's `TRANSACTION_sendMccCode`. A oneway call has no reply to carry
+// a result, so an entry that marks a method with a result oneway stops the build here, by name.
+#define ZELD_METHOD(name, kind)                                                                   \
+  [] {                                                                                            \
+    static_assert(                                                                                \
+        kind == ::aidl::vendor::tavlo::hardware::zeld::bindings::kTwoWay ||                       \
+            !::aidl::vendor::tavlo::hardware::zeld::bindings::Signature<&Self::name>::kHasResult, \
+        "method " #name                                                                           \
+        " has a result, and a oneway call has no reply to carry it: "                             \
+        "mark it kTwoWay in the method table");                                                   \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::method<&Self::name>(                  \
+        Self::TRANSACTION_##name, #name, kind);                                                   \
+  }()
 
-// Codes must run 1..n in table order, as the interface declares its methods.
+// ---------------------------------------------------------------------------------------------
+// Checks on a whole table, each reported as one static_assert whose condition names the method.
+
+// Whether `Member` has an entry in the table of type `Table`.
+template <auto Member, typename Table>
+struct InTable;
+template <auto Member, typename... M>
+struct InTable<Member, std::tuple<M...>>
+    : std::bool_constant<(std::is_same_v<M, Method<Member>> || ...)> {};
+template <auto Member, typename Table>
+inline constexpr bool methodIsInItsTable = InTable<Member, std::decay_t<Table>>::value;
+
+// Codes must run 1..n in table order, as the interface declares its methods: the index of the
+// first entry whose code is not its position, or the table's size when every code is.
 template <typename... M>
-constexpr bool codesAreSequential(const std::tuple<M...>& table) {
-  bool ok = true;
-  transaction_code_t expected = FIRST_CALL_TRANSACTION;
-  std::apply([&](const auto&... m) { ((ok = ok && m.code == expected++), ...); }, table);
-  return ok;
+constexpr size_t firstCodeOutOfOrder(const std::tuple<M...>& table) {
+  size_t index = 0;
+  bool inOrder = true;
+  std::apply(
+      [&](const auto&... m) {
+        ((inOrder = inOrder && m.code == FIRST_CALL_TRANSACTION + index, index += inOrder), ...);
+      },
+      table);
+  return index;
 }
 
-// The table entry of `Member`; a member that is not in the table does not compile.
+// The entry of the first code out of order, or `CodesInOrder`; its name is what a failed check
+// shows.
+struct CodesInOrder {};
+template <const auto& Table, size_t Index = firstCodeOutOfOrder(Table),
+          bool kPastEnd = (Index == std::tuple_size_v<std::decay_t<decltype(Table)>>)>
+struct FirstOutOfOrder {
+  using type = std::tuple_element_t<Index, std::decay_t<decltype(Table)>>;
+};
+template <const auto& Table, size_t Index>
+struct FirstOutOfOrder<Table, Index, true> {
+  using type = CodesInOrder;
+};
+template <typename Entry>
+inline constexpr bool codeFollowsTheOneBefore = std::is_same_v<Entry, CodesInOrder>;
+
+// Stops the build when `Entry`, the result of FirstOutOfOrder, names a method; a template, so
+// that the compiler shows which.
+template <typename Entry>
+constexpr bool checkCodeOrder() {
+  static_assert(codeFollowsTheOneBefore<Entry>,
+                "method codes must run 1..n in table order: list the methods in the order of "
+                "their TRANSACTION_ codes, and leave none out before this one");
+  return true;
+}
+
+// The table entry of `Member`.
 template <auto Member, typename Table>
 constexpr const Method<Member>& entryOf(const Table& table) {
   return std::get<Method<Member>>(table);

@@ -27,14 +27,6 @@ inline ndk::ScopedAStatus statusOf(binder_status_t code) {
   return ndk::ScopedAStatus::fromStatus(code);
 }
 
-template <typename Values, size_t... I>
-binder_status_t writeArguments([[maybe_unused]] AParcel* p, [[maybe_unused]] const Values& values,
-                               std::index_sequence<I...>) {
-  binder_status_t status = STATUS_OK;
-  (void)(((status = writeValue(p, std::get<I>(values))) == STATUS_OK) && ...);
-  return status;
-}
-
 // How a call ended, for the meta methods that must not cache a delegated answer.
 enum class Answered { kByPeer, kByDefault, kNot };
 
@@ -50,7 +42,8 @@ ndk::ScopedAStatus transact(const ndk::SpAIBinder& binder, transaction_code_t co
   ndk::ScopedAParcel request;
   binder_status_t status = AIBinder_prepareTransaction(binder.get(), request.getR());
   if (status != STATUS_OK) return statusOf(status);
-  status = writeArguments(request.get(), values, std::make_index_sequence<Sig::kArgCount>{});
+  status = untilFailure(leading<Sig::kArgCount>(values),
+                        [&](const auto& argument) { return writeValue(request.get(), argument); });
   if (status != STATUS_OK) return statusOf(status);
 
   ndk::ScopedAParcel reply;
@@ -79,11 +72,20 @@ ndk::ScopedAStatus transact(const ndk::SpAIBinder& binder, transaction_code_t co
 // The proxy half of interface `Bp`'s bindings; `Table` is the interface's method table.
 template <typename Bp, const auto& Table>
 struct Proxy {
+  // A proxy method whose entry is missing stops the build here, once, with its name in the
+  // condition; the call then compiles to nothing so that no second error follows.
   template <auto Member, typename... Params>
   static ndk::ScopedAStatus call(Bp& proxy, const Params&... params) {
-    constexpr const auto& entry = entryOf<Member>(Table);
-    Answered answered;
-    return transact<Member>(proxy.asBinder(), entry.code, entry.kind, &answered, params...);
+    static_assert(methodIsInItsTable<Member, decltype(Table)>,
+                  "this method has no entry in its interface's method table: add "
+                  "ZELD_METHOD(<method>, kTwoWay or kOneway) at the place of its code");
+    if constexpr (methodIsInItsTable<Member, decltype(Table)>) {
+      constexpr const auto& entry = entryOf<Member>(Table);
+      Answered answered;
+      return transact<Member>(proxy.asBinder(), entry.code, entry.kind, &answered, params...);
+    } else {
+      return statusOf(STATUS_UNKNOWN_TRANSACTION);
+    }
   }
 
   // Asks the peer once; a value of -1 or a delegated answer leaves the cache unset.

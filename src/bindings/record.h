@@ -34,8 +34,23 @@ constexpr Field<R, T> field(const char* name, T R::*member) {
 }
 
 // Names a field once: `ZELD_FIELD(value1)` inside a field list where `Self` is the record.
-#define ZELD_FIELD(member) \
-  ::aidl::vendor::tavlo::hardware::zeld::bindings::field(#member, &Self::member)
+// A field whose type has no wire form (codec.h) stops the build here, by name; the list then
+// holds a stand-in int field in its place, so that the one error is all the build reports.
+#define ZELD_FIELD(member)                                                                    \
+  [] {                                                                                        \
+    using FieldType = decltype(Self::member);                                                 \
+    static_assert(::aidl::vendor::tavlo::hardware::zeld::bindings::kHasWireForm<FieldType>,   \
+                  "field " #member                                                            \
+                  " has a type with no wire form: use one that codec.h "                      \
+                  "encodes (int, long, float, double, boolean, byte, char, String, int[], "   \
+                  "byte[], byte[N], an int enum, a record, a record[], an interface)");       \
+    if constexpr (::aidl::vendor::tavlo::hardware::zeld::bindings::kHasWireForm<FieldType>) { \
+      return ::aidl::vendor::tavlo::hardware::zeld::bindings::field(#member, &Self::member);  \
+    } else {                                                                                  \
+      return ::aidl::vendor::tavlo::hardware::zeld::bindings::Field<Self, int32_t>{#member,   \
+                                                                                   nullptr};  \
+    }                                                                                         \
+  }()
 
 // ---------------------------------------------------------------------------------------------
 
@@ -44,11 +59,7 @@ binder_status_t writeRecord(AParcel* p, const R& record, const std::tuple<F...>&
   const int32_t start = AParcel_getDataPosition(p);
   binder_status_t status = AParcel_writeInt32(p, 0);
   if (status != STATUS_OK) return status;
-  std::apply(
-      [&](const auto&... f) {
-        (void)(((status = writeValue(p, record.*(f.member))) == STATUS_OK) && ...);
-      },
-      fields);
+  status = untilFailure(fields, [&](const auto& f) { return writeValue(p, record.*(f.member)); });
   if (status != STATUS_OK) return status;
   // The size is patched in place; these three calls cannot fail on a parcel just written.
   const int32_t end = AParcel_getDataPosition(p);
@@ -67,13 +78,12 @@ binder_status_t readRecord(const AParcel* p, R& record, const std::tuple<F...>& 
   if (size < 4) return STATUS_BAD_VALUE;
   if (start > std::numeric_limits<int32_t>::max() - size) return STATUS_BAD_VALUE;
 
-  // Reads one field if it starts inside the envelope; false ends the field list.
-  auto readIfInside = [&](const auto& f) {
-    if (AParcel_getDataPosition(p) - start >= size) return false;
-    status = readValue(p, &(record.*(f.member)));
-    return status == STATUS_OK;
-  };
-  std::apply([&](const auto&... f) { (void)(readIfInside(f) && ...); }, fields);
+  // A field that starts at or past the envelope's end is not there: it keeps its value, and so
+  // does every field after it, since reading nothing leaves the position where it was.
+  status = untilFailure(fields, [&](const auto& f) -> binder_status_t {
+    if (AParcel_getDataPosition(p) - start >= size) return STATUS_OK;
+    return readValue(p, &(record.*(f.member)));
+  });
   if (status != STATUS_OK) return status;
   AParcel_setDataPosition(p, start + size);
   return STATUS_OK;

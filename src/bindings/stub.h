@@ -22,18 +22,10 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
-template <typename Values, size_t... I>
-binder_status_t readArguments([[maybe_unused]] const AParcel* p, [[maybe_unused]] Values& values,
-                              std::index_sequence<I...>) {
-  binder_status_t status = STATUS_OK;
-  (void)(((status = readValue(p, &std::get<I>(values))) == STATUS_OK) && ...);
-  return status;
-}
-
 // Reads the arguments of `Member` from `in` in order; the first failing read ends it with its code.
 template <auto Member>
 binder_status_t decodeArguments(const AParcel* in, typename Signature<Member>::Args* args) {
-  return readArguments(in, *args, std::make_index_sequence<Signature<Member>::kArgCount>{});
+  return untilFailure(*args, [&](auto& argument) { return readValue(in, &argument); });
 }
 
 struct NoResult {};
