@@ -11,10 +11,9 @@ namespace {
 using ::aidl::android::hardware::gnss::ElapsedRealtime;
 using ::aidl::android::hardware::gnss::GnssLocation;
 
-constexpr auto kElapsedRealtimeFields =
-    std::make_tuple(field("flags", &ElapsedRealtime::flags),
-                    field("timestampNs", &ElapsedRealtime::timestampNs),
-                    field("timeUncertaintyNs", &ElapsedRealtime::timeUncertaintyNs));
+constexpr auto kElapsedRealtimeFields = std::make_tuple(
+    field("flags", &ElapsedRealtime::flags), field("timestampNs", &ElapsedRealtime::timestampNs),
+    field("timeUncertaintyNs", &ElapsedRealtime::timeUncertaintyNs));
 
 constexpr auto kGnssLocationFields = std::make_tuple(
     field("gnssLocationFlags", &GnssLocation::gnssLocationFlags),

@@ -135,7 +135,9 @@ struct ValueKind<int8_t> : IntegerKind<int8_t, INT8_MIN, UINT8_MAX> {
 // The elements of byte[] and byte[N]: read and written only with their array.
 template <>
 struct ValueKind<uint8_t> : IntegerKind<uint8_t, INT8_MIN, UINT8_MAX> {
-  static catalog::Type describe() { return plainType(catalog::Kind::kByte, "byte", nullptr, nullptr); }
+  static catalog::Type describe() {
+    return plainType(catalog::Kind::kByte, "byte", nullptr, nullptr);
+  }
 };
 template <typename E>
 struct ValueKind<E, std::enable_if_t<std::is_enum_v<E>>> : IntegerKind<E, INT32_MIN, INT32_MAX> {
@@ -175,8 +177,7 @@ struct ValueKind<bool> {
 template <>
 struct ValueKind<std::string> {
   static catalog::Type describe() {
-    return plainType(catalog::Kind::kString, "String", readAs<std::string>,
-                     writeAs<std::string>);
+    return plainType(catalog::Kind::kString, "String", readAs<std::string>, writeAs<std::string>);
   }
   static void toValue(const std::string& object, catalog::Value* value) { value->text = object; }
   static bool fromValue(const catalog::Value& value, std::string* object) {
@@ -203,15 +204,8 @@ template <typename T>
 struct ValueKind<std::vector<T>> {
   static catalog::Type describe() {
     const catalog::Type& element = typeOf<T>();
-    return catalog::Type{catalog::Kind::kArray,
-                         element.name + "[]",
-                         "",
-                         &element,
-                         0,
-                         {},
-                         false,
-                         readAs<std::vector<T>>,
-                         writeAs<std::vector<T>>};
+    return catalog::Type{catalog::Kind::kArray,  element.name + "[]",    "", &element, 0, {}, false,
+                         readAs<std::vector<T>>, writeAs<std::vector<T>>};
   }
   static void toValue(const std::vector<T>& objects, catalog::Value* value) {
     itemsToValue(objects, value);
@@ -289,9 +283,7 @@ void recordToValue(const void* record, catalog::Value* value) {
   const R& object = *static_cast<const R*>(record);
   value->items.clear();
   std::apply(
-      [&](const auto&... f) {
-        (toValue(object.*(f.member), &value->items.emplace_back()), ...);
-      },
+      [&](const auto&... f) { (toValue(object.*(f.member), &value->items.emplace_back()), ...); },
       Fields);
 }
 
@@ -301,7 +293,9 @@ bool recordFromValue(const catalog::Value& value, void* record) {
   if (value.items.size() != std::tuple_size_v<std::decay_t<decltype(Fields)>>) return false;
   size_t index = 0;
   return std::apply(
-      [&](const auto&... f) { return (fromValue(value.items[index++], &(object.*(f.member))) && ...); },
+      [&](const auto&... f) {
+        return (fromValue(value.items[index++], &(object.*(f.member))) && ...);
+      },
       Fields);
 }
 
@@ -338,13 +332,12 @@ RecordDescription describeRecord(const char* descriptor, bool opaque) {
 
 // Defines recordDescription<TYPE>() from the record's field list; used by ZELD_RECORD_MEMBERS
 // and for the platform's records.
-#define ZELD_RECORD_DESCRIPTION(TYPE, FIELDS, OPAQUE)                                         \
-  template <>                                                                                 \
-  const ::aidl::vendor::tavlo::hardware::zeld::bindings::RecordDescription&                   \
-  aidl::vendor::tavlo::hardware::zeld::bindings::recordDescription<TYPE>() {                  \
-    static const ::aidl::vendor::tavlo::hardware::zeld::bindings::RecordDescription           \
-        description = ::aidl::vendor::tavlo::hardware::zeld::bindings::describeRecord<TYPE,   \
-                                                                                     FIELDS>( \
-            TYPE::descriptor, OPAQUE);                                                        \
-    return description;                                                                       \
+#define ZELD_RECORD_DESCRIPTION(TYPE, FIELDS, OPAQUE)                                             \
+  template <>                                                                                     \
+  const ::aidl::vendor::tavlo::hardware::zeld::bindings::RecordDescription&                       \
+  aidl::vendor::tavlo::hardware::zeld::bindings::recordDescription<TYPE>() {                      \
+    static const ::aidl::vendor::tavlo::hardware::zeld::bindings::RecordDescription description = \
+        ::aidl::vendor::tavlo::hardware::zeld::bindings::describeRecord<TYPE, FIELDS>(            \
+            TYPE::descriptor, OPAQUE);                                                            \
+    return description;                                                                           \
   }
