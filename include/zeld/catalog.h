@@ -103,6 +103,9 @@ struct Method {
   // Reads a two-way reply from its start: `status` gets the status header's description ("ok"
   // or the error), `result` the result's text when the status is ok and the method has one.
   binder_status_t (*decodeReply)(const AParcel* reply, std::string* status, std::string* result);
+  // Calls the method through the interface's own proxy class on `binder` (a binder of another
+  // process), every argument at its default: the status the proxy returned, as a code.
+  binder_status_t (*callThroughProxy)(AIBinder* binder);
 
   // Writes the arguments (one value per argument) after the interface token, as the proxy does.
   binder_status_t writeArguments(AParcel* request, const std::vector<Value>& values) const;

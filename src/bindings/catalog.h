@@ -60,6 +60,27 @@ binder_status_t decodeReplyText(const AParcel* reply, std::string* statusOut,
   return STATUS_OK;
 }
 
+template <auto Member>
+binder_status_t callThroughProxyWithDefaults(AIBinder* binder) {
+  using Sig = Signature<Member>;
+  AIBinder_incStrong(binder);
+  const std::shared_ptr<typename Sig::Interface> proxy =
+      Sig::Interface::fromBinder(ndk::SpAIBinder(binder));
+  if (!proxy) return STATUS_BAD_TYPE;
+  typename Sig::Args args{};
+  std::conditional_t<Sig::kHasResult, typename Sig::Result, NoResult> result{};
+  const ndk::ScopedAStatus status = std::apply(
+      [&](const auto&... a) {
+        if constexpr (Sig::kHasResult) {
+          return (proxy.get()->*Member)(a..., &result);
+        } else {
+          return (proxy.get()->*Member)(a...);
+        }
+      },
+      args);
+  return status.getStatus();
+}
+
 template <typename Entry>
 catalog::Method describeMethod(const Entry& entry) {
   using Sig = Signature<Entry::kMember>;
@@ -72,7 +93,8 @@ catalog::Method describeMethod(const Entry& entry) {
                     nullptr,
                     flagsFor(entry.kind),
                     decodeArgumentsText<Entry::kMember>,
-                    decodeReplyText<Entry::kMember>};
+                    decodeReplyText<Entry::kMember>,
+                    callThroughProxyWithDefaults<Entry::kMember>};
   for (const catalog::Type* type : m.arguments) m.argumentTypes.push_back(type->name);
   if constexpr (Sig::kHasResult) {
     m.result = &typeOf<typename Sig::Result>();
