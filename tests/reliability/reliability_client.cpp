@@ -148,8 +148,7 @@ int main(int argc, char** argv) {
   const bool victim = argc == 3 && std::strcmp(argv[1], "victim") == 0;
   const bool load = argc == 5 && std::strcmp(argv[1], "load") == 0;
   if (!victim && !load) {
-    std::fprintf(stderr,
-                 "usage: %s victim <instance> | load <instance> <threads> <iterations>\n",
+    std::fprintf(stderr, "usage: %s victim <instance> | load <instance> <threads> <iterations>\n",
                  argv[0]);
     return 2;
   }

@@ -7,8 +7,8 @@ using transport_test::serviceClass;
 
 binder_status_t writeStats(AParcel* out, const Stats& s) {
   binder_status_t status = STATUS_OK;
-  for (int32_t value : {s.connections, s.nodes, s.proxies, s.held_callbacks, s.live_sinks,
-                        s.open_fds}) {
+  for (int32_t value :
+       {s.connections, s.nodes, s.proxies, s.held_callbacks, s.live_sinks, s.open_fds}) {
     if ((status = AParcel_writeInt32(out, value)) != STATUS_OK) return status;
   }
   for (int64_t value : {s.rss_kb, s.heap_bytes, s.transactions}) {

@@ -309,8 +309,8 @@ TEST_F(ReliabilityTest, ManyClientsAtOnceLoseNoCallAndKeepTheDaemonsMemoryFlat) 
                                                   std::to_string(kThreads),
                                                   std::to_string(iterations)});
   }
-  const Stats early = statsWhen(
-      [&](const Stats& s) { return s.transactions >= baseline.transactions + 1000; });
+  const Stats early =
+      statsWhen([&](const Stats& s) { return s.transactions >= baseline.transactions + 1000; });
   const Stats late = statsWhen([&](const Stats& s) {
     return s.transactions >= baseline.transactions + (expected - baseline.transactions) * 9 / 10;
   });
@@ -327,7 +327,8 @@ TEST_F(ReliabilityTest, ManyClientsAtOnceLoseNoCallAndKeepTheDaemonsMemoryFlat) 
       "early: %s\nlate:  %s\nafter: %s\n",
       processes, kThreads, iterations,
       static_cast<long long>(after.transactions - baseline.transactions),
-      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()),
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()),
       describe(early).c_str(), describe(late).c_str(), describe(after).c_str());
 }
 
