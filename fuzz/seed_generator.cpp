@@ -58,7 +58,8 @@ std::vector<uint8_t> defaultReply(const catalog::Method& method) {
   const ndk::ScopedAParcel reply(AParcel_create());
   const ndk::ScopedAStatus ok = ndk::ScopedAStatus::ok();
   AParcel_writeStatusHeader(reply.get(), ok.get());
-  if (method.result != nullptr) method.result->write(reply.get(), catalog::defaultValue(*method.result));
+  if (method.result != nullptr)
+    method.result->write(reply.get(), catalog::defaultValue(*method.result));
   return zeld_fuzz::bytesOf(reply.get());
 }
 
