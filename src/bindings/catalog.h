@@ -4,6 +4,7 @@
 #include "bindings/method.h"
 #include "bindings/stub.h"
 #include "bindings/text.h"
+#include "bindings/types.h"
 
 #include <zeld/catalog.h>
 
@@ -17,77 +18,9 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
-// The name of an enumeration, given where it is declared; enumerations carry no descriptor.
-template <typename E>
-struct EnumName {
-  static constexpr const char* value = "enum";
-};
-
-// The type's name without its package prefix: "NlpLocation", "IGeofenceInterface.Point".
-std::string typeNameFromDescriptor(const char* descriptor);
-
-template <typename T>
-struct TypeName {
-  static std::string get() {
-    if constexpr (std::is_enum_v<T>) {
-      return EnumName<T>::value;
-    } else {
-      return typeNameFromDescriptor(T::descriptor);
-    }
-  }
-};
-template <>
-struct TypeName<int32_t> {
-  static std::string get() { return "int"; }
-};
-template <>
-struct TypeName<int64_t> {
-  static std::string get() { return "long"; }
-};
-template <>
-struct TypeName<float> {
-  static std::string get() { return "float"; }
-};
-template <>
-struct TypeName<double> {
-  static std::string get() { return "double"; }
-};
-template <>
-struct TypeName<bool> {
-  static std::string get() { return "boolean"; }
-};
-template <>
-struct TypeName<int8_t> {
-  static std::string get() { return "byte"; }
-};
-template <>
-struct TypeName<uint8_t> {
-  static std::string get() { return "byte"; }
-};
-template <>
-struct TypeName<char16_t> {
-  static std::string get() { return "char"; }
-};
-template <>
-struct TypeName<std::string> {
-  static std::string get() { return "String"; }
-};
-template <typename T>
-struct TypeName<std::vector<T>> {
-  static std::string get() { return TypeName<T>::get() + "[]"; }
-};
-template <typename T, size_t N>
-struct TypeName<std::array<T, N>> {
-  static std::string get() { return TypeName<T>::get() + "[" + std::to_string(N) + "]"; }
-};
-template <typename I>
-struct TypeName<std::shared_ptr<I>> {
-  static std::string get() { return typeNameFromDescriptor(I::descriptor); }
-};
-
 template <typename Tuple, size_t... I>
-std::vector<std::string> typeNames(std::index_sequence<I...>) {
-  return {TypeName<std::tuple_element_t<I, Tuple>>::get()...};
+std::vector<const catalog::Type*> argumentTypes(std::index_sequence<I...>) {
+  return {&typeOf<std::tuple_element_t<I, Tuple>>()...};
 }
 
 template <typename Tuple, size_t... I>
@@ -127,17 +60,46 @@ binder_status_t decodeReplyText(const AParcel* reply, std::string* statusOut,
   return STATUS_OK;
 }
 
+template <auto Member>
+binder_status_t callThroughProxyWithDefaults(AIBinder* binder) {
+  using Sig = Signature<Member>;
+  AIBinder_incStrong(binder);
+  const std::shared_ptr<typename Sig::Interface> proxy =
+      Sig::Interface::fromBinder(ndk::SpAIBinder(binder));
+  if (!proxy) return STATUS_BAD_TYPE;
+  typename Sig::Args args{};
+  std::conditional_t<Sig::kHasResult, typename Sig::Result, NoResult> result{};
+  const ndk::ScopedAStatus status = std::apply(
+      [&](const auto&... a) {
+        if constexpr (Sig::kHasResult) {
+          return (proxy.get()->*Member)(a..., &result);
+        } else {
+          return (proxy.get()->*Member)(a...);
+        }
+      },
+      args);
+  return status.getStatus();
+}
+
 template <typename Entry>
 catalog::Method describeMethod(const Entry& entry) {
   using Sig = Signature<Entry::kMember>;
   catalog::Method m{entry.code,
                     entry.name,
                     entry.kind == kOneway,
-                    typeNames<typename Sig::Args>(std::make_index_sequence<Sig::kArgCount>{}),
                     {},
+                    {},
+                    argumentTypes<typename Sig::Args>(std::make_index_sequence<Sig::kArgCount>{}),
+                    nullptr,
+                    flagsFor(entry.kind),
                     decodeArgumentsText<Entry::kMember>,
-                    decodeReplyText<Entry::kMember>};
-  if constexpr (Sig::kHasResult) m.resultType = TypeName<typename Sig::Result>::get();
+                    decodeReplyText<Entry::kMember>,
+                    callThroughProxyWithDefaults<Entry::kMember>};
+  for (const catalog::Type* type : m.arguments) m.argumentTypes.push_back(type->name);
+  if constexpr (Sig::kHasResult) {
+    m.result = &typeOf<typename Sig::Result>();
+    m.resultType = m.result->name;
+  }
   return m;
 }
 
@@ -148,7 +110,9 @@ std::vector<catalog::Method> describeMethods(const Table& table) {
       table);
 }
 
-// Adds an interface to the catalog; called once per interface while the library loads.
-bool registerInterface(const char* descriptor, std::vector<catalog::Method> (*describe)());
+// Defined once per interface by ZELD_INTERFACE_MEMBERS in the interface's source; the catalog
+// calls it for each interface, so a static link keeps every interface's description.
+template <typename I>
+const catalog::Interface& interfaceDescription();
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

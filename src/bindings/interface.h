@@ -87,16 +87,23 @@ inline ndk::ScopedAStatus unknownTransaction() {
                                                                                      in, out);     \
   }                                                                                                \
   const char* I::descriptor = "vendor.tavlo.hardware.zeld." #I;                                    \
-  static std::vector<::aidl::vendor::tavlo::hardware::zeld::catalog::Method> describeInterface() { \
-    return ::aidl::vendor::tavlo::hardware::zeld::bindings::describeMethods(METHODS);              \
-  }                                                                                                \
-  [[maybe_unused]] static const bool registeredInCatalog =                                         \
-      ::aidl::vendor::tavlo::hardware::zeld::bindings::registerInterface(I::descriptor,            \
-                                                                         describeInterface);       \
   /* Defined at load; the class layer also sets the dump and shell-command callbacks on a class */ \
   /* it got. A null class leaves the interface unable to hand out binders. */                      \
   static AIBinder_Class* const binderClass = ::ndk::ICInterface::defineClass(                      \
       I::descriptor, _aidl_vendor_tavlo_hardware_zeld_##I##_onTransact);                           \
+  template <>                                                                                      \
+  const ::aidl::vendor::tavlo::hardware::zeld::catalog::Interface&                                 \
+  aidl::vendor::tavlo::hardware::zeld::bindings::interfaceDescription<I>() {                       \
+    static const ::aidl::vendor::tavlo::hardware::zeld::catalog::Interface description{            \
+        I::descriptor,                                                                             \
+        ::aidl::vendor::tavlo::hardware::zeld::bindings::typeNameFromDescriptor(I::descriptor),    \
+        ::aidl::vendor::tavlo::hardware::zeld::bindings::describeMethods(METHODS),                 \
+        &::aidl::vendor::tavlo::hardware::zeld::bindings::typeOf<std::shared_ptr<I>>(),            \
+        [](AIBinder* binder) {                                                                     \
+          return binder != nullptr && AIBinder_associateClass(binder, binderClass);                \
+        }};                                                                                        \
+    return description;                                                                            \
+  }                                                                                                \
   const std::string I::hash = ::aidl::vendor::tavlo::hardware::zeld::bindings::kPackageHash;       \
   std::shared_ptr<I> I::default_impl;                                                              \
   I::I() = default;                                                                                \

@@ -14,6 +14,7 @@
 
 #include "bindings/codec.h"
 #include "bindings/text.h"
+#include "bindings/types.h"
 
 #include <cstdint>
 #include <string>
@@ -151,4 +152,5 @@ const char* shortName(const char* descriptor);
   std::string TYPE::toString() const {                                                          \
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::recordToString(                     \
         ::aidl::vendor::tavlo::hardware::zeld::bindings::shortName(descriptor), *this, FIELDS); \
-  }
+  }                                                                                             \
+  ZELD_RECORD_DESCRIPTION(TYPE, FIELDS, false)

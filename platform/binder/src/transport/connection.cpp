@@ -104,6 +104,12 @@ bool Connection::dead() const {
   return dead_;
 }
 
+void Connection::countObjects(size_t* nodes, size_t* proxies) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  *nodes += nodes_.size();
+  *proxies += proxies_.size();
+}
+
 bool Connection::checkAlive() {
   if (dead()) return false;
   pollfd p{fd_.get(), POLLRDHUP, 0};

@@ -118,6 +118,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Kills the connection (idempotent); see "Failure" above.
   void kill();
 
+  // Sizes of the node and proxy tables (host-only counters).
+  void countObjects(size_t* nodes, size_t* proxies) const;
+
   const PeerCredentials& peer() const { return peer_; }
   int fd() const { return fd_.get(); }
 

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace binder_transport {
@@ -298,6 +299,13 @@ FrameReader::Result FrameReader::readFrame(int fd, Frame* out) {
       dst = header_ + header_filled_;
       want = kFrameHeaderSize - header_filled_;
     } else {
+      if (payload_filled_ == payload_.size()) {
+        // The buffer grows with the bytes that arrive, not with the length the header claims,
+        // so a peer that announces big frames and sends little costs little.
+        uint32_t length = 0;
+        std::memcpy(&length, header_, sizeof length);
+        payload_.resize(std::min<size_t>(length, std::max<size_t>(2 * payload_.size(), 4096)));
+      }
       dst = payload_.data() + payload_filled_;
       want = payload_.size() - payload_filled_;
     }
@@ -316,7 +324,7 @@ FrameReader::Result FrameReader::readFrame(int fd, Frame* out) {
       uint32_t length = 0;
       std::memcpy(&length, header_, sizeof length);
       if (length > kMaxFramePayload) return Result::kMalformed;
-      payload_.assign(length, 0);
+      payload_.clear();
       payload_filled_ = 0;
       have_header_ = true;
       continue;

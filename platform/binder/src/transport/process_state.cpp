@@ -64,6 +64,18 @@ void ProcessState::addConnection(const std::shared_ptr<Connection>& connection) 
   wakeIo();
 }
 
+void ProcessState::countTables(size_t* connections, size_t* nodes, size_t* proxies) {
+  std::vector<std::shared_ptr<Connection>> live;  // read outside mu_: kill() takes it after mu_
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    live = connections_;
+  }
+  *connections = live.size();
+  *nodes = 0;
+  *proxies = 0;
+  for (const auto& connection : live) connection->countObjects(nodes, proxies);
+}
+
 void ProcessState::removeConnection(const Connection* connection) {
   std::shared_ptr<Connection> gone;  // dropped after the lock
   {

@@ -1,5 +1,7 @@
 #include "transport.h"
 
+#include <android/binder_host.h>
+
 #include "process_state.h"
 #include "socket_dir.h"
 #include "thread_pool.h"
@@ -44,3 +46,14 @@ bool isThreadPoolStarted() { return ThreadPool::instance().started(); }
 void joinThreadPool() { ThreadPool::instance().join(); }
 
 }  // namespace binder_transport
+
+void ABinderHost_getTransportCounts(ABinderHostTransportCounts* counts) {
+  if (counts == nullptr) return;
+  size_t connections = 0;
+  size_t nodes = 0;
+  size_t proxies = 0;
+  binder_transport::ProcessState::instance().countTables(&connections, &nodes, &proxies);
+  counts->connections = static_cast<int32_t>(connections);
+  counts->nodes = static_cast<int32_t>(nodes);
+  counts->proxies = static_cast<int32_t>(proxies);
+}
