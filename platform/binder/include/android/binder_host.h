@@ -24,6 +24,12 @@ int32_t AIBinderHost_getStability(const AIBinder* binder);
 /* The number of binder objects held in a parcel's object table. */
 int32_t AParcelHost_getObjectCount(const AParcel* parcel);
 
+/* The number of file descriptors a parcel holds. */
+int32_t AParcelHost_getFileDescriptorCount(const AParcel* parcel);
+
+/* The most file descriptors one transaction may carry. */
+enum { ABINDER_HOST_MAX_FDS_PER_TRANSACTION = 253 };
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

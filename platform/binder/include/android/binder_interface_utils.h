@@ -15,12 +15,15 @@
 
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
+#include <android/binder_shell.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace ndk {
 
@@ -151,7 +154,7 @@ class BnCInterface : public INTERFACE {
   bool isRemote() override final { return false; }
 
  protected:
-  /* Makes a new binder for this object (AIBinder_new of the interface's class). */
+  // Makes a new binder for this object (AIBinder_new of the interface's class). */
   virtual SpAIBinder createBinder() = 0;
 
  private:
