@@ -153,8 +153,13 @@ class BnCInterface : public INTERFACE {
 
   bool isRemote() override final { return false; }
 
+  /* The name a service of this interface is published under: "<descriptor>/<instance>". */
+  static std::string makeServiceName(std::string_view instance = "default") {
+    return INTERFACE::descriptor + ("/" + std::string(instance));
+  }
+
  protected:
-  // Makes a new binder for this object (AIBinder_new of the interface's class). */
+  /* Makes a new binder for this object (AIBinder_new of the interface's class). */
   virtual SpAIBinder createBinder() = 0;
 
  private:
