@@ -79,8 +79,8 @@ class Manifest : public ::testing::Test {
     });
     return names;
   }
-  const std::string path_ = std::filesystem::temp_directory_path() /
-                            ("binder-manifest-" + std::to_string(getpid()));
+  const std::string path_ =
+      std::filesystem::temp_directory_path() / ("binder-manifest-" + std::to_string(getpid()));
 };
 
 TEST_F(Manifest, DeclaresInstancesWhetherOrNotTheyRun) {
@@ -143,12 +143,13 @@ TEST(Notifications, EachPublicationIsReportedAndAnEarlierOneAtOnce) {
   static Counters first, second;
   static ndk::SpAIBinder firstBinder = newBinder(&first);
   static ndk::SpAIBinder secondBinder = newBinder(&second);
-  EXPECT_EQ(AServiceManager_registerForServiceNotifications(nullptr, Registrations::onRegister,
-                                                            nullptr),
-            nullptr);
+  EXPECT_EQ(
+      AServiceManager_registerForServiceNotifications(nullptr, Registrations::onRegister, nullptr),
+      nullptr);
   Registrations early;
-  AServiceManager_NotificationRegistration* before = AServiceManager_registerForServiceNotifications(
-      "test.platform.INotified/default", Registrations::onRegister, &early);
+  AServiceManager_NotificationRegistration* before =
+      AServiceManager_registerForServiceNotifications("test.platform.INotified/default",
+                                                      Registrations::onRegister, &early);
   ASSERT_NE(before, nullptr);
   ASSERT_EQ(AServiceManager_addService(firstBinder.get(), "test.platform.INotified/default"),
             EX_NONE);
@@ -258,7 +259,8 @@ int openDescriptors() {
 }
 
 bool sameFile(int a, int b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_ino == sb.st_ino &&
          sa.st_dev == sb.st_dev;
 }
@@ -324,9 +326,11 @@ TEST_F(ParcelDescriptors, BadDescriptorsAndForgedSlotsAreRefused) {
   EXPECT_EQ(AParcel_writeParcelFileDescriptor(parcel.get(), -2), STATUS_BAD_VALUE);
   EXPECT_EQ(AParcel_getDataSize(parcel.get()), 0);
   // Bytes that look like a descriptor but carry none (what a peer could forge).
-  const int32_t forged[9] = {1, 0, static_cast<int32_t>(binder_host::kBinderTypeFd), 0, 0, 0, 0, 0, 0};
-  ASSERT_EQ(AParcel_unmarshal(parcel.get(), reinterpret_cast<const uint8_t*>(forged), sizeof forged),
-            STATUS_OK);
+  const int32_t forged[9] = {1, 0, static_cast<int32_t>(binder_host::kBinderTypeFd), 0, 0, 0, 0,
+                             0, 0};
+  ASSERT_EQ(
+      AParcel_unmarshal(parcel.get(), reinterpret_cast<const uint8_t*>(forged), sizeof forged),
+      STATUS_OK);
   int fd = -1;
   EXPECT_EQ(AParcel_readParcelFileDescriptor(parcel.get(), &fd), STATUS_BAD_TYPE);
   EXPECT_EQ(AParcel_getDataPosition(parcel.get()), 0);
@@ -363,11 +367,11 @@ TEST_F(ParcelDescriptors, TravelInALocalCallAndAreRefusedToAProxyForNow) {
   ndk::SpAIBinder proxy(FakeRemoteBinder::create("test.platform.ITest"));
   ASSERT_TRUE(AIBinder_associateClass(proxy.get(), testClass()));
   bool sentToPeer = false;
-  static_cast<FakeRemoteBinder*>(proxy.get())->onTransact =
-      [&](transaction_code_t, AParcel*, AParcel*, binder_flags_t) {
-        sentToPeer = true;
-        return STATUS_OK;
-      };
+  static_cast<FakeRemoteBinder*>(proxy.get())->onTransact = [&](transaction_code_t, AParcel*,
+                                                                AParcel*, binder_flags_t) {
+    sentToPeer = true;
+    return STATUS_OK;
+  };
   ASSERT_EQ(AIBinder_prepareTransaction(proxy.get(), request.getR()), STATUS_OK);
   ASSERT_EQ(AParcel_writeParcelFileDescriptor(request.get(), pipe_[1]), STATUS_OK);
   sent = request.release();

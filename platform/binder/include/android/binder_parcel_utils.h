@@ -110,15 +110,23 @@ binder_status_t AParcel_writeData(AParcel* parcel, const T& value) {
         return static_cast<bool>((*static_cast<const std::vector<bool>*>(data))[i]);
       });
     } else if constexpr (std::is_same_v<E, uint8_t>) {
-      return ::AParcel_writeByteArray(parcel, reinterpret_cast<const int8_t*>(value.data()), length);
+      return ::AParcel_writeByteArray(parcel, reinterpret_cast<const int8_t*>(value.data()),
+                                      length);
     } else if constexpr (internal::isPlainArrayElement<E> && !std::is_same_v<E, int8_t>) {
-      if constexpr (std::is_same_v<E, int32_t>) return ::AParcel_writeInt32Array(parcel, value.data(), length);
-      if constexpr (std::is_same_v<E, uint32_t>) return ::AParcel_writeUint32Array(parcel, value.data(), length);
-      if constexpr (std::is_same_v<E, int64_t>) return ::AParcel_writeInt64Array(parcel, value.data(), length);
-      if constexpr (std::is_same_v<E, uint64_t>) return ::AParcel_writeUint64Array(parcel, value.data(), length);
-      if constexpr (std::is_same_v<E, float>) return ::AParcel_writeFloatArray(parcel, value.data(), length);
-      if constexpr (std::is_same_v<E, double>) return ::AParcel_writeDoubleArray(parcel, value.data(), length);
-      if constexpr (std::is_same_v<E, char16_t>) return ::AParcel_writeCharArray(parcel, value.data(), length);
+      if constexpr (std::is_same_v<E, int32_t>)
+        return ::AParcel_writeInt32Array(parcel, value.data(), length);
+      if constexpr (std::is_same_v<E, uint32_t>)
+        return ::AParcel_writeUint32Array(parcel, value.data(), length);
+      if constexpr (std::is_same_v<E, int64_t>)
+        return ::AParcel_writeInt64Array(parcel, value.data(), length);
+      if constexpr (std::is_same_v<E, uint64_t>)
+        return ::AParcel_writeUint64Array(parcel, value.data(), length);
+      if constexpr (std::is_same_v<E, float>)
+        return ::AParcel_writeFloatArray(parcel, value.data(), length);
+      if constexpr (std::is_same_v<E, double>)
+        return ::AParcel_writeDoubleArray(parcel, value.data(), length);
+      if constexpr (std::is_same_v<E, char16_t>)
+        return ::AParcel_writeCharArray(parcel, value.data(), length);
     } else if constexpr (std::is_same_v<E, int8_t>) {
       return ::AParcel_writeByteArray(parcel, value.data(), length);
     } else {
@@ -297,8 +305,7 @@ binder_status_t AParcel_readData(const AParcel* parcel, T* value) {
     return STATUS_OK;
   } else if constexpr (std::is_same_v<T, SpAIBinder>) {
     AIBinder* binder = nullptr;
-    if (binder_status_t status = ::AParcel_readStrongBinder(parcel, &binder);
-        status != STATUS_OK) {
+    if (binder_status_t status = ::AParcel_readStrongBinder(parcel, &binder); status != STATUS_OK) {
       return status;
     }
     value->set(binder);
@@ -399,8 +406,7 @@ inline binder_status_t AParcel_writeRequiredStrongBinder(AParcel* parcel,
   if (binder.get() == nullptr) return STATUS_UNEXPECTED_NULL;
   return ::AParcel_writeStrongBinder(parcel, binder.get());
 }
-inline binder_status_t AParcel_readRequiredStrongBinder(const AParcel* parcel,
-                                                        SpAIBinder* binder) {
+inline binder_status_t AParcel_readRequiredStrongBinder(const AParcel* parcel, SpAIBinder* binder) {
   SpAIBinder read;
   if (binder_status_t status = AParcel_readData(parcel, &read); status != STATUS_OK) {
     return status;
@@ -413,8 +419,7 @@ inline binder_status_t AParcel_writeNullableStrongBinder(AParcel* parcel,
                                                          const SpAIBinder& binder) {
   return ::AParcel_writeStrongBinder(parcel, binder.get());
 }
-inline binder_status_t AParcel_readNullableStrongBinder(const AParcel* parcel,
-                                                        SpAIBinder* binder) {
+inline binder_status_t AParcel_readNullableStrongBinder(const AParcel* parcel, SpAIBinder* binder) {
   return AParcel_readData(parcel, binder);
 }
 
