@@ -32,6 +32,12 @@ typedef struct ABinderHostTransportCounts {
 } ABinderHostTransportCounts;
 void ABinderHost_getTransportCounts(ABinderHostTransportCounts* counts);
 
+/* The number of file descriptors a parcel holds. */
+int32_t AParcelHost_getFileDescriptorCount(const AParcel* parcel);
+
+/* The most file descriptors one transaction may carry. */
+enum { ABINDER_HOST_MAX_FDS_PER_TRANSACTION = 253 };
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

@@ -256,7 +256,9 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
   {
     std::lock_guard<std::mutex> lock(mu_);
     if (listeners_.find(path) == listeners_.end()) {
-      std::optional<Publication> publication = Publication::create(dir, instance, &error);
+      // Visible to lookups only once this process serves, so that they never wait on it.
+      std::optional<Publication> publication =
+          Publication::create(dir, instance, &error, /*visible=*/io_started_);
       if (!publication) return exceptionFor(error);
       static const bool cleanup_registered = (::atexit(&ProcessState::removePublishedFiles), true);
       (void)cleanup_registered;
@@ -299,6 +301,7 @@ void ProcessState::startIo() {
   if (io_started_) return;
   io_started_ = true;
   for (const auto& connection : connections_) connection->setPoolServed();
+  for (auto& [path, listener] : listeners_) listener.publication.makeVisible();
   std::thread([this]() { runIo(); }).detach();
 }
 
