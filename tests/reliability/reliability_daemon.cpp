@@ -203,7 +203,8 @@ class Service : public LocalObject {
     ndk::SpAIBinder callback;
     if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
     if (callback.get() == nullptr) return STATUS_UNEXPECTED_NULL;
-    AIBinder* held = callback.release();
+    AIBinder* held = callback.get();
+    AIBinder_incStrong(held);  // the held list owns this reference
     {
       std::lock_guard<std::mutex> lock(state().mu);
       state().held.push_back(held);
