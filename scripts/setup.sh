@@ -11,6 +11,7 @@ command -v clang++ >/dev/null || need+=(clang)
 [ -e /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 command -v clang-format >/dev/null || need+=(clang-format)
+[ -e /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "setup: installing ${need[*]}"
