@@ -1,6 +1,7 @@
 // The 33 interfaces of the package as one list of type bundles, for tests that hold for all.
 #pragma once
 
+#include "recorders_fences.h"
 #include "recording_impls.h"
 
 #include <aidl/vendor/tavlo/hardware/zeld/ICellBatchingCallback.h>
@@ -53,6 +54,59 @@ struct LocalObjectOf<zeld::BnZeldLbs> {
 template <>
 struct LocalObjectOf<zeld::BnZeldLbsCallback> {
   using type = RecordingLbsCallback;
+};
+// Fence and batching families
+template <>
+struct LocalObjectOf<zeld::BnZeldGeofenceInterface> {
+  using type = RecordingZeldGeofenceInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnZeldGeofenceCallback> {
+  using type = RecordingZeldGeofenceCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnGeofenceInterface> {
+  using type = RecordingGeofenceInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnGeofenceCallback> {
+  using type = RecordingGeofenceCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnCellFenceInterface> {
+  using type = RecordingCellFenceInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnCellFenceCallback> {
+  using type = RecordingCellFenceCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnWififenceInterface> {
+  using type = RecordingWififenceInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnWififenceCallback> {
+  using type = RecordingWififenceCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnGnssBatchingInterface> {
+  using type = RecordingGnssBatchingInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnFlpLocationBatchingInterface> {
+  using type = RecordingFlpLocationBatchingInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnFlpLocationBatchingCallback> {
+  using type = RecordingFlpLocationBatchingCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnCellBatchingInterface> {
+  using type = RecordingCellBatchingInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnCellBatchingCallback> {
+  using type = RecordingCellBatchingCallback;
 };
 
 template <typename I_, typename Bp_, typename Bn_, typename Default_>
