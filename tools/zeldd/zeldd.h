@@ -6,6 +6,7 @@
 #pragma once
 
 #include <aidl/android/hardware/gnss/GnssLocation.h>
+#include <aidl/vendor/tavlo/hardware/zeld/CellTrajectoryData.h>
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
 
@@ -203,6 +204,17 @@ class CallbackSet {
   std::shared_ptr<State> state_;
   ndk::ScopedAIBinder_DeathRecipient recipient_;
 };
+
+// A cell trajectory point made from a location, as cell fences and cell batching record them:
+// value1 the point's index, value2 and value3 latitude and longitude in millionths of a degree;
+// the four chars stay 0 (zeldd sees no cells).
+inline zeld::CellTrajectoryData trajectoryPointOf(const GnssLocation& location, int32_t index) {
+  zeld::CellTrajectoryData point;
+  point.value1 = index;
+  point.value2 = static_cast<int32_t>(location.latitudeDegrees * 1e6);
+  point.value3 = static_cast<int32_t>(location.longitudeDegrees * 1e6);
+  return point;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The services, one file each.
