@@ -18,6 +18,23 @@ void Context::publishLocation(const GnssLocation& location) const {
   for (const LocationListener& listener : listeners) listener(location);
 }
 
+void Context::addCommand(int32_t command, std::function<void()> handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  commands_.emplace_back(command, std::move(handler));
+}
+
+bool Context::runCommand(int32_t command) const {
+  std::function<void()> handler;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [known, run] : commands_) {
+      if (known == command) handler = run;
+    }
+  }
+  if (handler) handler();
+  return static_cast<bool>(handler);
+}
+
 void Context::writeLogLine(std::string_view interfaceName, std::string_view method,
                            std::string_view arguments) const {
   // One write per line, so that lines of concurrent calls do not interleave.

@@ -10,6 +10,7 @@
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
 
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -100,6 +101,19 @@ std::string describeArguments(const Args&... args) {
 
 // ---------------------------------------------------------------------------------------------
 
+// Diagnostic commands (DiagnosticRequest.value1) with which a client makes zeldd send the
+// requests and reports it would otherwise send on its own.
+enum DiagnosticCommand : int32_t {
+  kRequestCellDb = 1,          // IOfflineDbCallback.onRequestCellDb
+  kRequestWifiDb = 2,          // IOfflineDbCallback.onRequestWifiDb
+  kReportInterference = 3,     // IInterferenceWeakCallback.reportInterferenceDectect
+  kRequestMapMatching = 4,     // IMMCallback.onMmDataRequest at the last location
+  kRequestPdrMapMatching = 5,  // IMMCallback.onPDRMmDataRequest at the last location
+  kRequestSdmData = 6,         // ISDMCallback.onSdmDataRequest
+};
+
+// ---------------------------------------------------------------------------------------------
+
 // State every service of the daemon shares. Thread-safe.
 class Context {
  public:
@@ -113,6 +127,10 @@ class Context {
     if (verbose_) writeLogLine(interfaceName, method, describeArguments(args...));
   }
 
+  // Diagnostic commands other features answer: DiagnosticRequest.value1 selects the handler.
+  void addCommand(int32_t command, std::function<void()> handler);
+  bool runCommand(int32_t command) const;  // false when no feature answers `command`
+
   // Every location the root is given reaches each listener, in the order they were added.
   void addLocationListener(LocationListener listener);
   void publishLocation(const GnssLocation& location) const;
@@ -124,7 +142,18 @@ class Context {
   const bool verbose_;
   mutable std::mutex mutex_;
   std::vector<LocationListener> listeners_;
+  std::vector<std::pair<int32_t, std::function<void()>>> commands_;
 };
+
+// Subscribes `object` (with an onLocation(const GnssLocation&) member) to the root's locations
+// without keeping it alive.
+template <typename Object>
+void listenToLocations(Context& context, const std::shared_ptr<Object>& object) {
+  std::weak_ptr<Object> weak = object;
+  context.addLocationListener([weak](const GnssLocation& location) {
+    if (auto alive = weak.lock()) alive->onLocation(location);
+  });
+}
 
 // ---------------------------------------------------------------------------------------------
 
