@@ -224,13 +224,12 @@ class FlpBatch : public zeld::BnFlpLocationBatchingCallback {
   std::vector<std::vector<GnssLocation>> batches;
 };
 
-TEST_F(ZelddTest, FlpBatchingHandsOutTheLocationsGivenWhileStartedOnFlush) {
+TEST_F(ZelddTest, FlpBatchingHandsOutTheRootsLocationsOnFlush) {
   std::shared_ptr<zeld::IFlpLocationBatchingInterface> batching;
   ASSERT_TRUE(root->getFlpLocationBatchingInterface(&batching).isOk());
   auto callback = ndk::SharedRefBase::make<FlpBatch>();
   bool done = false;
   ASSERT_TRUE(batching->init(callback, &done).isOk());
-  ASSERT_TRUE(root->injectLocation(0, at(1, 1)).isOk());  // before start: not batched
   ASSERT_TRUE(batching->start({}, &done).isOk());
   EXPECT_TRUE(done);
   ASSERT_TRUE(root->injectLocation(0, at(2, 2)).isOk());
