@@ -1,6 +1,7 @@
 // The 33 interfaces of the package as one list of type bundles, for tests that hold for all.
 #pragma once
 
+#include "recorders_aids.h"
 #include "recorders_fences.h"
 #include "recording_impls.h"
 
@@ -107,6 +108,80 @@ struct LocalObjectOf<zeld::BnCellBatchingInterface> {
 template <>
 struct LocalObjectOf<zeld::BnCellBatchingCallback> {
   using type = RecordingCellBatchingCallback;
+};
+
+// GNSS aids, offline database and diagnostics
+template <>
+struct LocalObjectOf<zeld::BnZeldGnssInterface> {
+  using type = RecordingZeldGnssInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnZeldGnssCallback> {
+  using type = RecordingZeldGnssCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnGnssEEData> {
+  using type = RecordingGnssEEData;
+};
+template <>
+struct LocalObjectOf<zeld::BnGnssEEDataCallback> {
+  using type = RecordingGnssEEDataCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnInterferenceWeakInterface> {
+  using type = RecordingInterferenceWeakInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnInterferenceWeakCallback> {
+  using type = RecordingInterferenceWeakCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnRemoteVehicleInterface> {
+  using type = RecordingRemoteVehicleInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnRemoteVehicleCallback> {
+  using type = RecordingRemoteVehicleCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnPDRInterface> {
+  using type = RecordingPDRInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnPDRCallback> {
+  using type = RecordingPDRCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnMMInterface> {
+  using type = RecordingMMInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnMMCallback> {
+  using type = RecordingMMCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnSDMInterface> {
+  using type = RecordingSDMInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnSDMCallback> {
+  using type = RecordingSDMCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnOfflineDbInterface> {
+  using type = RecordingOfflineDbInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnOfflineDbCallback> {
+  using type = RecordingOfflineDbCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnDiagnosticInterface> {
+  using type = RecordingDiagnosticInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnDiagnosticCallback> {
+  using type = RecordingDiagnosticCallback;
 };
 
 template <typename I_, typename Bp_, typename Bn_, typename Default_>
