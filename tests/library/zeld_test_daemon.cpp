@@ -1,6 +1,6 @@
 // A daemon for the cross-process tests: publishes a root service that records every call and
 // reports it to the registered callback, and one local object of each of the 33 interfaces
-// under "<descriptor>/default".
+// under "<descriptor>/default", whose recorded calls the root reports too.
 #include "all_interfaces.h"
 
 #include <android/binder_manager.h>
@@ -18,10 +18,13 @@ using namespace zeld_test;
 class DaemonLbs : public RecordingLbs {
  public:
   DaemonLbs() {
-    onCall([this](const std::string& call) {
-      std::shared_ptr<zeld::IZeldLbsCallback> target = currentCallback();
-      if (target) (void)target->setChrDataCallback(-1, 0, call);
-    });
+    onCall([this](const std::string& call) { reportCall(call); });
+  }
+
+  // Tells the registered callback of a call recorded here or by a feature object.
+  void reportCall(const std::string& call) {
+    std::shared_ptr<zeld::IZeldLbsCallback> target = currentCallback();
+    if (target) (void)target->setChrDataCallback(-1, 0, reportOf(call));
   }
 
   ndk::ScopedAStatus registerLbsServiceCallback(
@@ -81,14 +84,50 @@ bool publish(const std::shared_ptr<T>& object, const char* descriptor) {
   return AServiceManager_addService(object->asBinder().get(), instance.c_str()) == STATUS_OK;
 }
 
-// Publishes a plain local object of every interface but the root.
+// Feature objects that keep the callback they are handed, which the daemon then calls back.
+template <typename Local, typename = void>
+struct CallsBack : std::false_type {};
+template <typename Local>
+struct CallsBack<Local,
+                 std::void_t<decltype(callEveryMethod(*std::declval<Local&>().callback.get()))>>
+    : std::true_type {};
+
+// A recording object reports its calls through the root; handed a callback (by a method whose
+// name ends in "Callback"), it calls every method of that callback.
+template <typename Local>
+void serve(Local* object, DaemonLbs* root) {
+  if constexpr (std::is_base_of_v<CallLog, Local>) {
+    object->onCall([object, root](const std::string& call) {
+      root->reportCall(call);
+      if constexpr (CallsBack<Local>::value) {
+        const std::string name = call.substr(0, call.find('('));
+        const std::string suffix = "Callback";
+        const bool registers =
+            name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+        if (auto callback = object->callback.get(); registers && callback) {
+          callEveryMethod(*callback);
+        }
+      }
+    });
+  }
+}
+
+// Publishes a recording local object of every interface but the root.
+template <typename Bundle>
+bool publishFeature(DaemonLbs* root) {
+  if constexpr (std::is_same_v<typename Bundle::I, zeld::IZeldLbs>) {
+    return true;
+  } else {
+    auto object = ndk::SharedRefBase::make<typename Bundle::Local>();
+    serve(object.get(), root);
+    return publish(object, Bundle::I::descriptor);
+  }
+}
 template <typename... Bundle>
-bool publishAll(::testing::Types<Bundle...>*) {
+bool publishAll(::testing::Types<Bundle...>*, DaemonLbs* root) {
   bool ok = true;
-  ((ok =
-        ok && (std::is_same_v<typename Bundle::I, zeld::IZeldLbs> ||
-               publish(ndk::SharedRefBase::make<typename Bundle::Local>(), Bundle::I::descriptor))),
-   ...);
+  ((ok = ok && publishFeature<Bundle>(root)), ...);
   return ok;
 }
 
@@ -98,7 +137,7 @@ int main() {
   ABinderProcess_setThreadPoolMaxThreadCount(4);
   auto root = ndk::SharedRefBase::make<DaemonLbs>();
   // The getters hand out the objects published under the feature interfaces' names.
-  bool ok = publishAll(static_cast<AllInterfaces*>(nullptr));
+  bool ok = publishAll(static_cast<AllInterfaces*>(nullptr), root.get());
   const char* features[] = {
       zeld::ICellBatchingInterface::descriptor,
       zeld::ICellFenceInterface::descriptor,
