@@ -408,14 +408,15 @@ TEST(AidsResultTest, UnsetResultsAnswerDefaultsAndErrorsLeaveThemAlone) {
 TEST(AidsResultTest, AnErrorReplyCarriesTheStatusHeaderAlone) {
   auto sdm = ndk::SharedRefBase::make<RecordingSDMInterface>();
   sdm->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificError(4); });
+  const ndk::SpAIBinder binder = sdm->asBinder();  // one binder for every request below
   auto replyOf = [&](transaction_code_t code, const std::function<void(AParcel*)>& write) {
     ndk::ScopedAParcel request;
-    EXPECT_EQ(AIBinder_prepareTransaction(sdm->asBinder().get(), request.getR()), STATUS_OK);
+    EXPECT_EQ(AIBinder_prepareTransaction(binder.get(), request.getR()), STATUS_OK);
     write(request.get());
     ndk::ScopedAParcel reply;
-    EXPECT_EQ(AIBinder_transact(sdm->asBinder().get(), code, request.getR(), reply.getR(),
-                                FLAG_PRIVATE_VENDOR),
-              STATUS_OK);
+    EXPECT_EQ(
+        AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR),
+        STATUS_OK);
     return bytesOf(reply.get());
   };
   // sendSdmData has an int result, the registration none: their error replies are alike.
