@@ -501,13 +501,6 @@ TEST(AidsStubTest, CodesBeyondTheTablesAreUnknown) {
 // ---------------------------------------------------------------------------------------------
 // Records: their sizes on the wire, and readers of other versions.
 
-template <typename R>
-Bytes envelope(const R& record) {
-  ndk::ScopedAParcel parcel(AParcel_create());
-  EXPECT_EQ(record.writeToParcel(parcel.get()), STATUS_OK);
-  return bytesOf(parcel.get());
-}
-
 TEST(AidsRecordTest, WireSizesCountTheSizeWord) {
   struct Case {
     const char* name;

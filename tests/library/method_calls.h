@@ -29,12 +29,10 @@ struct MethodCall {
   std::function<ndk::ScopedAStatus(I&)> invoke;
 };
 
-// Through a proxy of a recording `Local`: each call sends one transaction with its code and flag
-// word and reaches the method of its name; a default implementation answers -74 for each; a
-// failing implementation is reported for two-way calls only.
-template <typename Bp, typename Local, typename Default, typename I>
-void expectMethodTable(const std::vector<MethodCall<I>>& calls) {
-  auto local = ndk::SharedRefBase::make<Local>();
+// Each call of `calls` on a proxy of `local` sends one transaction with the call's code and
+// flag word, and reaches the method of that name.
+template <typename Bp, typename Local, typename Calls>
+void expectCodesAndKinds(const std::shared_ptr<Local>& local, const Calls& calls) {
   auto proxy = ndk::SharedRefBase::make<Bp>(local->asBinder());
   for (const auto& call : calls) {
     SCOPED_TRACE(call.name);
@@ -47,6 +45,15 @@ void expectMethodTable(const std::vector<MethodCall<I>>& calls) {
     EXPECT_EQ(last.substr(0, last.find('(')), call.name);
   }
   EXPECT_EQ(local->calls().size(), calls.size());
+}
+
+// expectCodesAndKinds for a recording `Local`; then a default implementation answers -74 for
+// each call, and a failing implementation is reported for two-way calls only.
+template <typename Bp, typename Local, typename Default, typename I>
+void expectMethodTable(const std::vector<MethodCall<I>>& calls) {
+  auto local = ndk::SharedRefBase::make<Local>();
+  expectCodesAndKinds<Bp>(local, calls);
+  auto proxy = ndk::SharedRefBase::make<Bp>(local->asBinder());
 
   auto fallback = ndk::SharedRefBase::make<Default>();
   for (const auto& call : calls) {
@@ -63,6 +70,14 @@ void expectMethodTable(const std::vector<MethodCall<I>>& calls) {
       EXPECT_EQ(status.getServiceSpecificError(), 3);
     }
   }
+}
+
+// A record's envelope as its writer produces it.
+template <typename R>
+Bytes envelope(const R& record) {
+  ndk::ScopedAParcel parcel(AParcel_create());
+  EXPECT_EQ(record.writeToParcel(parcel.get()), STATUS_OK);
+  return bytesOf(parcel.get());
 }
 
 // Bytes of the interface token that `binder`'s requests start with.

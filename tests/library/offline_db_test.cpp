@@ -10,13 +10,6 @@ namespace {
 
 using namespace zeld_test;
 
-template <typename R>
-Bytes envelope(const R& record) {
-  ndk::ScopedAParcel parcel(AParcel_create());
-  EXPECT_EQ(record.writeToParcel(parcel.get()), STATUS_OK);
-  return bytesOf(parcel.get());
-}
-
 TEST(OfflineDbTest, ErrorCodeComesAfterTheCallbackRegistration) {
   using I = zeld::IOfflineDbInterface;
   using C = zeld::IOfflineDbCallback;
