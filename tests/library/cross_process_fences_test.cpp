@@ -3,7 +3,7 @@
 // The daemon's objects echo every call they receive through the root callback.
 #include "all_interfaces.h"
 #include "bindings/text.h"
-#include "cross_process_daemon.h"
+#include "daemon_environment.h"
 #include "fence_samples.h"
 
 #include <aidl/android/hardware/gnss/GnssLocation.h>

@@ -1,7 +1,7 @@
 // The library between two processes: this test is the client, zeld_test_daemon the daemon.
 #include "all_interfaces.h"
 #include "bindings/text.h"
-#include "cross_process_daemon.h"
+#include "daemon_environment.h"
 #include "support.h"
 
 #include <aidl/android/hardware/gnss/GnssLocation.h>

@@ -33,27 +33,9 @@ namespace zeld_test {
 
 using ::aidl::android::hardware::gnss::GnssLocation;
 
-// The callback a feature object was last handed; registrations may come from any binder thread.
-template <typename I>
-class Registration {
- public:
-  void set(const std::shared_ptr<I>& callback) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    callback_ = callback;
-  }
-  std::shared_ptr<I> get() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return callback_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::shared_ptr<I> callback_;
-};
-
 class RecordingZeldGnssInterface : public zeld::BnZeldGnssInterface, public CallLog {
  public:
-  Registration<zeld::IZeldGnssCallback> callback;
+  RegisteredCallback<zeld::IZeldGnssCallback> callback;
 
   ndk::ScopedAStatus onGnssLocationCb(const GnssLocation& a) override {
     return recordCall("onGnssLocationCb", a);
@@ -78,7 +60,7 @@ class RecordingZeldGnssCallback : public zeld::BnZeldGnssCallback, public CallLo
 
 class RecordingGnssEEData : public zeld::BnGnssEEData, public CallLog {
  public:
-  Registration<zeld::IGnssEEDataCallback> callback;
+  RegisteredCallback<zeld::IGnssEEDataCallback> callback;
 
   ndk::ScopedAStatus injectEEData(const std::string& a, bool* r) override {
     return recordCallWithResult("injectEEData", r, a);
@@ -98,7 +80,7 @@ class RecordingGnssEEDataCallback : public zeld::BnGnssEEDataCallback, public Ca
 class RecordingInterferenceWeakInterface : public zeld::BnInterferenceWeakInterface,
                                            public CallLog {
  public:
-  Registration<zeld::IInterferenceWeakCallback> callback;
+  RegisteredCallback<zeld::IInterferenceWeakCallback> callback;
 
   ndk::ScopedAStatus registerInterferenceWeakCallback(
       const std::shared_ptr<zeld::IInterferenceWeakCallback>& a) override {
@@ -116,7 +98,7 @@ class RecordingInterferenceWeakCallback : public zeld::BnInterferenceWeakCallbac
 
 class RecordingRemoteVehicleInterface : public zeld::BnRemoteVehicleInterface, public CallLog {
  public:
-  Registration<zeld::IRemoteVehicleCallback> callback;
+  RegisteredCallback<zeld::IRemoteVehicleCallback> callback;
 
   ndk::ScopedAStatus registerRemoteVehicleCallback(
       const std::shared_ptr<zeld::IRemoteVehicleCallback>& a) override {
@@ -147,7 +129,7 @@ class RecordingRemoteVehicleCallback : public zeld::BnRemoteVehicleCallback, pub
 
 class RecordingPDRInterface : public zeld::BnPDRInterface, public CallLog {
  public:
-  Registration<zeld::IPDRCallback> callback;
+  RegisteredCallback<zeld::IPDRCallback> callback;
 
   ndk::ScopedAStatus disableFlpPdr(bool* r) override {
     return recordCallWithResult("disableFlpPdr", r);
@@ -170,7 +152,7 @@ class RecordingPDRCallback : public zeld::BnPDRCallback, public CallLog {
 
 class RecordingMMInterface : public zeld::BnMMInterface, public CallLog {
  public:
-  Registration<zeld::IMMCallback> callback;
+  RegisteredCallback<zeld::IMMCallback> callback;
 
   ndk::ScopedAStatus registerMMCallback(const std::shared_ptr<zeld::IMMCallback>& a) override {
     callback.set(a);
@@ -196,7 +178,7 @@ class RecordingMMCallback : public zeld::BnMMCallback, public CallLog {
 
 class RecordingSDMInterface : public zeld::BnSDMInterface, public CallLog {
  public:
-  Registration<zeld::ISDMCallback> callback;
+  RegisteredCallback<zeld::ISDMCallback> callback;
 
   ndk::ScopedAStatus registerSDMCallback(const std::shared_ptr<zeld::ISDMCallback>& a) override {
     callback.set(a);
@@ -220,7 +202,7 @@ class RecordingSDMCallback : public zeld::BnSDMCallback, public CallLog {
 
 class RecordingOfflineDbInterface : public zeld::BnOfflineDbInterface, public CallLog {
  public:
-  Registration<zeld::IOfflineDbCallback> callback;
+  RegisteredCallback<zeld::IOfflineDbCallback> callback;
 
   ndk::ScopedAStatus sendOfflineDb(const zeld::OfflineDb& a, int32_t* r) override {
     return recordCallWithResult("sendOfflineDb", r, a);
@@ -247,7 +229,7 @@ class RecordingOfflineDbCallback : public zeld::BnOfflineDbCallback, public Call
 
 class RecordingDiagnosticInterface : public zeld::BnDiagnosticInterface, public CallLog {
  public:
-  Registration<zeld::IDiagnosticCallback> callback;
+  RegisteredCallback<zeld::IDiagnosticCallback> callback;
 
   ndk::ScopedAStatus registerDiagnosticCallback(
       const std::shared_ptr<zeld::IDiagnosticCallback>& a) override {

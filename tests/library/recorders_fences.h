@@ -24,37 +24,6 @@
 
 namespace zeld_test {
 
-// The callback a feature object was handed last. A hook set with onRegistered (the test daemon's,
-// which answers with sample callbacks) runs on each registration, outside the lock.
-template <typename Callback>
-class RegisteredCallback {
- public:
-  using Hook = std::function<void(const std::shared_ptr<Callback>&)>;
-
-  void set(const std::shared_ptr<Callback>& callback) {
-    Hook hook;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      callback_ = callback;
-      hook = hook_;
-    }
-    if (hook) hook(callback);
-  }
-  std::shared_ptr<Callback> get() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return callback_;
-  }
-  void onRegistered(Hook hook) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    hook_ = std::move(hook);
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::shared_ptr<Callback> callback_;
-  Hook hook_;
-};
-
 class RecordingZeldGeofenceInterface : public zeld::BnZeldGeofenceInterface, public CallLog {
  public:
   RegisteredCallback<zeld::IZeldGeofenceCallback> callback;

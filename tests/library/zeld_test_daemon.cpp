@@ -1,6 +1,6 @@
 // A daemon for the cross-process tests: publishes a root service that records every call and
 // reports it to the registered callback, and one local object of each of the 33 interfaces
-// under "<descriptor>/default".
+// under "<descriptor>/default", whose recorded calls the root reports too.
 #include "all_interfaces.h"
 #include "fence_samples.h"
 
@@ -25,7 +25,7 @@ class DaemonLbs : public RecordingLbs {
   // Reports `call` to the registered callback; the feature objects report theirs here too.
   void echo(const std::string& call) {
     std::shared_ptr<zeld::IZeldLbsCallback> target = currentCallback();
-    if (target) (void)target->setChrDataCallback(-1, 0, call);
+    if (target) (void)target->setChrDataCallback(-1, 0, reportOf(call));
   }
 
   ndk::ScopedAStatus registerLbsServiceCallback(

@@ -1,8 +1,10 @@
-// The daemon of the cross-process tests: one zeld_test_daemon per test binary, started by the
-// global environment that cross_process_test.cpp registers, in a socket directory of its own.
+// The test daemon as a GoogleTest environment: started once per test binary in a socket
+// directory of its own, its root binder reachable for every test. A binary registers it once:
+//   ::testing::AddGlobalTestEnvironment(new zeld_test::Daemon);
 #pragma once
 
-#include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
+#include "all_interfaces.h"
+
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
 
@@ -20,6 +22,7 @@
 
 namespace zeld_test {
 
+// The daemon for the whole suite, in a socket directory of its own.
 class Daemon : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -36,8 +39,7 @@ class Daemon : public ::testing::Environment {
     ABinderProcess_setThreadPoolMaxThreadCount(2);
     ABinderProcess_startThreadPool();
     // The root is published last.
-    const std::string root =
-        std::string(aidl::vendor::tavlo::hardware::zeld::IZeldLbs::descriptor) + "/default";
+    const std::string root = std::string(zeld::IZeldLbs::descriptor) + "/default";
     for (int i = 0; i < 800 && rootBinder.get() == nullptr; ++i) {
       rootBinder = ndk::SpAIBinder(AServiceManager_checkService(root.c_str()));
       if (rootBinder.get() == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(25));
