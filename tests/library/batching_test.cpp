@@ -94,6 +94,39 @@ TEST(BatchingTest, MethodTables) {
   });
 }
 
+// Argument and result types, written from the interfaces' documented tables.
+TEST(BatchingTest, MethodSignatures) {
+  expectSignatures(
+      "IGnssBatchingInterface",
+      {
+          {"getBatchedLocation", {"int"}, ""},
+          {"injectLocation", {"GnssLocation"}, "boolean"},
+          {"sendGnssStatus", {"int"}, ""},
+          {"startBatching", {"int", "IGnssBatchingInterface.FlpBatchOpts"}, "boolean"},
+          {"stopBatching", {"int"}, "boolean"},
+          {"updateBatchingOptions", {"int", "IGnssBatchingInterface.FlpBatchOpts"}, "boolean"},
+      });
+  expectSignatures("IFlpLocationBatchingInterface",
+                   {
+                       {"cleanup", {}, ""},
+                       {"flush", {}, ""},
+                       {"getBatchSize", {}, "char"},
+                       {"init", {"IFlpLocationBatchingCallback"}, "boolean"},
+                       {"start", {"IFlpLocationBatchingInterface.FlpOptions"}, "boolean"},
+                       {"stop", {}, "boolean"},
+                   });
+  expectSignatures("IFlpLocationBatchingCallback",
+                   {{"flpLocationBatchCb", {"GnssLocation[]"}, ""}});
+  expectSignatures("ICellBatchingInterface",
+                   {
+                       {"cellBatchingSwitch", {"CellBatchingRequest"}, "boolean"},
+                       {"flushCellBatching", {}, "boolean"},
+                       {"registerCellBatchingCallback", {"ICellBatchingCallback"}, ""},
+                   });
+  expectSignatures("ICellBatchingCallback",
+                   {{"onCellBatchingChanged", {"CellTrajectoryData[]"}, ""}});
+}
+
 TEST(BatchingTest, OptionRecordsHaveTheirWireSizes) {
   GB::FlpBatchOpts batch;
   batch.value2 = -128;
@@ -139,6 +172,10 @@ TEST(BatchingTest, ShortAndLongEnvelopes) {
        "FlpBatchOpts{value1: 0, value2: -1, value3: 2, value4: 4294967296, value5: 1, value6: 6}",
        44},
       {"FlpBatchOpts of 3", readInto<GB::FlpBatchOpts>(words({3, 0, 0})), STATUS_BAD_VALUE, "", 0},
+      // A byte field keeps the low 8 bits of its slot, as a signed value.
+      {"FlpBatchOpts, byte slots beyond 8 bits",
+       readInto<GB::FlpBatchOpts>(words({36, 0, 0, 0x180, 0x17F, 0, 0, 0, 0})), STATUS_OK,
+       "FlpBatchOpts{value1: 0, value2: -128, value3: 127, value4: 0, value5: 0, value6: 0}", 36},
       {"FlpOptions of 12", readInto<FB::FlpOptions>(concat({words({12, 5, 1}), tail})), STATUS_OK,
        "FlpOptions{value1: 4294967301, value2: 0, value3: 0, value4: 0, value5: 0}", 12},
       {"CellBatchingRequest of 12",

@@ -7,6 +7,7 @@
 #include "support.h"
 
 #include <android/binder_stability.h>
+#include <zeld/catalog.h>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,32 @@ void expectMethodTable(const std::vector<Call<I>>& calls) {
     if (!call.oneway) {
       EXPECT_EQ(status.getServiceSpecificError(), 3);
     }
+  }
+}
+
+// One method's argument and result types in the interface language ("int", "long", "char",
+// "int[]", "GnssLocation", "IGeofenceInterface.Point[]", ...); an empty result for none.
+struct SignatureRow {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string result;
+};
+
+// The interface `descriptorOrName` has exactly these methods, in code order 1 to n, with these
+// argument and result types: a member type that drifts (a long held as an int, a char as an
+// int, two arguments swapped) shows here even where its wire form would not.
+inline void expectSignatures(const char* descriptorOrName, const std::vector<SignatureRow>& rows) {
+  SCOPED_TRACE(descriptorOrName);
+  const zeld::catalog::Interface* entry = zeld::catalog::findInterface(descriptorOrName);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_EQ(entry->methods.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    const zeld::catalog::Method& m = entry->methods[i];
+    EXPECT_EQ(m.code, i + 1);
+    EXPECT_STREQ(m.name, rows[i].name);
+    EXPECT_EQ(m.argumentTypes, rows[i].arguments);
+    EXPECT_EQ(m.resultType, rows[i].result);
   }
 }
 

@@ -141,6 +141,91 @@ TEST(FencesTest, WifiFenceMethodTables) {
   });
 }
 
+// Argument and result types, written from the interfaces' documented tables.
+TEST(FencesTest, MethodSignatures) {
+  const std::string loc = "GnssLocation";
+  expectSignatures(
+      "IZeldGeofenceInterface",
+      {
+          {"addGeofences", {"IZeldGeofenceInterface.GeofenceRequest[]"}, ""},
+          {"addPolygonGeofences", {"IZeldGeofenceInterface.GeofencePolygonRequest[]"}, ""},
+          {"getCurrentLocation", {}, ""},
+          {"getGeofenceSize", {}, ""},
+          {"getGeofenceStatus", {"int"}, "int"},
+          {"pauseGeofence", {"int"}, ""},
+          {"removeGeofences", {"int[]"}, ""},
+          {"resumeGeofence", {"int", "int"}, ""},
+          {"setGeofenceCallback", {"IZeldGeofenceCallback"}, ""},
+      });
+  expectSignatures("IZeldGeofenceCallback",
+                   {
+                       {"geofenceAddResultCb", {"IZeldGeofenceCallback.GeofenceResult[]"}, ""},
+                       {"geofenceRemoveResultCb", {"IZeldGeofenceCallback.GeofenceResult[]"}, ""},
+                       {"gnssGeofencePauseCb", {"int", "int"}, ""},
+                       {"gnssGeofenceResumeCb", {"int", "int"}, ""},
+                       {"gnssGeofenceStatusCb", {"int", loc}, ""},
+                       {"gnssGeofenceTransitionCb", {"int", loc, "int", "long"}, ""},
+                       {"onGetCurrentLocationCb", {"int", loc, "long", "long"}, ""},
+                       {"onGetGeofenceSizeCb", {"ZdGeofenceSize"}, ""},
+                       {"onGpsIntervalChangeCb", {"GpsConfig"}, ""},
+                       {"setGeofenceChrDataCallback", {"int", "int", "String"}, ""},
+                   });
+  expectSignatures("IGeofenceInterface",
+                   {
+                       {"addGeofences", {"IGeofenceInterface.GeofenceRequest[]"}, ""},
+                       {"addPolygonGeofences", {"IGeofenceInterface.GeofencePolygonRequest[]"}, ""},
+                       {"getGeofenceStatus", {"int"}, "int"},
+                       {"removeGeofences", {"int[]"}, ""},
+                       {"setGeofenceCallback", {"IGeofenceCallback"}, ""},
+                   });
+  expectSignatures("IGeofenceCallback",
+                   {
+                       {"geofenceAddResultCb", {"IGeofenceCallback.GeofenceResult[]"}, ""},
+                       {"geofenceRemoveResultCb", {"IGeofenceCallback.GeofenceResult[]"}, ""},
+                   });
+  expectSignatures(
+      "ICellFenceInterface",
+      {
+          {"addCellFence", {"int", "CellFenceAddData[]"}, ""},
+          {"cellTrajectorySwitch", {"ICellFenceInterface.CellFenceSwitchStatus"}, "boolean"},
+          {"getCellfenceSize", {}, ""},
+          {"injectGnssFenceResult", {"CellFenceStatus[]"}, "boolean"},
+          {"operCellFence", {"int", "CellFenceDownData"}, ""},
+          {"registerCellFenceCallback", {"ICellFenceCallback"}, ""},
+          {"requestTrajectory", {}, "boolean"},
+      });
+  expectSignatures("ICellFenceCallback",
+                   {
+                       {"onCellFenceChanged", {"CellFenceStatus[]"}, ""},
+                       {"onCellTrajectoryChanged", {"CellTrajectoryData[]"}, ""},
+                       {"onCellfenceAdd", {"int", "int"}, ""},
+                       {"onCellfenceOper", {"int", "int"}, ""},
+                       {"onGetCellfenceSizeCb", {"ZdCellfenceSize"}, ""},
+                   });
+  expectSignatures("IWififenceInterface",
+                   {
+                       {"addWifiFence", {"int", "IWififenceInterface.WifiFenceRequest[]"}, ""},
+                       {"getWififenceSize", {}, ""},
+                       {"getWififenceState", {"int"}, "int"},
+                       {"pauseWififence", {"int", "int[]"}, ""},
+                       {"removeWififences", {"int", "int[]"}, ""},
+                       {"resumeWififence", {"int", "int[]"}, ""},
+                       {"setWififenceCallback", {"IWififenceCallback"}, ""},
+                   });
+  // onWifiFenceSimilarityRpt comes last, after the onWififence* methods.
+  expectSignatures("IWififenceCallback",
+                   {
+                       {"onGetWififenceSizeCb", {"ZdWififenceSize"}, ""},
+                       {"onWififenceAddCb", {"int", "int"}, ""},
+                       {"onWififencePauseCb", {"int", "int"}, ""},
+                       {"onWififenceRemoveCb", {"int", "int"}, ""},
+                       {"onWififenceResumeCb", {"int", "int"}, ""},
+                       {"onWififenceStatusCb", {"int", loc}, ""},
+                       {"onWififenceTransitionCb", {"int", loc, "int", "long"}, ""},
+                       {"onWifiFenceSimilarityRpt", {"WifiSimilarity[]"}, ""},
+                   });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Records as this library writes them.
 
@@ -257,6 +342,29 @@ TEST(FencesTest, ShortAndLongGeofenceEnvelopesReadByTheStub) {
   const std::string nine = ", value4: 4, value5: 5, value6: 6, value7: 7, value8: 8, value9: 9}";
   EXPECT_EQ(plain->last(), "addGeofences([GeofenceRequest{value1: 1, " + point + nine +
                                ", GeofenceRequest{value1: 2, " + point + nine + "])");
+}
+
+// A char field keeps the low 16 bits of its slot, unsigned; an int field keeps the whole word.
+TEST(FencesTest, CharFieldsKeepTheLowSixteenBitsOfTheirSlot) {
+  struct Case {
+    const char* name;
+    ReadOutcome outcome;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"CellFenceStatus", readInto<zeld::CellFenceStatus>(words({16, 0x1FFFF, 0x1FFFF, 0x10080})),
+       "CellFenceStatus{value1: 131071, value2: 65535, value3: 128}"},
+      {"CellTrajectoryData",
+       readInto<zeld::CellTrajectoryData>(
+           words({32, 0x10000, -1, 3, 0x1FFFF, static_cast<int32_t>(0xFFFF0041), 0, 0x12345})),
+       "CellTrajectoryData{value1: 65536, value2: -1, value3: 3, value4: 65535, value5: 65, "
+       "value6: 0, value7: 9029}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.outcome.status, STATUS_OK);
+    EXPECT_EQ(c.outcome.text, c.text);
+  }
 }
 
 // A request whose record, nested record or element marker is 0 fails before the implementation.
