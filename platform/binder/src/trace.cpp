@@ -1,12 +1,12 @@
 #include "trace.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
 
 namespace binder_host {
 namespace {

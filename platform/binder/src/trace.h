@@ -19,10 +19,10 @@
 // regular file is refused (nothing is traced).
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 
 namespace binder_host {
 
