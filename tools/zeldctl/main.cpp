@@ -70,7 +70,8 @@ const catalog::Method& methodNamed(const catalog::Interface& i, const std::strin
     if (end != name.c_str() && *end == '\0') m = i.method(static_cast<uint32_t>(code));
   }
   if (m == nullptr) {
-    fail(kExitUsage, i.name + " has no method \"" + name + "\" (see `zeldctl list " + i.name + "`)");
+    fail(kExitUsage,
+         i.name + " has no method \"" + name + "\" (see `zeldctl list " + i.name + "`)");
   }
   return *m;
 }
@@ -138,7 +139,8 @@ Json methodJson(const catalog::Method& m) {
 
 Json recordJson(const catalog::Type& r) {
   Json fields = Json::array();
-  for (const catalog::Field& f : r.fields) fields.push_back({{"name", f.name}, {"type", f.type->name}});
+  for (const catalog::Field& f : r.fields)
+    fields.push_back({{"name", f.name}, {"type", f.type->name}});
   return Json{{"name", r.name}, {"descriptor", r.descriptor}, {"fields", fields}};
 }
 
@@ -172,7 +174,8 @@ int runList(const Options& options, const std::string& only) {
     for (const catalog::Interface* i : chosen) {
       Json methods = Json::array();
       for (const catalog::Method& m : i->methods) methods.push_back(methodJson(m));
-      interfaces.push_back({{"name", i->name}, {"descriptor", i->descriptor}, {"methods", methods}});
+      interfaces.push_back(
+          {{"name", i->name}, {"descriptor", i->descriptor}, {"methods", methods}});
     }
     Json recordList = Json::array();
     for (const catalog::Type* r : records) recordList.push_back(recordJson(*r));
@@ -262,8 +265,8 @@ int runInfo(const Options& options) {
                {"hash", catalog::packageHash()},
                {"interfaces", rows}});
   } else {
-    std::cout << "package vendor.tavlo.hardware.zeld, library version "
-              << catalog::packageVersion() << ", hash " << catalog::packageHash() << "\n";
+    std::cout << "package vendor.tavlo.hardware.zeld, library version " << catalog::packageVersion()
+              << ", hash " << catalog::packageHash() << "\n";
     for (const Json& row : rows) {
       std::printf("  %-32s %s\n", row["interface"].get<std::string>().c_str(),
                   row["answers"].get<bool>()
@@ -294,11 +297,9 @@ std::vector<catalog::Value> argumentsFrom(const catalog::Method& m,
     try {
       json = Json::parse(texts[i]);
     } catch (const Json::parse_error& e) {
-      fail(kExitUsage, where + ": not JSON (" + e.what() + "); expected " +
-                           expectedForm(*m.arguments[i]) +
-                           (m.arguments[i]->kind == catalog::Kind::kString
-                                ? ", quoted: '\"text\"'"
-                                : ""));
+      fail(kExitUsage,
+           where + ": not JSON (" + e.what() + "); expected " + expectedForm(*m.arguments[i]) +
+               (m.arguments[i]->kind == catalog::Kind::kString ? ", quoted: '\"text\"'" : ""));
     }
     std::string error;
     std::optional<catalog::Value> value = fromJson(*m.arguments[i], json, where, &error);
@@ -311,7 +312,8 @@ std::vector<catalog::Value> argumentsFrom(const catalog::Method& m,
 int runCall(const Options& options, const std::string& target,
             const std::vector<std::string>& texts) {
   const size_t dot = target.find('.');
-  if (dot == std::string::npos) fail(kExitUsage, "expected INTERFACE.METHOD, got \"" + target + "\"");
+  if (dot == std::string::npos)
+    fail(kExitUsage, "expected INTERFACE.METHOD, got \"" + target + "\"");
   const catalog::Interface& interface = interfaceNamed(target.substr(0, dot));
   const catalog::Method& method = methodNamed(interface, target.substr(dot + 1));
   const std::vector<catalog::Value> values = argumentsFrom(method, texts);
@@ -357,9 +359,9 @@ std::string isoNow() {
   tm utc{};
   gmtime_r(&seconds, &utc);
   char buffer[64];
-  std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02dT%02d:%02d:%02d.%06lldZ",
-                utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                utc.tm_sec, static_cast<long long>(micros % 1000000));
+  std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02dT%02d:%02d:%02d.%06lldZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                static_cast<long long>(micros % 1000000));
   return buffer;
 }
 
@@ -450,7 +452,8 @@ int runMonitor(const Options& options, std::vector<std::string> names, int count
     monitors.push_back(std::make_unique<Monitor>(Monitor{callback, &printing, &seen}));
     ndk::SpAIBinder binder(AIBinder_new(clazz, monitors.back().get()));
     std::vector<catalog::Value> values;
-    for (const catalog::Type* type : registration->arguments) values.push_back(catalog::defaultValue(*type));
+    for (const catalog::Type* type : registration->arguments)
+      values.push_back(catalog::defaultValue(*type));
     values[slot].binder = binder;
     catalog::Value ignored;
     ndk::ScopedAStatus status = registration->call(object.get(), values, &ignored);
@@ -527,8 +530,8 @@ int runDecode(const Options& options, const std::string& interfaceName, const st
       std::cout << "  result (" << method.resultType << "): " << out["result"].dump() << "\n";
     }
     if (!decoded.ok) {
-      std::cout << "  does not decode: " << decoded.where << ", at byte " << decoded.offset
-                << ": " << decoded.why << "\n";
+      std::cout << "  does not decode: " << decoded.where << ", at byte " << decoded.offset << ": "
+                << decoded.why << "\n";
     } else if (!decoded.why.empty()) {
       std::cout << "  note: " << decoded.why << "\n";
     }
@@ -545,8 +548,11 @@ int runTrace(const Options& options, const std::string& path, bool follow) {
   std::map<std::pair<int64_t, uint64_t>, TraceLine> pending;  // (pid, call) -> call
   auto emit = [&](const TraceLine& call, const TraceLine* reply) {
     if (options.json) {
-      Json pair{{"time_ns", call.timeNs}, {"pid", call.pid}, {"peer", call.peer},
-                {"direction", call.out ? "out" : "in"}, {"call", decodeTraceLine(call)}};
+      Json pair{{"time_ns", call.timeNs},
+                {"pid", call.pid},
+                {"peer", call.peer},
+                {"direction", call.out ? "out" : "in"},
+                {"call", decodeTraceLine(call)}};
       if (reply != nullptr) {
         pair["reply"] = decodeTraceLine(*reply);
         pair["elapsed_ns"] = reply->timeNs - call.timeNs;
@@ -610,8 +616,9 @@ int main(int argc, char** argv) {
   app.add_flag("--wait", options.wait, "Wait for the daemon to publish its root service");
 
   std::string listInterface;
-  CLI::App* list = app.add_subcommand("list", "Every interface and method with code, kind and "
-                                              "types, and the records they carry");
+  CLI::App* list = app.add_subcommand("list",
+                                      "Every interface and method with code, kind and "
+                                      "types, and the records they carry");
   list->add_option("INTERFACE", listInterface, "Only this interface");
 
   CLI::App* info = app.add_subcommand(
@@ -619,13 +626,15 @@ int main(int argc, char** argv) {
 
   std::string callTarget;
   CLI::App* call = app.add_subcommand(
-      "call", "Call INTERFACE.METHOD with JSON arguments: records as objects keyed by field, "
-              "arrays as arrays, strings quoted");
+      "call",
+      "Call INTERFACE.METHOD with JSON arguments: records as objects keyed by field, "
+      "arrays as arrays, strings quoted");
   call->add_option("INTERFACE.METHOD", callTarget)->required();
   // The JSON arguments are taken as they are: no list splitting of "[...]", and "-5" is a value.
   call->allow_extras(true);
-  call->footer("ARGS: one JSON value per argument, e.g. zeldctl call IZeldLbs.sendVetraExtraInfo "
-               "4 '[1,2]'");
+  call->footer(
+      "ARGS: one JSON value per argument, e.g. zeldctl call IZeldLbs.sendVetraExtraInfo "
+      "4 '[1,2]'");
 
   std::vector<std::string> monitorNames;
   int monitorCount = 0;
@@ -639,8 +648,9 @@ int main(int argc, char** argv) {
   std::string decodeInterface, decodeCode, decodeDirection;
   std::vector<std::string> decodeHex;
   CLI::App* decode = app.add_subcommand(
-      "decode", "Decode a request (bytes after the interface token) or a reply (from the status "
-                "header) into named, typed values");
+      "decode",
+      "Decode a request (bytes after the interface token) or a reply (from the status "
+      "header) into named, typed values");
   decode->add_option("INTERFACE", decodeInterface)->required();
   decode->add_option("CODE", decodeCode, "Transaction code or method name")->required();
   decode->add_option("DIRECTION", decodeDirection, "request or reply")->required();
@@ -649,7 +659,8 @@ int main(int argc, char** argv) {
   std::string tracePath;
   bool traceFollow = false;
   CLI::App* trace = app.add_subcommand(
-      "trace", "Print a wire trace written with BINDER_HOST_TRACE=FILE, each call beside its reply");
+      "trace",
+      "Print a wire trace written with BINDER_HOST_TRACE=FILE, each call beside its reply");
   trace->add_option("FILE", tracePath)->required();
   trace->add_flag("--follow,-f", traceFollow, "Keep reading as processes append");
 

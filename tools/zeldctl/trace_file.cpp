@@ -105,8 +105,8 @@ Json decodeTraceLine(const TraceLine& line) {
   const catalog::Method* method = interface != nullptr ? interface->method(line.code) : nullptr;
   const char* meta = metaName(line.code);
   out["method"] = method != nullptr ? Json(method->name)
-                  : meta != nullptr  ? Json(meta)
-                                     : Json("code " + std::to_string(line.code));
+                  : meta != nullptr ? Json(meta)
+                                    : Json("code " + std::to_string(line.code));
   ndk::ScopedAParcel parcel = parcelOf(line.data);
   if (line.call) {
     std::optional<std::string> token = readInterfaceToken(parcel.get());

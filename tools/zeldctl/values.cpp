@@ -114,13 +114,13 @@ class Reader {
     if (!json.is_number_integer()) return fail(where, type, json);
     const Range range = rangeOf(type.kind);
     if (json.is_number_unsigned() && json.get<uint64_t>() > static_cast<uint64_t>(range.max)) {
-      return failWith(where, "expected " + expectedForm(type) + ", got " + json.dump() +
-                                 " (out of range)");
+      return failWith(
+          where, "expected " + expectedForm(type) + ", got " + json.dump() + " (out of range)");
     }
     const int64_t v = json.get<int64_t>();
     if (v < range.min || v > range.max) {
-      return failWith(where, "expected " + expectedForm(type) + ", got " + json.dump() +
-                                 " (out of range)");
+      return failWith(
+          where, "expected " + expectedForm(type) + ", got " + json.dump() + " (out of range)");
     }
     out->integer = v;
     return true;

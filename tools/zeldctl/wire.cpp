@@ -41,8 +41,9 @@ class FailureFinder {
           return report(out, where, at, counted + ", expected " + std::to_string(type.fixedLength));
         }
         if (int64_t{count} * width > left(p_)) {
-          return report(out, where, at, counted + " needs " + std::to_string(count * width) +
-                                            " bytes, " + std::to_string(left(p_)) + " left");
+          return report(out, where, at,
+                        counted + " needs " + std::to_string(count * width) + " bytes, " +
+                            std::to_string(left(p_)) + " left");
         }
       }
     }
@@ -53,8 +54,8 @@ class FailureFinder {
   bool readInt(const std::string& where, const char* what, Decoded* out, int32_t* v) {
     const int32_t at = position(p_);
     if (AParcel_readInt32(p_, v) == STATUS_OK) return true;
-    report(out, where, at, std::string(what) + ": needs 4 bytes, " + std::to_string(left(p_)) +
-                               " left");
+    report(out, where, at,
+           std::string(what) + ": needs 4 bytes, " + std::to_string(left(p_)) + " left");
     return false;
   }
 
@@ -67,16 +68,17 @@ class FailureFinder {
     int32_t size = 0;
     if (!readInt(where, (type.name + " size").c_str(), out, &size)) return true;
     if (size < 4) {
-      return report(out, where, start, type.name + ": size " + std::to_string(size) +
-                                           " is below 4");
+      return report(out, where, start,
+                    type.name + ": size " + std::to_string(size) + " is below 4");
     }
     for (const catalog::Field& f : type.fields) {
       if (position(p_) - start >= size) break;
       if (find(*f.type, where + " → field " + f.name, out)) return true;
     }
     if (int64_t{start} + size > AParcel_getDataSize(p_)) {
-      return report(out, where, start, type.name + ": size " + std::to_string(size) +
-                                           " runs past the end of the data");
+      return report(
+          out, where, start,
+          type.name + ": size " + std::to_string(size) + " runs past the end of the data");
     }
     AParcel_setDataPosition(p_, start + size);
     return false;
@@ -88,9 +90,9 @@ class FailureFinder {
     if (!readInt(where, (type.name + " count").c_str(), out, &count)) return true;
     if (count < 0) return report(out, where, at, type.name + ": null array (count -1)");
     if (int64_t{count} * 4 > left(p_)) {
-      return report(out, where, at, type.name + ": count " + std::to_string(count) +
-                                        " cannot fit in the " + std::to_string(left(p_)) +
-                                        " bytes left");
+      return report(out, where, at,
+                    type.name + ": count " + std::to_string(count) + " cannot fit in the " +
+                        std::to_string(left(p_)) + " bytes left");
     }
     for (int32_t i = 0; i < count; ++i) {
       if (find(*type.element, where + "[" + std::to_string(i) + "]", out)) return true;
@@ -150,18 +152,41 @@ bool decodeValue(const AParcel* p, const catalog::Type& type, const std::string&
 std::string statusName(binder_status_t status) {
   const char* name = nullptr;
   switch (status) {
-    case STATUS_OK: name = "STATUS_OK"; break;
-    case STATUS_NOT_ENOUGH_DATA: name = "STATUS_NOT_ENOUGH_DATA"; break;
-    case STATUS_BAD_VALUE: name = "STATUS_BAD_VALUE"; break;
-    case STATUS_UNEXPECTED_NULL: name = "STATUS_UNEXPECTED_NULL"; break;
-    case STATUS_BAD_TYPE: name = "STATUS_BAD_TYPE"; break;
-    case STATUS_NO_MEMORY: name = "STATUS_NO_MEMORY"; break;
-    case STATUS_DEAD_OBJECT: name = "STATUS_DEAD_OBJECT"; break;
-    case STATUS_FAILED_TRANSACTION: name = "STATUS_FAILED_TRANSACTION"; break;
-    case STATUS_UNKNOWN_TRANSACTION: name = "STATUS_UNKNOWN_TRANSACTION"; break;
-    case STATUS_INVALID_OPERATION: name = "STATUS_INVALID_OPERATION"; break;
-    case STATUS_PERMISSION_DENIED: name = "STATUS_PERMISSION_DENIED"; break;
-    default: break;
+    case STATUS_OK:
+      name = "STATUS_OK";
+      break;
+    case STATUS_NOT_ENOUGH_DATA:
+      name = "STATUS_NOT_ENOUGH_DATA";
+      break;
+    case STATUS_BAD_VALUE:
+      name = "STATUS_BAD_VALUE";
+      break;
+    case STATUS_UNEXPECTED_NULL:
+      name = "STATUS_UNEXPECTED_NULL";
+      break;
+    case STATUS_BAD_TYPE:
+      name = "STATUS_BAD_TYPE";
+      break;
+    case STATUS_NO_MEMORY:
+      name = "STATUS_NO_MEMORY";
+      break;
+    case STATUS_DEAD_OBJECT:
+      name = "STATUS_DEAD_OBJECT";
+      break;
+    case STATUS_FAILED_TRANSACTION:
+      name = "STATUS_FAILED_TRANSACTION";
+      break;
+    case STATUS_UNKNOWN_TRANSACTION:
+      name = "STATUS_UNKNOWN_TRANSACTION";
+      break;
+    case STATUS_INVALID_OPERATION:
+      name = "STATUS_INVALID_OPERATION";
+      break;
+    case STATUS_PERMISSION_DENIED:
+      name = "STATUS_PERMISSION_DENIED";
+      break;
+    default:
+      break;
   }
   std::string text = name != nullptr ? name : "status";
   return text + " (" + std::to_string(status) + ")";
