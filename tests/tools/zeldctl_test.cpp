@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -122,9 +122,9 @@ TEST(ZeldctlTest, InfoShowsTheRootAndSixteenFeaturesAtVersionTwo) {
 }
 
 TEST(ZeldctlTest, CallsTwoWayMethodsAndPrintsTheirResults) {
-  const Json record = jsonOf(
-      zeldctl("--json call IZeldLbs.sendWlanApLocationInfo "
-              "'[{\"value2\": \"x\", \"lppeBitString\": {\"value2\": \"ap\"}}, {}]'"));
+  const Json record =
+      jsonOf(zeldctl("--json call IZeldLbs.sendWlanApLocationInfo "
+                     "'[{\"value2\": \"x\", \"lppeBitString\": {\"value2\": \"ap\"}}, {}]'"));
   EXPECT_EQ(record, Json({{"status", "ok"}}));
   const Json getter = jsonOf(zeldctl("--json call IZeldLbs.getZeldGeofenceInterface"));
   EXPECT_EQ(getter["result"], "IZeldGeofenceInterface");
@@ -141,8 +141,10 @@ TEST(ZeldctlTest, BadArgumentsGiveClearErrorsAndExitTwo) {
   const Case cases[] = {
       {"call IZeldLbs.sendMccCode '{bad'", "argument 1: not JSON"},
       {"call IZeldLbs.sendMccCode '\"x\"'", "argument 1: expected int, got string"},
-      {"call IZeldLbs.sendMccCode 4294967296", "argument 1: expected int, got 4294967296 (out of range)"},
-      {"call IZeldLbs.sendVetraExtraInfo 1 '[1, \"a\"]'", "argument 2[1]: expected int, got string"},
+      {"call IZeldLbs.sendMccCode 4294967296",
+       "argument 1: expected int, got 4294967296 (out of range)"},
+      {"call IZeldLbs.sendVetraExtraInfo 1 '[1, \"a\"]'",
+       "argument 2[1]: expected int, got string"},
       {"call IZeldLbs.sendVetraExtraInfo 1", "takes 2 argument(s) (int, int[]), got 1"},
       {"call IZeldLbs.sendWlanApLocationInfo '[{\"nope\": 1}]'",
        "argument 1[0]: WlanApLocationInfo has no field \"nope\""},
@@ -185,14 +187,16 @@ TEST(ZeldctlTest, DecodeNamesFieldsAndSaysWhereBytesStop) {
   EXPECT_EQ(decoded["arguments"][1]["wlanApRequestLocInfo"]["value2"], true);
   EXPECT_EQ(decoded["arguments"][1]["wlanApRequestLocInfo"]["lppeBitString3"]["value2"], "ap");
 
-  const Outcome cut = zeldctl("--json decode IZeldLbsCallback 8 request " + whole.substr(0, 2 * 28));
+  const Outcome cut =
+      zeldctl("--json decode IZeldLbsCallback 8 request " + whole.substr(0, 2 * 28));
   EXPECT_EQ(cut.exitCode, 1);
   const Json failure = jsonOf(cut)["error"];
   EXPECT_EQ(failure["where"], "argument 2 → field wlanApRequestLocInfo → field lppeBitString1");
   EXPECT_EQ(failure["offset"], 28);
   EXPECT_NE(failure["why"].get<std::string>().find("needs 4 bytes, 0 left"), std::string::npos);
 
-  const Json reply = jsonOf(zeldctl("--json decode IZeldLbs getSupportAblity reply 00000000 07000000"));
+  const Json reply =
+      jsonOf(zeldctl("--json decode IZeldLbs getSupportAblity reply 00000000 07000000"));
   EXPECT_EQ(reply["status"], "ok");
   EXPECT_EQ(reply["result"], 7);
 }
@@ -202,8 +206,9 @@ TEST(ZeldctlTest, MonitorPrintsTheCallbacksAnotherClientsCallTriggers) {
   const std::string ready = Daemon::dir + "/monitor.err";
   // The test daemon calls every callback method on registration (17 callbacks), then reports
   // each later call through setChrDataCallback(-1, 0, "<call>").
-  const std::string command = std::string(ZELDCTL) + " monitor IZeldLbs --count 18 --timeout 20 > " +
-                              out + " 2> " + ready + " &";
+  const std::string command = std::string(ZELDCTL) +
+                              " monitor IZeldLbs --count 18 --timeout 20 > " + out + " 2> " +
+                              ready + " &";
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (int i = 0; i < 400; ++i) {
     std::ifstream err(ready);

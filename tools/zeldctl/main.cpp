@@ -224,15 +224,8 @@ bool askIdentity(AIBinder* binder, int32_t* version, std::string* hash) {
       AParcel_readInt32(versionReply.get(), version) != STATUS_OK) {
     return false;
   }
-  auto allocate = [](void* data, int32_t length, char** buffer) {
-    if (length <= 0) return false;
-    auto* s = static_cast<std::string*>(data);
-    s->resize(static_cast<size_t>(length) - 1);
-    *buffer = s->data();
-    return true;
-  };
   return ask(LAST_CALL_TRANSACTION - 1, &hashReply) &&
-         AParcel_readString(hashReply.get(), hash, allocate) == STATUS_OK;
+         readString(hashReply.get(), hash) == STATUS_OK;
 }
 
 int runInfo(const Options& options) {

@@ -48,14 +48,7 @@ Json decodeMetaReply(uint32_t code, const AParcel* parcel) {
     if (AParcel_readInt32(parcel, &version) == STATUS_OK) out["result"] = version;
   } else {
     std::string hash;
-    auto allocate = [](void* data, int32_t length, char** buffer) {
-      if (length <= 0) return false;
-      auto* s = static_cast<std::string*>(data);
-      s->resize(static_cast<size_t>(length) - 1);
-      *buffer = s->data();
-      return true;
-    };
-    if (AParcel_readString(parcel, &hash, allocate) == STATUS_OK) out["result"] = hash;
+    if (readString(parcel, &hash) == STATUS_OK) out["result"] = hash;
   }
   return out;
 }

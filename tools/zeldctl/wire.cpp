@@ -237,12 +237,7 @@ ndk::ScopedAParcel parcelOf(const Bytes& bytes) {
   return parcel;
 }
 
-std::optional<std::string> readInterfaceToken(const AParcel* parcel) {
-  int32_t words[3];
-  for (int32_t& w : words) {
-    if (AParcel_readInt32(parcel, &w) != STATUS_OK) return std::nullopt;
-  }
-  std::string descriptor;
+binder_status_t readString(const AParcel* parcel, std::string* text) {
   auto allocate = [](void* data, int32_t length, char** buffer) {
     if (length <= 0) return false;
     auto* s = static_cast<std::string*>(data);
@@ -250,7 +245,16 @@ std::optional<std::string> readInterfaceToken(const AParcel* parcel) {
     *buffer = s->data();
     return true;
   };
-  if (AParcel_readString(parcel, &descriptor, allocate) != STATUS_OK) return std::nullopt;
+  return AParcel_readString(parcel, text, allocate);
+}
+
+std::optional<std::string> readInterfaceToken(const AParcel* parcel) {
+  int32_t words[3];
+  for (int32_t& w : words) {
+    if (AParcel_readInt32(parcel, &w) != STATUS_OK) return std::nullopt;
+  }
+  std::string descriptor;
+  if (readString(parcel, &descriptor) != STATUS_OK) return std::nullopt;
   return descriptor;
 }
 

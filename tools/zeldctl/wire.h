@@ -22,6 +22,9 @@ std::string hexOf(const uint8_t* data, size_t size);
 // A parcel holding `bytes` (no binder objects), positioned at 0.
 ndk::ScopedAParcel parcelOf(const Bytes& bytes);
 
+// Reads one string in the parcel's form into UTF-8.
+binder_status_t readString(const AParcel* parcel, std::string* text);
+
 // Reads the interface token that starts every request (strict-mode word, work-source word,
 // partition header, descriptor) and leaves the parcel after it; nullopt if it is not one.
 std::optional<std::string> readInterfaceToken(const AParcel* parcel);
