@@ -20,9 +20,12 @@ prefix=$scratch/prefix
 cmake -S "$source_dir" -B "$scratch/zeld" -G Ninja -DCMAKE_BUILD_TYPE= \
   -DCMAKE_INSTALL_LIBDIR=$libdir -DZELD_BUILD_TESTS=OFF -DZELD_BUILD_BENCHMARKS=OFF \
   -DZELD_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build "$scratch/zeld" -j 2 --target vendor.tavlo.hardware.zeld-V2-ndk >/dev/null
+cmake --build "$scratch/zeld" -j 2 --target vendor.tavlo.hardware.zeld-V2-ndk zeldctl zeldd >/dev/null
 cmake --install "$scratch/zeld" --prefix "$prefix" >/dev/null
 [ -e "$prefix/$libdir/libvendor.tavlo.hardware.zeld-V2-ndk.so" ]
+# The tools are installed beside the library and find it from there.
+"$prefix/bin/zeldctl" list IZeldLbs >/dev/null
+[ -x "$prefix/bin/zeldd" ]
 
 # Runs the device-style daemon and client from directory $1 in a private socket directory.
 run_device_pair() {
