@@ -91,6 +91,35 @@ inline void expectSignatures(const char* descriptorOrName, const std::vector<Sig
   }
 }
 
+// One record field: its name and its type in the interface language ("byte", "char", "byte[]",
+// "SsbInfo[]", "GnssLocation", ...).
+struct FieldRow {
+  const char* name;
+  std::string type;
+};
+
+// The record `name` ("OfflineDb", "IRemoteVehicleInterface.RemoteSensorData") has this
+// descriptor and exactly these fields in declaration order: a member whose type drifts to one of
+// the same width (an int held as a float, a byte as a boolean) shows here though its wire size
+// stays the same.
+inline void expectRecordFields(const std::string& name, const std::string& descriptor,
+                               const std::vector<FieldRow>& rows) {
+  SCOPED_TRACE(name);
+  const zeld::catalog::Type* record = nullptr;
+  for (const zeld::catalog::Type* t : zeld::catalog::records()) {
+    if (t->name == name) record = t;
+  }
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->descriptor, descriptor);
+  ASSERT_EQ(record->fields.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_EQ(record->fields[i].name, rows[i].name);
+    ASSERT_NE(record->fields[i].type, nullptr);
+    EXPECT_EQ(record->fields[i].type->name, rows[i].type);
+  }
+}
+
 // Bytes of the interface token that starts every request to `binder`.
 inline size_t tokenSizeOf(const ndk::SpAIBinder& binder) {
   ndk::ScopedAParcel request;
