@@ -121,64 +121,87 @@ class FenceStore {
   std::map<int32_t, Fence> fences_;
 };
 
-template <typename Request>
-Fence circleOf(const Request& request) {
-  return Fence{.latitude = request.point.value1,
-               .longitude = request.point.value2,
-               .radius = request.value3};
-}
+// The fences and callbacks of one family, and the add and remove requests both families answer
+// alike. Thread-safe.
+template <typename Callback>
+class FenceFamily {
+ public:
+  using Result = typename Callback::GeofenceResult;
+
+  // Circles (GeofenceRequest) or polygons (GeofencePolygonRequest), answered with
+  // geofenceAddResultCb.
+  template <typename Request>
+  void add(const std::vector<Request>& requests) {
+    std::vector<Result> results;
+    withFences([&](FenceStore& fences) {
+      for (const Request& request : requests) {
+        results.push_back({request.value1, fences.add(request.value1, fenceOf(request))});
+      }
+    });
+    callbacks.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
+  }
+  void remove(const std::vector<int32_t>& ids) {
+    std::vector<Result> results;
+    withFences([&](FenceStore& fences) {
+      for (int32_t id : ids) results.push_back({id, fences.remove(id)});
+    });
+    callbacks.forEach([&](Callback& callback) { (void)callback.geofenceRemoveResultCb(results); });
+  }
+  int32_t state(int32_t id) {
+    return withFences([&](FenceStore& fences) { return fences.state(id); });
+  }
+
+  // Runs `use` on the fences under the family's lock; also guards what the owner keeps beside
+  // them.
+  template <typename Use>
+  auto withFences(Use use) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return use(fences_);
+  }
+
+  CallbackSet<Callback> callbacks;
+
+ private:
+  template <typename Request>
+  static Fence fenceOf(const Request& request) {
+    if constexpr (requires { request.point; }) {
+      return Fence{.latitude = request.point.value1,
+                   .longitude = request.point.value2,
+                   .radius = request.value3};
+    } else {
+      return Fence{.circle = false};
+    }
+  }
+
+  std::mutex mutex_;
+  FenceStore fences_;
+};
 
 // ---------------------------------------------------------------------------------------------
 
 class ZeldGeofence : public zeld::BnZeldGeofenceInterface {
  public:
   using Callback = zeld::IZeldGeofenceCallback;
-  using Result = zeld::IZeldGeofenceCallback::GeofenceResult;
 
   explicit ZeldGeofence(std::shared_ptr<Context> context) : context_(std::move(context)) {}
 
-  // Called once, right after construction, when the object is owned by a shared_ptr.
-  void listen() {
-    std::weak_ptr<ZeldGeofence> self = ref<ZeldGeofence>();
-    context_->addLocationListener([self](const GnssLocation& location) {
-      if (auto fences = self.lock()) fences->onLocation(location);
-    });
-  }
-
   ndk::ScopedAStatus addGeofences(const std::vector<GeofenceRequest>& requests) override {
     log(__func__, requests);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (const GeofenceRequest& request : requests) {
-        results.push_back({request.value1, fences_.add(request.value1, circleOf(request))});
-      }
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
+    family_.add(requests);
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus addPolygonGeofences(
       const std::vector<GeofencePolygonRequest>& requests) override {
     log(__func__, requests);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (const GeofencePolygonRequest& request : requests) {
-        results.push_back({request.value1, fences_.add(request.value1, Fence{.circle = false})});
-      }
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
+    family_.add(requests);
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus getCurrentLocation() override {
     log(__func__);
-    std::optional<GnssLocation> last;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      last = lastLocation_;
-    }
+    const std::optional<GnssLocation> last =
+        family_.withFences([&](FenceStore&) { return lastLocation_; });
     const GnssLocation location = last.value_or(GnssLocation{});
-    callbacks_.forEach([&](Callback& callback) {
+    family_.callbacks.forEach([&](Callback& callback) {
       (void)callback.onGetCurrentLocationCb(last ? 0 : -1, location, location.timestampMillis,
                                             location.elapsedRealtime.timestampNs);
     });
@@ -186,81 +209,66 @@ class ZeldGeofence : public zeld::BnZeldGeofenceInterface {
   }
   ndk::ScopedAStatus getGeofenceSize() override {
     log(__func__);
-    zeld::ZdGeofenceSize size;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      size = fences_.size();
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.onGetGeofenceSizeCb(size); });
+    const zeld::ZdGeofenceSize size =
+        family_.withFences([](FenceStore& fences) { return fences.size(); });
+    family_.callbacks.forEach(
+        [&](Callback& callback) { (void)callback.onGetGeofenceSizeCb(size); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus getGeofenceStatus(int32_t id, int32_t* state) override {
     log(__func__, id);
-    std::lock_guard<std::mutex> lock(mutex_);
-    *state = fences_.state(id);
+    *state = family_.state(id);
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus pauseGeofence(int32_t id) override {
     log(__func__, id);
-    const int32_t outcome = withLock([&] { return fences_.setPaused(id, true); });
-    callbacks_.forEach(
+    const int32_t outcome =
+        family_.withFences([&](FenceStore& fences) { return fences.setPaused(id, true); });
+    family_.callbacks.forEach(
         [&](Callback& callback) { (void)callback.gnssGeofencePauseCb(id, outcome); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus removeGeofences(const std::vector<int32_t>& ids) override {
     log(__func__, ids);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (int32_t id : ids) results.push_back({id, fences_.remove(id)});
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceRemoveResultCb(results); });
+    family_.remove(ids);
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus resumeGeofence(int32_t id, int32_t transitions) override {
     log(__func__, id, transitions);
-    const int32_t outcome = withLock([&] { return fences_.setPaused(id, false, transitions); });
-    callbacks_.forEach(
+    const int32_t outcome = family_.withFences(
+        [&](FenceStore& fences) { return fences.setPaused(id, false, transitions); });
+    family_.callbacks.forEach(
         [&](Callback& callback) { (void)callback.gnssGeofenceResumeCb(id, outcome); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus setGeofenceCallback(const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
+    family_.callbacks.add(callback);
     return ndk::ScopedAStatus::ok();
   }
 
- private:
   void onLocation(const GnssLocation& location) {
-    std::vector<Transition> crossings;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
+    const std::vector<Transition> crossings = family_.withFences([&](FenceStore& fences) {
       lastLocation_ = location;
-      crossings = fences_.locate(location);
-    }
+      return fences.locate(location);
+    });
     for (const Transition& crossing : crossings) {
-      callbacks_.forEach([&](Callback& callback) {
+      family_.callbacks.forEach([&](Callback& callback) {
         (void)callback.gnssGeofenceTransitionCb(crossing.id, location, crossing.transition,
                                                 location.timestampMillis);
       });
     }
   }
 
+ private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
     context_->logCall("IZeldGeofenceInterface", method, args...);
   }
-  template <typename Change>
-  int32_t withLock(Change change) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return change();
-  }
 
   const std::shared_ptr<Context> context_;
-  CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  FenceStore fences_;
-  std::optional<GnssLocation> lastLocation_;
+  FenceFamily<Callback> family_;
+  std::optional<GnssLocation> lastLocation_;  // guarded by the family's lock
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -269,65 +277,39 @@ class ZeldGeofence : public zeld::BnZeldGeofenceInterface {
 class Geofence : public zeld::BnGeofenceInterface {
  public:
   using Callback = zeld::IGeofenceCallback;
-  using Result = zeld::IGeofenceCallback::GeofenceResult;
 
   explicit Geofence(std::shared_ptr<Context> context) : context_(std::move(context)) {}
 
-  void listen() {
-    std::weak_ptr<Geofence> self = ref<Geofence>();
-    context_->addLocationListener([self](const GnssLocation& location) {
-      if (auto fences = self.lock()) {
-        std::lock_guard<std::mutex> lock(fences->mutex_);
-        (void)fences->fences_.locate(location);
-      }
-    });
-  }
-
   ndk::ScopedAStatus addGeofences(const std::vector<GeofenceRequest>& requests) override {
     log(__func__, requests);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (const GeofenceRequest& request : requests) {
-        results.push_back({request.value1, fences_.add(request.value1, circleOf(request))});
-      }
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
+    family_.add(requests);
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus addPolygonGeofences(
       const std::vector<GeofencePolygonRequest>& requests) override {
     log(__func__, requests);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (const GeofencePolygonRequest& request : requests) {
-        results.push_back({request.value1, fences_.add(request.value1, Fence{.circle = false})});
-      }
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
+    family_.add(requests);
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus getGeofenceStatus(int32_t id, int32_t* state) override {
     log(__func__, id);
-    std::lock_guard<std::mutex> lock(mutex_);
-    *state = fences_.state(id);
+    *state = family_.state(id);
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus removeGeofences(const std::vector<int32_t>& ids) override {
     log(__func__, ids);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (int32_t id : ids) results.push_back({id, fences_.remove(id)});
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceRemoveResultCb(results); });
+    family_.remove(ids);
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus setGeofenceCallback(const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
+    family_.callbacks.add(callback);
     return ndk::ScopedAStatus::ok();
+  }
+
+  // Moves the fences' states; getGeofenceStatus answers them.
+  void onLocation(const GnssLocation& location) {
+    (void)family_.withFences([&](FenceStore& fences) { return fences.locate(location); });
   }
 
  private:
@@ -337,22 +319,20 @@ class Geofence : public zeld::BnGeofenceInterface {
   }
 
   const std::shared_ptr<Context> context_;
-  CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  FenceStore fences_;
+  FenceFamily<Callback> family_;
 };
 
 }  // namespace
 
 std::shared_ptr<zeld::IZeldGeofenceInterface> makeZeldGeofence(std::shared_ptr<Context> context) {
-  auto fences = ndk::SharedRefBase::make<ZeldGeofence>(std::move(context));
-  fences->listen();
+  auto fences = ndk::SharedRefBase::make<ZeldGeofence>(context);
+  listenToLocations(*context, fences);
   return fences;
 }
 
 std::shared_ptr<zeld::IGeofenceInterface> makeGeofence(std::shared_ptr<Context> context) {
-  auto fences = ndk::SharedRefBase::make<Geofence>(std::move(context));
-  fences->listen();
+  auto fences = ndk::SharedRefBase::make<Geofence>(context);
+  listenToLocations(*context, fences);
   return fences;
 }
 
