@@ -121,13 +121,66 @@ class FenceStore {
   std::map<int32_t, Fence> fences_;
 };
 
-// The fences and callbacks of one family, and the add and remove requests both families answer
-// alike. Thread-safe.
-template <typename Callback>
-class FenceFamily {
+// What both families answer alike: adding circles and polygons, removing, status and the
+// callback, each family's stub (`Stub`) with its own callback type. Thread-safe.
+template <typename Stub, typename Callback>
+class FenceFamily : public Stub {
  public:
   using Result = typename Callback::GeofenceResult;
+  using GeofenceRequest = typename Stub::GeofenceRequest;
+  using GeofencePolygonRequest = typename Stub::GeofencePolygonRequest;
 
+  FenceFamily(std::shared_ptr<Context> context, const char* interfaceName)
+      : context_(std::move(context)), interfaceName_(interfaceName) {}
+
+  ndk::ScopedAStatus addGeofences(const std::vector<GeofenceRequest>& requests) override {
+    log(__func__, requests);
+    add(requests);
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus addPolygonGeofences(
+      const std::vector<GeofencePolygonRequest>& requests) override {
+    log(__func__, requests);
+    add(requests);
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getGeofenceStatus(int32_t id, int32_t* state) override {
+    log(__func__, id);
+    *state = withFences([&](FenceStore& fences) { return fences.state(id); });
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus removeGeofences(const std::vector<int32_t>& ids) override {
+    log(__func__, ids);
+    std::vector<Result> results;
+    withFences([&](FenceStore& fences) {
+      for (int32_t id : ids) results.push_back({id, fences.remove(id)});
+    });
+    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceRemoveResultCb(results); });
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus setGeofenceCallback(const std::shared_ptr<Callback>& callback) override {
+    log(__func__, callback);
+    callbacks_.add(callback);
+    return ndk::ScopedAStatus::ok();
+  }
+
+ protected:
+  template <typename... Args>
+  void log(std::string_view method, const Args&... args) const {
+    context_->logCall(interfaceName_, method, args...);
+  }
+
+  // Runs `use` on the fences under the family's lock, which also guards what a family keeps
+  // beside them.
+  template <typename Use>
+  auto withFences(Use use) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return use(fences_);
+  }
+
+  CallbackSet<Callback> callbacks_;
+
+ private:
   // Circles (GeofenceRequest) or polygons (GeofencePolygonRequest), answered with
   // geofenceAddResultCb.
   template <typename Request>
@@ -138,30 +191,9 @@ class FenceFamily {
         results.push_back({request.value1, fences.add(request.value1, fenceOf(request))});
       }
     });
-    callbacks.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
-  }
-  void remove(const std::vector<int32_t>& ids) {
-    std::vector<Result> results;
-    withFences([&](FenceStore& fences) {
-      for (int32_t id : ids) results.push_back({id, fences.remove(id)});
-    });
-    callbacks.forEach([&](Callback& callback) { (void)callback.geofenceRemoveResultCb(results); });
-  }
-  int32_t state(int32_t id) {
-    return withFences([&](FenceStore& fences) { return fences.state(id); });
+    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
   }
 
-  // Runs `use` on the fences under the family's lock; also guards what the owner keeps beside
-  // them.
-  template <typename Use>
-  auto withFences(Use use) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return use(fences_);
-  }
-
-  CallbackSet<Callback> callbacks;
-
- private:
   template <typename Request>
   static Fence fenceOf(const Request& request) {
     if constexpr (requires { request.point; }) {
@@ -173,35 +205,27 @@ class FenceFamily {
     }
   }
 
+  const std::shared_ptr<Context> context_;
+  const char* const interfaceName_;
   std::mutex mutex_;
   FenceStore fences_;
 };
 
 // ---------------------------------------------------------------------------------------------
 
-class ZeldGeofence : public zeld::BnZeldGeofenceInterface {
+class ZeldGeofence
+    : public FenceFamily<zeld::BnZeldGeofenceInterface, zeld::IZeldGeofenceCallback> {
  public:
   using Callback = zeld::IZeldGeofenceCallback;
 
-  explicit ZeldGeofence(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+  explicit ZeldGeofence(std::shared_ptr<Context> context)
+      : FenceFamily(std::move(context), "IZeldGeofenceInterface") {}
 
-  ndk::ScopedAStatus addGeofences(const std::vector<GeofenceRequest>& requests) override {
-    log(__func__, requests);
-    family_.add(requests);
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus addPolygonGeofences(
-      const std::vector<GeofencePolygonRequest>& requests) override {
-    log(__func__, requests);
-    family_.add(requests);
-    return ndk::ScopedAStatus::ok();
-  }
   ndk::ScopedAStatus getCurrentLocation() override {
     log(__func__);
-    const std::optional<GnssLocation> last =
-        family_.withFences([&](FenceStore&) { return lastLocation_; });
+    const std::optional<GnssLocation> last = withFences([&](FenceStore&) { return lastLocation_; });
     const GnssLocation location = last.value_or(GnssLocation{});
-    family_.callbacks.forEach([&](Callback& callback) {
+    callbacks_.forEach([&](Callback& callback) {
       (void)callback.onGetCurrentLocationCb(last ? 0 : -1, location, location.timestampMillis,
                                             location.elapsedRealtime.timestampNs);
     });
@@ -209,51 +233,34 @@ class ZeldGeofence : public zeld::BnZeldGeofenceInterface {
   }
   ndk::ScopedAStatus getGeofenceSize() override {
     log(__func__);
-    const zeld::ZdGeofenceSize size =
-        family_.withFences([](FenceStore& fences) { return fences.size(); });
-    family_.callbacks.forEach(
-        [&](Callback& callback) { (void)callback.onGetGeofenceSizeCb(size); });
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getGeofenceStatus(int32_t id, int32_t* state) override {
-    log(__func__, id);
-    *state = family_.state(id);
+    const zeld::ZdGeofenceSize size = withFences([](FenceStore& fences) { return fences.size(); });
+    callbacks_.forEach([&](Callback& callback) { (void)callback.onGetGeofenceSizeCb(size); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus pauseGeofence(int32_t id) override {
     log(__func__, id);
     const int32_t outcome =
-        family_.withFences([&](FenceStore& fences) { return fences.setPaused(id, true); });
-    family_.callbacks.forEach(
+        withFences([&](FenceStore& fences) { return fences.setPaused(id, true); });
+    callbacks_.forEach(
         [&](Callback& callback) { (void)callback.gnssGeofencePauseCb(id, outcome); });
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus removeGeofences(const std::vector<int32_t>& ids) override {
-    log(__func__, ids);
-    family_.remove(ids);
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus resumeGeofence(int32_t id, int32_t transitions) override {
     log(__func__, id, transitions);
-    const int32_t outcome = family_.withFences(
-        [&](FenceStore& fences) { return fences.setPaused(id, false, transitions); });
-    family_.callbacks.forEach(
+    const int32_t outcome =
+        withFences([&](FenceStore& fences) { return fences.setPaused(id, false, transitions); });
+    callbacks_.forEach(
         [&](Callback& callback) { (void)callback.gnssGeofenceResumeCb(id, outcome); });
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus setGeofenceCallback(const std::shared_ptr<Callback>& callback) override {
-    log(__func__, callback);
-    family_.callbacks.add(callback);
     return ndk::ScopedAStatus::ok();
   }
 
   void onLocation(const GnssLocation& location) {
-    const std::vector<Transition> crossings = family_.withFences([&](FenceStore& fences) {
+    const std::vector<Transition> crossings = withFences([&](FenceStore& fences) {
       lastLocation_ = location;
       return fences.locate(location);
     });
     for (const Transition& crossing : crossings) {
-      family_.callbacks.forEach([&](Callback& callback) {
+      callbacks_.forEach([&](Callback& callback) {
         (void)callback.gnssGeofenceTransitionCb(crossing.id, location, crossing.transition,
                                                 location.timestampMillis);
       });
@@ -261,65 +268,19 @@ class ZeldGeofence : public zeld::BnZeldGeofenceInterface {
   }
 
  private:
-  template <typename... Args>
-  void log(std::string_view method, const Args&... args) const {
-    context_->logCall("IZeldGeofenceInterface", method, args...);
-  }
-
-  const std::shared_ptr<Context> context_;
-  FenceFamily<Callback> family_;
-  std::optional<GnssLocation> lastLocation_;  // guarded by the family's lock
+  std::optional<GnssLocation> lastLocation_;  // guarded by the fences' lock
 };
 
-// ---------------------------------------------------------------------------------------------
-
 // The plain family keeps its own fences; it has no transition report.
-class Geofence : public zeld::BnGeofenceInterface {
+class Geofence : public FenceFamily<zeld::BnGeofenceInterface, zeld::IGeofenceCallback> {
  public:
-  using Callback = zeld::IGeofenceCallback;
+  explicit Geofence(std::shared_ptr<Context> context)
+      : FenceFamily(std::move(context), "IGeofenceInterface") {}
 
-  explicit Geofence(std::shared_ptr<Context> context) : context_(std::move(context)) {}
-
-  ndk::ScopedAStatus addGeofences(const std::vector<GeofenceRequest>& requests) override {
-    log(__func__, requests);
-    family_.add(requests);
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus addPolygonGeofences(
-      const std::vector<GeofencePolygonRequest>& requests) override {
-    log(__func__, requests);
-    family_.add(requests);
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getGeofenceStatus(int32_t id, int32_t* state) override {
-    log(__func__, id);
-    *state = family_.state(id);
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus removeGeofences(const std::vector<int32_t>& ids) override {
-    log(__func__, ids);
-    family_.remove(ids);
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus setGeofenceCallback(const std::shared_ptr<Callback>& callback) override {
-    log(__func__, callback);
-    family_.callbacks.add(callback);
-    return ndk::ScopedAStatus::ok();
-  }
-
-  // Moves the fences' states; getGeofenceStatus answers them.
+  // Moves the fences' states, which getGeofenceStatus answers.
   void onLocation(const GnssLocation& location) {
-    (void)family_.withFences([&](FenceStore& fences) { return fences.locate(location); });
+    (void)withFences([&](FenceStore& fences) { return fences.locate(location); });
   }
-
- private:
-  template <typename... Args>
-  void log(std::string_view method, const Args&... args) const {
-    context_->logCall("IGeofenceInterface", method, args...);
-  }
-
-  const std::shared_ptr<Context> context_;
-  FenceFamily<Callback> family_;
 };
 
 }  // namespace
