@@ -1,6 +1,8 @@
-// zeldctl as a user runs it, against a daemon in a socket directory of its own, with the wire
-// trace on for every process.
+// zeldctl as a user runs it, against zeldd in a socket directory of its own, with the wire trace
+// on for every process. The tests share one zeldd; each uses geofence and cell fence ids of its
+// own.
 #include "api_dump.h"
+#include "trace_file.h"
 #include "values.h"
 #include "wire.h"
 
@@ -63,6 +65,7 @@ class Daemon : public ::testing::Environment {
   }
   void TearDown() override {
     if (pid_ > 0) {
+      EXPECT_EQ(waitpid(pid_, nullptr, WNOHANG), 0) << "the daemon died during the tests";
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
@@ -130,7 +133,31 @@ TEST(ZeldctlTest, CallsTwoWayMethodsAndPrintsTheirResults) {
   EXPECT_EQ(getter["result"], "IZeldGeofenceInterface");
   const Json boolean = jsonOf(zeldctl("--json call IZeldLbs.sendMapMatchingResult 1 2.5 3 4 -5"));
   EXPECT_EQ(boolean["status"], "ok");
-  EXPECT_TRUE(boolean["result"].is_boolean());
+  EXPECT_EQ(boolean["result"], true);
+
+  // Two-way methods whose answer depends on a record argument or on what an earlier call left.
+  ASSERT_EQ(zeldctl("call IZeldGeofenceInterface.addGeofences "
+                    "'[{\"value1\": 11, \"point\": {\"value1\": 48.8584, \"value2\": 2.2945}, "
+                    "\"value3\": 200}]'")
+                .exitCode,
+            0);
+  struct Case {
+    const char* call;
+    Json result;
+  };
+  const Case cases[] = {
+      {"IDiagnosticInterface.sendDiagnosticCmd '{\"value1\": 1, \"value4\": 9}'", true},
+      {"IDiagnosticInterface.sendDiagnosticCmd '{\"value1\": 99}'", false},  // unknown command
+      {"IZeldGeofenceInterface.getGeofenceStatus 11", 4},   // uncertain: no location yet
+      {"IZeldGeofenceInterface.getGeofenceStatus 12", -2},  // unknown id
+      {"IGnssBatchingInterface.stopBatching 5", false},     // no such session
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const Outcome run = zeldctl(std::string("--json call ") + c.call);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(jsonOf(run), Json({{"status", "ok"}, {"result", c.result}}));
+  }
 }
 
 TEST(ZeldctlTest, BadArgumentsGiveClearErrorsAndExitTwo) {
@@ -153,6 +180,11 @@ TEST(ZeldctlTest, BadArgumentsGiveClearErrorsAndExitTwo) {
       {"call IZeldLbs.noSuchMethod", "IZeldLbs has no method \"noSuchMethod\""},
       {"call INoSuch.method", "unknown interface \"INoSuch\""},
       {"decode IZeldLbs 25 request 0400000", "odd number of hex digits"},
+      {"call IZeldLbsCallback.gpsStateCallback 1",
+       "IZeldLbsCallback is not handed out by IZeldLbs"},
+      {"monitor IGnssBatchingInterface", "IGnssBatchingInterface has no method that registers"},
+      {"bogus", "unknown command \"bogus\""},
+      {"call", "INTERFACE.METHOD is required"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -201,37 +233,165 @@ TEST(ZeldctlTest, DecodeNamesFieldsAndSaysWhereBytesStop) {
   EXPECT_EQ(reply["result"], 7);
 }
 
-TEST(ZeldctlTest, MonitorPrintsTheCallbacksAnotherClientsCallTriggers) {
-  const std::string out = Daemon::dir + "/monitor.out";
-  const std::string ready = Daemon::dir + "/monitor.err";
-  // The test daemon calls every callback method on registration (17 callbacks), then reports
-  // each later call through setChrDataCallback(-1, 0, "<call>").
-  const std::string command = std::string(ZELDCTL) +
-                              " monitor IZeldLbs --count 18 --timeout 20 > " + out + " 2> " +
-                              ready + " &";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  for (int i = 0; i < 400; ++i) {
-    std::ifstream err(ready);
-    std::string line;
-    if (std::getline(err, line) && line.find("monitoring IZeldLbsCallback") == 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  ASSERT_EQ(zeldctl("call IZeldLbs.sendCityCode 755").exitCode, 0);
-  bool seen = false;
-  for (int i = 0; i < 400 && !seen; ++i) {
-    std::ifstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-      const Json event = Json::parse(line, nullptr, false);
-      if (!event.is_discarded() && event["method"] == "setChrDataCallback" &&
-          event["arguments"] == Json({-1, 0, "sendCityCode(755)"})) {
-        seen = true;
-        EXPECT_TRUE(event["time"].is_string());
-        EXPECT_EQ(event["interface"], "IZeldLbsCallback");
-      }
+// A `zeldctl monitor` in the background, its stdout and stderr in files of the daemon's directory;
+// killed when it goes.
+class Monitor {
+ public:
+  Monitor(const std::string& name, const std::string& interfaces)
+      : out_(Daemon::dir + "/" + name + ".out"), err_(Daemon::dir + "/" + name + ".err") {
+    const std::string command = "exec " + std::string(ZELDCTL) + " monitor " + interfaces +
+                                " --timeout 60 > " + out_ + " 2> " + err_;
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
     }
-    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
-  EXPECT_TRUE(seen) << std::ifstream(out).rdbuf();
+  ~Monitor() { kill(SIGKILL); }
+  Monitor(const Monitor&) = delete;
+  Monitor& operator=(const Monitor&) = delete;
+
+  void kill(int signal) {
+    if (pid_ <= 0) return;
+    ::kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  // Waits until `registrations` "monitoring ..." lines are on stderr.
+  bool registered(size_t registrations) const {
+    return eventually([&] {
+      std::ifstream err(err_);
+      size_t lines = 0;
+      for (std::string line; std::getline(err, line);) lines += line.rfind("monitoring ", 0) == 0;
+      return lines == registrations;
+    });
+  }
+
+  // Waits for the line of a callback `method` with `arguments`; checks the line's other fields.
+  bool saw(const std::string& interface, const std::string& method, const Json& arguments) const {
+    return eventually([&] {
+      std::ifstream lines(out_);
+      for (std::string line; std::getline(lines, line);) {
+        const Json event = Json::parse(line, nullptr, false);
+        if (event.is_discarded() || event["method"] != method || event["arguments"] != arguments) {
+          continue;
+        }
+        EXPECT_TRUE(event["time"].is_string()) << line;
+        EXPECT_EQ(event["interface"], interface) << line;
+        return true;
+      }
+      return false;
+    });
+  }
+
+  std::string output() const {
+    std::ifstream out(out_), err(err_);
+    return readAll(err) + readAll(out);
+  }
+
+ private:
+  template <typename Ready>
+  static bool eventually(Ready ready) {
+    for (int i = 0; i < 400; ++i) {
+      if (ready()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+  static std::string readAll(std::ifstream& in) {
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::string out_, err_;
+  pid_t pid_ = -1;
+};
+
+std::string addGeofence(int id) {
+  return "call IZeldGeofenceInterface.addGeofences '[{\"value1\": " + std::to_string(id) +
+         ", \"point\": {\"value1\": 48.8584, \"value2\": 2.2945}, \"value3\": 200}]'";
+}
+
+// Two monitors beside each other, as a monitor beside a real client: each hears what another
+// client's calls make zeldd report, and one of them killed leaves zeldd serving the other.
+// A request as the wire trace captured it, interface token included: decoded with its fields
+// named, and cut short, stopped at the field and byte where the bytes end.
+TEST(ZeldctlTest, DecodeReadsARequestCapturedByTheTrace) {
+  ASSERT_EQ(zeldctl(addGeofence(31)).exitCode, 0);
+  const catalog::Interface& fences = *catalog::findInterface("IZeldGeofenceInterface");
+  const uint32_t code = fences.method("addGeofences")->code;
+  std::string captured;
+  std::ifstream trace(Daemon::trace);
+  for (std::string text; std::getline(trace, text);) {
+    std::string error;
+    const std::optional<zeldctl::TraceLine> line = zeldctl::parseTraceLine(text, &error);
+    if (line && line->out && line->call && line->descriptor == fences.descriptor &&
+        line->code == code) {
+      captured = zeldctl::hexOf(line->data.data(), line->data.size());  // the last one is ours
+    }
+  }
+  ASSERT_FALSE(captured.empty());
+
+  const Outcome run =
+      zeldctl("--json decode IZeldGeofenceInterface addGeofences request " + captured);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const Json request = jsonOf(run)["arguments"][0][0];
+  EXPECT_EQ(request["value1"], 31);
+  EXPECT_EQ(request["point"], Json({{"value1", 48.8584}, {"value2", 2.2945}}));
+  EXPECT_EQ(request["value3"], 200.0);
+
+  // The token takes 116 bytes, the count 4, the record's size 4, value1 and value2 8; then the
+  // point's size 4, its value1 8, and 2 of its value2's 8.
+  const Outcome cut =
+      zeldctl("--json decode IZeldGeofenceInterface 1 request " + captured.substr(0, 2 * 150));
+  EXPECT_EQ(cut.exitCode, 1);
+  const Json failure = jsonOf(cut)["error"];
+  EXPECT_EQ(failure["where"], "argument 1[0] → field point → field value2");
+  EXPECT_EQ(failure["offset"], 148);
+  EXPECT_NE(failure["why"].get<std::string>().find("2 bytes left"), std::string::npos);
+
+  const Outcome elsewhere = zeldctl("decode IZeldLbs 1 request " + captured);
+  EXPECT_EQ(elsewhere.exitCode, 2);
+  EXPECT_NE(elsewhere.out.find("a request to " + fences.descriptor + ", not to IZeldLbs"),
+            std::string::npos)
+      << elsewhere.out;
+}
+
+TEST(ZeldctlTest, MonitorPrintsTheCallbacksAnotherClientsCallTriggers) {
+  Monitor several("several", "IZeldGeofenceInterface IDiagnosticInterface ICellFenceInterface");
+  Monitor fences("fences", "IZeldGeofenceInterface");
+  ASSERT_TRUE(several.registered(3)) << several.output();
+  ASSERT_TRUE(fences.registered(1)) << fences.output();
+
+  struct Case {
+    std::string call;
+    const char* interface;
+    const char* method;
+    Json arguments;
+  };
+  const Case cases[] = {
+      {addGeofence(41), "IZeldGeofenceCallback", "geofenceAddResultCb",
+       Json::parse(R"([[{"value1": 41, "value2": 0}]])")},
+      {"call IDiagnosticInterface.sendDiagnosticCmd '{\"value1\": 42, \"value2\": 7}'",
+       "IDiagnosticCallback", "onDiagnosticDataReport",
+       Json({"command 42, 7, 0, 0: unknown command"})},
+      {"call ICellFenceInterface.addCellFence 1 '[{\"value1\": 43}]'", "ICellFenceCallback",
+       "onCellfenceAdd", Json({43, 0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    ASSERT_EQ(zeldctl(c.call).exitCode, 0);
+    EXPECT_TRUE(several.saw(c.interface, c.method, c.arguments)) << several.output();
+  }
+  EXPECT_TRUE(fences.saw("IZeldGeofenceCallback", "geofenceAddResultCb", cases[0].arguments))
+      << fences.output();
+
+  fences.kill(SIGKILL);
+  ASSERT_EQ(zeldctl(addGeofence(44)).exitCode, 0);
+  EXPECT_TRUE(several.saw("IZeldGeofenceCallback", "geofenceAddResultCb",
+                          Json::parse(R"([[{"value1": 44, "value2": 0}]])")))
+      << several.output();
+  EXPECT_EQ(zeldctl("info").exitCode, 0);
 }
 
 TEST(ZeldctlTest, TraceShowsACallBesideItsReplyDecoded) {

@@ -4,7 +4,7 @@
 //   zeldctl info                      the daemon's interfaces: version, hash, answering
 //   zeldctl call I.METHOD [ARGS...]   one call, arguments and result as JSON
 //   zeldctl monitor [INTERFACE...]    registers callbacks and prints every callback
-//   zeldctl decode I CODE request|reply [HEX|-]
+//   zeldctl decode I CODE request|reply [HEX|-]   a captured parcel, decoded
 //   zeldctl trace FILE [--follow]     a wire trace ($BINDER_HOST_TRACE), decoded
 //   zeldctl dump-api                  the package's API as stable text
 //
@@ -310,6 +310,10 @@ int runCall(const Options& options, const std::string& target,
   const catalog::Interface& interface = interfaceNamed(target.substr(0, dot));
   const catalog::Method& method = methodNamed(interface, target.substr(dot + 1));
   const std::vector<catalog::Value> values = argumentsFrom(method, texts);
+  if (interface.name != kRootName && getterOf(interface) == nullptr) {
+    fail(kExitUsage, interface.name + " is not handed out by " + kRootName +
+                         "; only the root and its feature interfaces can be called");
+  }
 
   const ndk::SpAIBinder root = rootBinder(options);
   std::string problem;
@@ -334,6 +338,12 @@ int runCall(const Options& options, const std::string& target,
 
 std::atomic<bool> gStop{false};
 void onSignal(int) { gStop = true; }
+
+std::atomic<bool> gDaemonDied{false};
+void onDaemonDied(void*) {
+  gDaemonDied = true;
+  gStop = true;
+}
 
 struct Monitor {
   const catalog::Interface* callback;
@@ -462,6 +472,9 @@ int runMonitor(const Options& options, std::vector<std::string> names, int count
               << registration->name << std::endl;
   }
   if (registered == 0) fail(kExitFailed, "no callback could be registered");
+  // A dead daemon makes no more callbacks: say so instead of waiting for the timeout.
+  ndk::ScopedAIBinder_DeathRecipient death(AIBinder_DeathRecipient_new(onDaemonDied));
+  (void)AIBinder_linkToDeath(root.get(), death.get(), nullptr);
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(static_cast<int64_t>(timeout * 1000));
   while (!gStop && (count <= 0 || seen < count) &&
@@ -469,8 +482,9 @@ int runMonitor(const Options& options, std::vector<std::string> names, int count
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   std::cout.flush();
+  if (gDaemonDied) std::cerr << "zeldctl monitor: the daemon died" << std::endl;
   // Leave without tearing down the pool, which may be inside a callback right now.
-  std::_Exit(count > 0 && seen < count ? kExitFailed : 0);
+  std::_Exit(gDaemonDied || (count > 0 && seen < count) ? kExitFailed : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -478,6 +492,18 @@ int runMonitor(const Options& options, std::vector<std::string> names, int count
 
 std::string readAll(std::istream& in) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A request captured whole (the wire trace records it so) starts with the interface token: it is
+// skipped, so that offsets still count from the first captured byte. Bytes that start with no
+// token are the arguments alone.
+void skipInterfaceToken(const catalog::Interface& interface, AParcel* parcel) {
+  std::optional<std::string> token = readInterfaceToken(parcel);
+  if (token && *token == interface.descriptor) return;
+  if (token && catalog::findInterface(*token) != nullptr) {
+    fail(kExitUsage, "these bytes are a request to " + *token + ", not to " + interface.name);
+  }
+  (void)AParcel_setDataPosition(parcel, 0);
 }
 
 int runDecode(const Options& options, const std::string& interfaceName, const std::string& code,
@@ -495,6 +521,7 @@ int runDecode(const Options& options, const std::string& interfaceName, const st
   std::optional<Bytes> bytes = parseHex(text, &error);
   if (!bytes) fail(kExitUsage, "bytes: " + error);
   ndk::ScopedAParcel parcel = parcelOf(*bytes);
+  if (direction == "request") skipInterfaceToken(interface, parcel.get());
   const Decoded decoded = direction == "request" ? decodeRequest(method, parcel.get())
                                                  : decodeReply(method, parcel.get());
   Json out{{"interface", interface.name}, {"method", method.name}};
@@ -602,6 +629,9 @@ int main(int argc, char** argv) {
       "zeldctl: list, call and watch the zeld daemon's interfaces, decode their parcels and "
       "read wire traces ($BINDER_HOST_TRACE)."};
   app.require_subcommand(1);
+  app.footer(
+      "Exit status: 0 success, 1 the call returned an error status or the bytes do not decode, "
+      "2 bad usage or arguments, 3 no daemon.");
   Options options;
   app.add_flag("--json", options.json, "Print JSON for scripts instead of text for people");
   app.add_option("--instance", options.instance, "Instance name of the root service")
@@ -637,13 +667,17 @@ int main(int argc, char** argv) {
   monitor->add_option("INTERFACE", monitorNames, "Root or feature interfaces (default: all)");
   monitor->add_option("--count", monitorCount, "Stop after this many callbacks");
   monitor->add_option("--timeout", monitorTimeout, "Stop after this many seconds");
+  monitor->footer(
+      "Registers through each interface's method that takes its callback type; lines go to "
+      "stdout, one \"monitoring ...\" line per registration to stderr. Exits 1 when the daemon "
+      "dies, or with --count when fewer callbacks came.");
 
   std::string decodeInterface, decodeCode, decodeDirection;
   std::vector<std::string> decodeHex;
   CLI::App* decode = app.add_subcommand(
       "decode",
-      "Decode a request (bytes after the interface token) or a reply (from the status "
-      "header) into named, typed values");
+      "Decode a request (as the wire trace records it, or only the bytes after the interface "
+      "token) or a reply (from the status header) into named, typed values");
   decode->add_option("INTERFACE", decodeInterface)->required();
   decode->add_option("CODE", decodeCode, "Transaction code or method name")->required();
   decode->add_option("DIRECTION", decodeDirection, "request or reply")->required();
@@ -659,7 +693,21 @@ int main(int argc, char** argv) {
 
   CLI::App* dump = app.add_subcommand("dump-api", "The package's API as stable text (api/...)");
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return app.exit(error);  // --help
+    // CLI11's own codes are not ours: every mistake on the command line is bad usage.
+    if (argc == 1) {
+      std::cerr << app.help();
+    } else if (app.get_subcommands().empty() && !app.remaining().empty()) {
+      std::cerr << "zeldctl: unknown command \"" << app.remaining().front()
+                << "\" (see zeldctl --help)\n";
+    } else {
+      (void)app.exit(error);
+    }
+    return kExitUsage;
+  }
   try {
     if (*list) return runList(options, listInterface);
     if (*info) return runInfo(options);

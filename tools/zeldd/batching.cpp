@@ -35,15 +35,6 @@ namespace {
 
 constexpr size_t kBatchCapacity = 1000;
 
-// Subscribes `object` to the root's locations without keeping it alive.
-template <typename Object>
-void listen(const std::shared_ptr<Context>& context, const std::shared_ptr<Object>& object) {
-  std::weak_ptr<Object> weak = object;
-  context->addLocationListener([weak](const GnssLocation& location) {
-    if (auto alive = weak.lock()) alive->onLocation(location);
-  });
-}
-
 template <typename T>
 void append(std::deque<T>& batch, T item) {
   if (batch.size() == kBatchCapacity) batch.pop_front();
@@ -240,7 +231,7 @@ class CellBatching : public zeld::BnCellBatchingInterface {
 template <typename Object>
 std::shared_ptr<Object> makeListening(std::shared_ptr<Context> context) {
   auto object = ndk::SharedRefBase::make<Object>(context);
-  listen(context, object);
+  listenToLocations(*context, object);
   return object;
 }
 

@@ -34,13 +34,6 @@ class CellFence : public zeld::BnCellFenceInterface {
 
   explicit CellFence(std::shared_ptr<Context> context) : context_(std::move(context)) {}
 
-  void listen() {
-    std::weak_ptr<CellFence> self = ref<CellFence>();
-    context_->addLocationListener([self](const GnssLocation& location) {
-      if (auto fences = self.lock()) fences->onLocation(location);
-    });
-  }
-
   ndk::ScopedAStatus addCellFence(int32_t kind,
                                   const std::vector<zeld::CellFenceAddData>& fences) override {
     log(__func__, kind, fences);
@@ -122,17 +115,17 @@ class CellFence : public zeld::BnCellFenceInterface {
     return ndk::ScopedAStatus::ok();
   }
 
- private:
-  struct Fence {
-    int32_t state;
-    std::vector<int32_t> cells;
-  };
-
   void onLocation(const GnssLocation& location) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!recording_) return;
     trajectory_.push_back(trajectoryPointOf(location, static_cast<int32_t>(trajectory_.size())));
   }
+
+ private:
+  struct Fence {
+    int32_t state;
+    std::vector<int32_t> cells;
+  };
 
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -150,8 +143,8 @@ class CellFence : public zeld::BnCellFenceInterface {
 }  // namespace
 
 std::shared_ptr<zeld::ICellFenceInterface> makeCellFence(std::shared_ptr<Context> context) {
-  auto fences = ndk::SharedRefBase::make<CellFence>(std::move(context));
-  fences->listen();
+  auto fences = ndk::SharedRefBase::make<CellFence>(context);
+  listenToLocations(*context, fences);
   return fences;
 }
 

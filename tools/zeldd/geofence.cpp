@@ -121,62 +121,109 @@ class FenceStore {
   std::map<int32_t, Fence> fences_;
 };
 
-template <typename Request>
-Fence circleOf(const Request& request) {
-  return Fence{.latitude = request.point.value1,
-               .longitude = request.point.value2,
-               .radius = request.value3};
-}
-
-// ---------------------------------------------------------------------------------------------
-
-class ZeldGeofence : public zeld::BnZeldGeofenceInterface {
+// What both families answer alike: adding circles and polygons, removing, status and the
+// callback, each family's stub (`Stub`) with its own callback type. Thread-safe.
+template <typename Stub, typename Callback>
+class FenceFamily : public Stub {
  public:
-  using Callback = zeld::IZeldGeofenceCallback;
-  using Result = zeld::IZeldGeofenceCallback::GeofenceResult;
+  using Result = typename Callback::GeofenceResult;
+  using GeofenceRequest = typename Stub::GeofenceRequest;
+  using GeofencePolygonRequest = typename Stub::GeofencePolygonRequest;
 
-  explicit ZeldGeofence(std::shared_ptr<Context> context) : context_(std::move(context)) {}
-
-  // Called once, right after construction, when the object is owned by a shared_ptr.
-  void listen() {
-    std::weak_ptr<ZeldGeofence> self = ref<ZeldGeofence>();
-    context_->addLocationListener([self](const GnssLocation& location) {
-      if (auto fences = self.lock()) fences->onLocation(location);
-    });
-  }
+  FenceFamily(std::shared_ptr<Context> context, const char* interfaceName)
+      : context_(std::move(context)), interfaceName_(interfaceName) {}
 
   ndk::ScopedAStatus addGeofences(const std::vector<GeofenceRequest>& requests) override {
     log(__func__, requests);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (const GeofenceRequest& request : requests) {
-        results.push_back({request.value1, fences_.add(request.value1, circleOf(request))});
-      }
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
+    add(requests);
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus addPolygonGeofences(
       const std::vector<GeofencePolygonRequest>& requests) override {
     log(__func__, requests);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (const GeofencePolygonRequest& request : requests) {
-        results.push_back({request.value1, fences_.add(request.value1, Fence{.circle = false})});
-      }
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
+    add(requests);
     return ndk::ScopedAStatus::ok();
   }
+  ndk::ScopedAStatus getGeofenceStatus(int32_t id, int32_t* state) override {
+    log(__func__, id);
+    *state = withFences([&](FenceStore& fences) { return fences.state(id); });
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus removeGeofences(const std::vector<int32_t>& ids) override {
+    log(__func__, ids);
+    std::vector<Result> results;
+    withFences([&](FenceStore& fences) {
+      for (int32_t id : ids) results.push_back({id, fences.remove(id)});
+    });
+    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceRemoveResultCb(results); });
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus setGeofenceCallback(const std::shared_ptr<Callback>& callback) override {
+    log(__func__, callback);
+    callbacks_.add(callback);
+    return ndk::ScopedAStatus::ok();
+  }
+
+ protected:
+  template <typename... Args>
+  void log(std::string_view method, const Args&... args) const {
+    context_->logCall(interfaceName_, method, args...);
+  }
+
+  // Runs `use` on the fences under the family's lock, which also guards what a family keeps
+  // beside them.
+  template <typename Use>
+  auto withFences(Use use) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return use(fences_);
+  }
+
+  CallbackSet<Callback> callbacks_;
+
+ private:
+  // Circles (GeofenceRequest) or polygons (GeofencePolygonRequest), answered with
+  // geofenceAddResultCb.
+  template <typename Request>
+  void add(const std::vector<Request>& requests) {
+    std::vector<Result> results;
+    withFences([&](FenceStore& fences) {
+      for (const Request& request : requests) {
+        results.push_back({request.value1, fences.add(request.value1, fenceOf(request))});
+      }
+    });
+    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
+  }
+
+  template <typename Request>
+  static Fence fenceOf(const Request& request) {
+    if constexpr (requires { request.point; }) {
+      return Fence{.latitude = request.point.value1,
+                   .longitude = request.point.value2,
+                   .radius = request.value3};
+    } else {
+      return Fence{.circle = false};
+    }
+  }
+
+  const std::shared_ptr<Context> context_;
+  const char* const interfaceName_;
+  std::mutex mutex_;
+  FenceStore fences_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+class ZeldGeofence
+    : public FenceFamily<zeld::BnZeldGeofenceInterface, zeld::IZeldGeofenceCallback> {
+ public:
+  using Callback = zeld::IZeldGeofenceCallback;
+
+  explicit ZeldGeofence(std::shared_ptr<Context> context)
+      : FenceFamily(std::move(context), "IZeldGeofenceInterface") {}
+
   ndk::ScopedAStatus getCurrentLocation() override {
     log(__func__);
-    std::optional<GnssLocation> last;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      last = lastLocation_;
-    }
+    const std::optional<GnssLocation> last = withFences([&](FenceStore&) { return lastLocation_; });
     const GnssLocation location = last.value_or(GnssLocation{});
     callbacks_.forEach([&](Callback& callback) {
       (void)callback.onGetCurrentLocationCb(last ? 0 : -1, location, location.timestampMillis,
@@ -186,58 +233,32 @@ class ZeldGeofence : public zeld::BnZeldGeofenceInterface {
   }
   ndk::ScopedAStatus getGeofenceSize() override {
     log(__func__);
-    zeld::ZdGeofenceSize size;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      size = fences_.size();
-    }
+    const zeld::ZdGeofenceSize size = withFences([](FenceStore& fences) { return fences.size(); });
     callbacks_.forEach([&](Callback& callback) { (void)callback.onGetGeofenceSizeCb(size); });
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getGeofenceStatus(int32_t id, int32_t* state) override {
-    log(__func__, id);
-    std::lock_guard<std::mutex> lock(mutex_);
-    *state = fences_.state(id);
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus pauseGeofence(int32_t id) override {
     log(__func__, id);
-    const int32_t outcome = withLock([&] { return fences_.setPaused(id, true); });
+    const int32_t outcome =
+        withFences([&](FenceStore& fences) { return fences.setPaused(id, true); });
     callbacks_.forEach(
         [&](Callback& callback) { (void)callback.gnssGeofencePauseCb(id, outcome); });
     return ndk::ScopedAStatus::ok();
   }
-  ndk::ScopedAStatus removeGeofences(const std::vector<int32_t>& ids) override {
-    log(__func__, ids);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (int32_t id : ids) results.push_back({id, fences_.remove(id)});
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceRemoveResultCb(results); });
-    return ndk::ScopedAStatus::ok();
-  }
   ndk::ScopedAStatus resumeGeofence(int32_t id, int32_t transitions) override {
     log(__func__, id, transitions);
-    const int32_t outcome = withLock([&] { return fences_.setPaused(id, false, transitions); });
+    const int32_t outcome =
+        withFences([&](FenceStore& fences) { return fences.setPaused(id, false, transitions); });
     callbacks_.forEach(
         [&](Callback& callback) { (void)callback.gnssGeofenceResumeCb(id, outcome); });
     return ndk::ScopedAStatus::ok();
   }
-  ndk::ScopedAStatus setGeofenceCallback(const std::shared_ptr<Callback>& callback) override {
-    log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
-  }
 
- private:
   void onLocation(const GnssLocation& location) {
-    std::vector<Transition> crossings;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
+    const std::vector<Transition> crossings = withFences([&](FenceStore& fences) {
       lastLocation_ = location;
-      crossings = fences_.locate(location);
-    }
+      return fences.locate(location);
+    });
     for (const Transition& crossing : crossings) {
       callbacks_.forEach([&](Callback& callback) {
         (void)callback.gnssGeofenceTransitionCb(crossing.id, location, crossing.transition,
@@ -246,113 +267,33 @@ class ZeldGeofence : public zeld::BnZeldGeofenceInterface {
     }
   }
 
-  template <typename... Args>
-  void log(std::string_view method, const Args&... args) const {
-    context_->logCall("IZeldGeofenceInterface", method, args...);
-  }
-  template <typename Change>
-  int32_t withLock(Change change) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return change();
-  }
-
-  const std::shared_ptr<Context> context_;
-  CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  FenceStore fences_;
-  std::optional<GnssLocation> lastLocation_;
+ private:
+  std::optional<GnssLocation> lastLocation_;  // guarded by the fences' lock
 };
 
-// ---------------------------------------------------------------------------------------------
-
 // The plain family keeps its own fences; it has no transition report.
-class Geofence : public zeld::BnGeofenceInterface {
+class Geofence : public FenceFamily<zeld::BnGeofenceInterface, zeld::IGeofenceCallback> {
  public:
-  using Callback = zeld::IGeofenceCallback;
-  using Result = zeld::IGeofenceCallback::GeofenceResult;
+  explicit Geofence(std::shared_ptr<Context> context)
+      : FenceFamily(std::move(context), "IGeofenceInterface") {}
 
-  explicit Geofence(std::shared_ptr<Context> context) : context_(std::move(context)) {}
-
-  void listen() {
-    std::weak_ptr<Geofence> self = ref<Geofence>();
-    context_->addLocationListener([self](const GnssLocation& location) {
-      if (auto fences = self.lock()) {
-        std::lock_guard<std::mutex> lock(fences->mutex_);
-        (void)fences->fences_.locate(location);
-      }
-    });
+  // Moves the fences' states, which getGeofenceStatus answers.
+  void onLocation(const GnssLocation& location) {
+    (void)withFences([&](FenceStore& fences) { return fences.locate(location); });
   }
-
-  ndk::ScopedAStatus addGeofences(const std::vector<GeofenceRequest>& requests) override {
-    log(__func__, requests);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (const GeofenceRequest& request : requests) {
-        results.push_back({request.value1, fences_.add(request.value1, circleOf(request))});
-      }
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus addPolygonGeofences(
-      const std::vector<GeofencePolygonRequest>& requests) override {
-    log(__func__, requests);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (const GeofencePolygonRequest& request : requests) {
-        results.push_back({request.value1, fences_.add(request.value1, Fence{.circle = false})});
-      }
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getGeofenceStatus(int32_t id, int32_t* state) override {
-    log(__func__, id);
-    std::lock_guard<std::mutex> lock(mutex_);
-    *state = fences_.state(id);
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus removeGeofences(const std::vector<int32_t>& ids) override {
-    log(__func__, ids);
-    std::vector<Result> results;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (int32_t id : ids) results.push_back({id, fences_.remove(id)});
-    }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceRemoveResultCb(results); });
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus setGeofenceCallback(const std::shared_ptr<Callback>& callback) override {
-    log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
-  }
-
- private:
-  template <typename... Args>
-  void log(std::string_view method, const Args&... args) const {
-    context_->logCall("IGeofenceInterface", method, args...);
-  }
-
-  const std::shared_ptr<Context> context_;
-  CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  FenceStore fences_;
 };
 
 }  // namespace
 
 std::shared_ptr<zeld::IZeldGeofenceInterface> makeZeldGeofence(std::shared_ptr<Context> context) {
-  auto fences = ndk::SharedRefBase::make<ZeldGeofence>(std::move(context));
-  fences->listen();
+  auto fences = ndk::SharedRefBase::make<ZeldGeofence>(context);
+  listenToLocations(*context, fences);
   return fences;
 }
 
 std::shared_ptr<zeld::IGeofenceInterface> makeGeofence(std::shared_ptr<Context> context) {
-  auto fences = ndk::SharedRefBase::make<Geofence>(std::move(context));
-  fences->listen();
+  auto fences = ndk::SharedRefBase::make<Geofence>(context);
+  listenToLocations(*context, fences);
   return fences;
 }
 
