@@ -105,9 +105,9 @@ catalog::Method describeMethod(const Entry& entry) {
 
 template <typename Table>
 std::vector<catalog::Method> describeMethods(const Table& table) {
-  return std::apply(
-      [](const auto&... entry) { return std::vector<catalog::Method>{describeMethod(entry)...}; },
-      table);
+  std::vector<catalog::Method> methods;
+  forEachEntry(table, [&](const auto& entry) { methods.push_back(describeMethod(entry)); });
+  return methods;
 }
 
 // Defined once per interface by ZELD_INTERFACE_MEMBERS in the interface's source; the catalog
