@@ -110,8 +110,9 @@ std::vector<catalog::Method> describeMethods(const Table& table) {
   return methods;
 }
 
-// Defined once per interface by ZELD_INTERFACE_MEMBERS in the interface's source; the catalog
-// calls it for each interface, so a static link keeps every interface's description.
+// Defined once per interface by ZELD_INTERFACE_MEMBERS in the interface's source; catalog.cpp
+// declares each specialisation and calls it, so a static link keeps every interface's
+// description.
 template <typename I>
 const catalog::Interface& interfaceDescription();
 
