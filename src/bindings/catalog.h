@@ -68,17 +68,8 @@ binder_status_t callThroughProxyWithDefaults(AIBinder* binder) {
       Sig::Interface::fromBinder(ndk::SpAIBinder(binder));
   if (!proxy) return STATUS_BAD_TYPE;
   typename Sig::Args args{};
-  std::conditional_t<Sig::kHasResult, typename Sig::Result, NoResult> result{};
-  const ndk::ScopedAStatus status = std::apply(
-      [&](const auto&... a) {
-        if constexpr (Sig::kHasResult) {
-          return (proxy.get()->*Member)(a..., &result);
-        } else {
-          return (proxy.get()->*Member)(a...);
-        }
-      },
-      args);
-  return status.getStatus();
+  ResultSlot<Member> result{};
+  return callWith<Member>(*proxy, args, &result).getStatus();
 }
 
 template <typename Entry>

@@ -85,6 +85,28 @@ struct Signature {
       AllHaveWireForms<Args>::value && (!kHasResult || kHasWireForm<Result>);
 };
 
+// Where a call's result lands: a local of the result type, or an empty stand-in when the method
+// has none.
+struct NoResult {};
+template <auto Member>
+using ResultSlot =
+    std::conditional_t<Signature<Member>::kHasResult, typename Signature<Member>::Result, NoResult>;
+
+// Calls `Member` on `object` with the arguments `args` (a Signature::Args) and, when the method
+// has a result, the pointer `result`.
+template <auto Member, typename Object, typename Args>
+ndk::ScopedAStatus callWith(Object& object, Args& args, ResultSlot<Member>* result) {
+  return std::apply(
+      [&](auto&... a) {
+        if constexpr (Signature<Member>::kHasResult) {
+          return (object.*Member)(a..., result);
+        } else {
+          return (object.*Member)(a...);
+        }
+      },
+      args);
+}
+
 // The first N items of a tuple, as references: a call's arguments without its result pointer.
 template <size_t N, typename Tuple, size_t... I>
 auto leadingItems(const Tuple& items, std::index_sequence<I...>) {
