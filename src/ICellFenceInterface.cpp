@@ -6,11 +6,6 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
-template <>
-struct bindings::EnumName<ICellFenceInterface::CellFenceSwitchStatus> {
-  static constexpr const char* value = "ICellFenceInterface.CellFenceSwitchStatus";
-};
-
 namespace {
 using Self = ICellFenceInterface;
 using bindings::kOneway;

@@ -22,11 +22,6 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
-template <>
-struct bindings::EnumName<CorvaneStatus> {
-  static constexpr const char* value = "CorvaneStatus";
-};
-
 namespace {
 using Self = IZeldLbs;
 using bindings::kOneway;

@@ -43,50 +43,62 @@
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace bindings {
+
+// The package's interfaces, once each. Each description is defined by its interface's source;
+// the list declares each of those specialisations, then names it in kInterfaceDescriptions,
+// which is what keeps it in a static link. Records need no list: they are found through the
+// methods' types.
+#define ZELD_EACH_INTERFACE(X)     \
+  X(ICellBatchingCallback)         \
+  X(ICellBatchingInterface)        \
+  X(ICellFenceCallback)            \
+  X(ICellFenceInterface)           \
+  X(IDiagnosticCallback)           \
+  X(IDiagnosticInterface)          \
+  X(IFlpLocationBatchingCallback)  \
+  X(IFlpLocationBatchingInterface) \
+  X(IGeofenceCallback)             \
+  X(IGeofenceInterface)            \
+  X(IGnssBatchingInterface)        \
+  X(IGnssEEData)                   \
+  X(IGnssEEDataCallback)           \
+  X(IInterferenceWeakCallback)     \
+  X(IInterferenceWeakInterface)    \
+  X(IMMCallback)                   \
+  X(IMMInterface)                  \
+  X(IOfflineDbCallback)            \
+  X(IOfflineDbInterface)           \
+  X(IPDRCallback)                  \
+  X(IPDRInterface)                 \
+  X(IRemoteVehicleCallback)        \
+  X(IRemoteVehicleInterface)       \
+  X(ISDMCallback)                  \
+  X(ISDMInterface)                 \
+  X(IWififenceCallback)            \
+  X(IWififenceInterface)           \
+  X(IZeldGeofenceCallback)         \
+  X(IZeldGeofenceInterface)        \
+  X(IZeldGnssCallback)             \
+  X(IZeldGnssInterface)            \
+  X(IZeldLbs)                      \
+  X(IZeldLbsCallback)
+
+#define ZELD_DECLARE_DESCRIPTION(I) \
+  template <>                       \
+  const catalog::Interface& interfaceDescription<I>();
+ZELD_EACH_INTERFACE(ZELD_DECLARE_DESCRIPTION)
+#undef ZELD_DECLARE_DESCRIPTION
+
 namespace {
 
 constexpr std::string_view kPackagePrefix = "vendor.tavlo.hardware.zeld.";
 constexpr std::string_view kGnssPrefix = "android.hardware.gnss.";
 
-// The package's interfaces, one call each: each description is defined by its interface's source,
-// so naming it here is what keeps it in a static link. Records need no list: they are found
-// through the methods' types.
 using Describe = const catalog::Interface& (*)();
-const Describe kInterfaceDescriptions[] = {
-    interfaceDescription<ICellBatchingCallback>,
-    interfaceDescription<ICellBatchingInterface>,
-    interfaceDescription<ICellFenceCallback>,
-    interfaceDescription<ICellFenceInterface>,
-    interfaceDescription<IDiagnosticCallback>,
-    interfaceDescription<IDiagnosticInterface>,
-    interfaceDescription<IFlpLocationBatchingCallback>,
-    interfaceDescription<IFlpLocationBatchingInterface>,
-    interfaceDescription<IGeofenceCallback>,
-    interfaceDescription<IGeofenceInterface>,
-    interfaceDescription<IGnssBatchingInterface>,
-    interfaceDescription<IGnssEEData>,
-    interfaceDescription<IGnssEEDataCallback>,
-    interfaceDescription<IInterferenceWeakCallback>,
-    interfaceDescription<IInterferenceWeakInterface>,
-    interfaceDescription<IMMCallback>,
-    interfaceDescription<IMMInterface>,
-    interfaceDescription<IOfflineDbCallback>,
-    interfaceDescription<IOfflineDbInterface>,
-    interfaceDescription<IPDRCallback>,
-    interfaceDescription<IPDRInterface>,
-    interfaceDescription<IRemoteVehicleCallback>,
-    interfaceDescription<IRemoteVehicleInterface>,
-    interfaceDescription<ISDMCallback>,
-    interfaceDescription<ISDMInterface>,
-    interfaceDescription<IWififenceCallback>,
-    interfaceDescription<IWififenceInterface>,
-    interfaceDescription<IZeldGeofenceCallback>,
-    interfaceDescription<IZeldGeofenceInterface>,
-    interfaceDescription<IZeldGnssCallback>,
-    interfaceDescription<IZeldGnssInterface>,
-    interfaceDescription<IZeldLbs>,
-    interfaceDescription<IZeldLbsCallback>,
-};
+#define ZELD_NAME_DESCRIPTION(I) interfaceDescription<I>,
+const Describe kInterfaceDescriptions[] = {ZELD_EACH_INTERFACE(ZELD_NAME_DESCRIPTION)};
+#undef ZELD_NAME_DESCRIPTION
+#undef ZELD_EACH_INTERFACE
 
 }  // namespace
 

@@ -68,17 +68,8 @@ binder_status_t callThroughProxyWithDefaults(AIBinder* binder) {
       Sig::Interface::fromBinder(ndk::SpAIBinder(binder));
   if (!proxy) return STATUS_BAD_TYPE;
   typename Sig::Args args{};
-  std::conditional_t<Sig::kHasResult, typename Sig::Result, NoResult> result{};
-  const ndk::ScopedAStatus status = std::apply(
-      [&](const auto&... a) {
-        if constexpr (Sig::kHasResult) {
-          return (proxy.get()->*Member)(a..., &result);
-        } else {
-          return (proxy.get()->*Member)(a...);
-        }
-      },
-      args);
-  return status.getStatus();
+  ResultSlot<Member> result{};
+  return callWith<Member>(*proxy, args, &result).getStatus();
 }
 
 template <typename Entry>
@@ -105,13 +96,14 @@ catalog::Method describeMethod(const Entry& entry) {
 
 template <typename Table>
 std::vector<catalog::Method> describeMethods(const Table& table) {
-  return std::apply(
-      [](const auto&... entry) { return std::vector<catalog::Method>{describeMethod(entry)...}; },
-      table);
+  std::vector<catalog::Method> methods;
+  forEachEntry(table, [&](const auto& entry) { methods.push_back(describeMethod(entry)); });
+  return methods;
 }
 
-// Defined once per interface by ZELD_INTERFACE_MEMBERS in the interface's source; the catalog
-// calls it for each interface, so a static link keeps every interface's description.
+// Defined once per interface by ZELD_INTERFACE_MEMBERS in the interface's source; catalog.cpp
+// declares each specialisation and calls it, so a static link keeps every interface's
+// description.
 template <typename I>
 const catalog::Interface& interfaceDescription();
 

@@ -117,19 +117,27 @@ struct ArrayTarget {
   const AParcel* parcel;
 };
 
-inline bool int32VectorAllocator(void* arrayData, int32_t length, int32_t** buffer) {
-  auto* ctx = static_cast<ArrayTarget<std::vector<int32_t>>*>(arrayData);
-  if (!countFits(ctx->parcel, length, sizeof(int32_t))) return false;
+// The vector behind an allocator's argument, resized to `length` elements; null, and left as it
+// was, when that many elements of at least `minBytes` each cannot follow in the parcel.
+template <typename Vector>
+Vector* resizedTarget(void* arrayData, int32_t length, int64_t minBytes) {
+  auto* ctx = static_cast<ArrayTarget<Vector>*>(arrayData);
+  if (!countFits(ctx->parcel, length, minBytes)) return nullptr;
   ctx->target->resize(static_cast<size_t>(length));
-  *buffer = ctx->target->data();
+  return ctx->target;
+}
+
+inline bool int32VectorAllocator(void* arrayData, int32_t length, int32_t** buffer) {
+  auto* target = resizedTarget<std::vector<int32_t>>(arrayData, length, sizeof(int32_t));
+  if (target == nullptr) return false;
+  *buffer = target->data();
   return true;
 }
 
 inline bool byteVectorAllocator(void* arrayData, int32_t length, int8_t** buffer) {
-  auto* ctx = static_cast<ArrayTarget<std::vector<uint8_t>>*>(arrayData);
-  if (!countFits(ctx->parcel, length, 1)) return false;
-  ctx->target->resize(static_cast<size_t>(length));
-  *buffer = reinterpret_cast<int8_t*>(ctx->target->data());
+  auto* target = resizedTarget<std::vector<uint8_t>>(arrayData, length, 1);
+  if (target == nullptr) return false;
+  *buffer = reinterpret_cast<int8_t*>(target->data());
   return true;
 }
 
@@ -215,11 +223,8 @@ binder_status_t readValue(const AParcel* p, R* v) {
 // Record arrays: the platform calls back per element; elements are read in place.
 template <typename R>
 bool recordVectorAllocator(void* arrayData, int32_t length) {
-  auto* ctx = static_cast<ArrayTarget<std::vector<R>>*>(arrayData);
   // Every element carries at least its 4-byte marker.
-  if (!countFits(ctx->parcel, length, sizeof(int32_t))) return false;
-  ctx->target->resize(static_cast<size_t>(length));
-  return true;
+  return resizedTarget<std::vector<R>>(arrayData, length, sizeof(int32_t)) != nullptr;
 }
 template <typename R>
 binder_status_t readRecordElement(const AParcel* p, void* arrayData, size_t index) {

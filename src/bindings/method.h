@@ -9,6 +9,8 @@
 // result. The proxy, the stub dispatch and the tools' catalog all work from the same table.
 #pragma once
 
+#include "bindings/codec.h"
+
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
 #include <android/binder_stability.h>
@@ -64,6 +66,11 @@ struct ResultOf<Params, 0> {
   using type = void;
 };
 
+template <typename Args>
+struct AllHaveWireForms;
+template <typename... T>
+struct AllHaveWireForms<std::tuple<T...>> : std::bool_constant<(kHasWireForm<T> && ...)> {};
+
 template <auto Member>
 struct Signature {
   using Interface = typename MemberTraits<decltype(Member)>::Interface;
@@ -73,7 +80,32 @@ struct Signature {
   // The arguments as plain values, each starting at its default.
   using Args = typename DecayedPrefix<Params, std::make_index_sequence<kArgCount>>::type;
   using Result = typename ResultOf<Params>::type;
+  // Whether every argument and the result can travel: each has a codec pair (codec.h).
+  static constexpr bool kOnTheWire =
+      AllHaveWireForms<Args>::value && (!kHasResult || kHasWireForm<Result>);
 };
+
+// Where a call's result lands: a local of the result type, or an empty stand-in when the method
+// has none.
+struct NoResult {};
+template <auto Member>
+using ResultSlot =
+    std::conditional_t<Signature<Member>::kHasResult, typename Signature<Member>::Result, NoResult>;
+
+// Calls `Member` on `object` with the arguments `args` (a Signature::Args) and, when the method
+// has a result, the pointer `result`.
+template <auto Member, typename Object, typename Args>
+ndk::ScopedAStatus callWith(Object& object, Args& args, ResultSlot<Member>* result) {
+  return std::apply(
+      [&](auto&... a) {
+        if constexpr (Signature<Member>::kHasResult) {
+          return (object.*Member)(a..., result);
+        } else {
+          return (object.*Member)(a...);
+        }
+      },
+      args);
+}
 
 // The first N items of a tuple, as references: a call's arguments without its result pointer.
 template <size_t N, typename Tuple, size_t... I>
@@ -91,6 +123,7 @@ auto leading(const Tuple& items) {
 template <auto Member>
 struct Method {
   static constexpr auto kMember = Member;
+  static constexpr bool kOnTheWire = Signature<Member>::kOnTheWire;
   transaction_code_t code;
   const char* name;
   CallKind kind;
@@ -102,8 +135,10 @@ constexpr Method<Member> method(transaction_code_t code, const char* name, CallK
 }
 
 // Names a method once: `ZELD_METHOD(sendMccCode, kOneway)` where `Self` is the interface; the
-// code is the interface header's `TRANSACTION_sendMccCode`. A oneway call has no reply to carry
-// a result, so an entry that marks a method with a result oneway stops the build here, by name.
+// code is the interface header's `TRANSACTION_sendMccCode`. Two mistakes stop the build here, by
+// name: a oneway entry for a method with a result (a oneway call has no reply to carry it), and
+// a method with an argument or a result of a type the codec cannot move. Such an entry is passed
+// over by forEachEntry and Proxy::call, so that its one error is all the build reports.
 #define ZELD_METHOD(name, kind)                                                                   \
   [] {                                                                                            \
     static_assert(                                                                                \
@@ -112,6 +147,12 @@ constexpr Method<Member> method(transaction_code_t code, const char* name, CallK
         "method " #name                                                                           \
         " has a result, and a oneway call has no reply to carry it: "                             \
         "mark it kTwoWay in the method table");                                                   \
+    static_assert(                                                                                \
+        ::aidl::vendor::tavlo::hardware::zeld::bindings::Signature<&Self::name>::kOnTheWire,      \
+        "method " #name                                                                           \
+        " has an argument or result of a type with no wire form: use one that codec.h "           \
+        "encodes (int, long, float, double, boolean, byte, char, String, int[], byte[], "         \
+        "byte[N], an int enum, a record, a record[], an interface)");                             \
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::method<&Self::name>(                  \
         Self::TRANSACTION_##name, #name, kind);                                                   \
   }()
@@ -173,13 +214,28 @@ constexpr const Method<Member>& entryOf(const Table& table) {
   return std::get<Method<Member>>(table);
 }
 
+template <typename Entry, typename Visit>
+void visitIfOnTheWire(const Entry& entry, Visit& visit) {
+  if constexpr (Entry::kOnTheWire) visit(entry);
+}
+
+// Calls `visit(entry)` for each entry in table order, passing over an entry whose method cannot
+// travel (ZELD_METHOD has already stopped the build for it).
+template <typename Table, typename Visit>
+void forEachEntry(const Table& table, Visit&& visit) {
+  std::apply([&](const auto&... entry) { (visitIfOnTheWire(entry, visit), ...); }, table);
+}
+
 // Calls `visit(entry)` for the entry with `code`; false when no entry has it.
 template <typename Table, typename Visit>
 bool visitEntry(const Table& table, transaction_code_t code, Visit&& visit) {
   bool found = false;
-  std::apply(
-      [&](const auto&... m) { (void)((m.code == code ? (visit(m), found = true) : false) || ...); },
-      table);
+  forEachEntry(table, [&](const auto& entry) {
+    if (!found && entry.code == code) {
+      visit(entry);
+      found = true;
+    }
+  });
   return found;
 }
 

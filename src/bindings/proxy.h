@@ -73,13 +73,14 @@ ndk::ScopedAStatus transact(const ndk::SpAIBinder& binder, transaction_code_t co
 template <typename Bp, const auto& Table>
 struct Proxy {
   // A proxy method whose entry is missing stops the build here, once, with its name in the
-  // condition; the call then compiles to nothing so that no second error follows.
+  // condition; the call then compiles to nothing so that no second error follows. So does the
+  // call of a method that cannot travel, whose entry has already stopped the build.
   template <auto Member, typename... Params>
   static ndk::ScopedAStatus call(Bp& proxy, const Params&... params) {
     static_assert(methodIsInItsTable<Member, decltype(Table)>,
                   "this method has no entry in its interface's method table: add "
                   "ZELD_METHOD(<method>, kTwoWay or kOneway) at the place of its code");
-    if constexpr (methodIsInItsTable<Member, decltype(Table)>) {
+    if constexpr (methodIsInItsTable<Member, decltype(Table)> && Method<Member>::kOnTheWire) {
       constexpr const auto& entry = entryOf<Member>(Table);
       Answered answered;
       return transact<Member>(proxy.asBinder(), entry.code, entry.kind, &answered, params...);

@@ -28,8 +28,6 @@ binder_status_t decodeArguments(const AParcel* in, typename Signature<Member>::A
   return untilFailure(*args, [&](auto& argument) { return readValue(in, &argument); });
 }
 
-struct NoResult {};
-
 template <auto Member, typename Impl>
 binder_status_t serve(Impl& impl, CallKind kind, const AParcel* in, AParcel* out) {
   using Sig = Signature<Member>;
@@ -37,16 +35,8 @@ binder_status_t serve(Impl& impl, CallKind kind, const AParcel* in, AParcel* out
   binder_status_t status = decodeArguments<Member>(in, &args);
   if (status != STATUS_OK) return status;
 
-  std::conditional_t<Sig::kHasResult, typename Sig::Result, NoResult> result{};
-  ndk::ScopedAStatus outcome = std::apply(
-      [&](auto&... a) {
-        if constexpr (Sig::kHasResult) {
-          return (impl.*Member)(a..., &result);
-        } else {
-          return (impl.*Member)(a...);
-        }
-      },
-      args);
+  ResultSlot<Member> result{};
+  ndk::ScopedAStatus outcome = callWith<Member>(impl, args, &result);
   if (kind == kOneway) return STATUS_OK;
 
   if (outcome.get() == nullptr) outcome = ndk::ScopedAStatus::ok();

@@ -20,20 +20,43 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
-// The name of an enumeration, given where it is declared; enumerations carry no descriptor.
-template <typename E>
-struct EnumName {
-  static constexpr const char* value = "enum";
-};
-
 // The type's name without its package prefix: "NlpLocation", "IGeofenceInterface.Point".
 std::string typeNameFromDescriptor(const char* descriptor);
+
+// Enumerations carry no descriptor, so an enumeration's name is read off its C++ name, which
+// the compiler spells in full in this function's signature: "... [with Enum = aidl::x::E; ...]"
+// or "... [Enum = aidl::x::E]". Every source that names the enumeration gets the same name.
+template <typename Enum>
+constexpr std::string_view cppNameOf() {
+  const std::string_view signature = __PRETTY_FUNCTION__;
+  constexpr std::string_view kMarker = "Enum = ";
+  const size_t start = signature.find(kMarker);
+  if (start == std::string_view::npos) return {};
+  const std::string_view rest = signature.substr(start + kMarker.size());
+  return rest.substr(0, rest.find_first_of(";]"));
+}
+
+// "CorvaneStatus", "ICellFenceInterface.CellFenceSwitchStatus": the C++ name in the
+// `aidl::<package>` namespace read as a descriptor, then named as a descriptor is.
+template <typename Enum>
+std::string enumName() {
+  constexpr std::string_view kRoot = "aidl::";
+  constexpr std::string_view cppName = cppNameOf<Enum>();
+  static_assert(cppName.substr(0, kRoot.size()) == kRoot,
+                "an enumeration of the interface language is declared in namespace aidl::");
+  std::string descriptor(cppName.substr(kRoot.size()));
+  for (size_t at = descriptor.find("::"); at != std::string::npos; at = descriptor.find("::", at))
+    descriptor.replace(at, 2, ".");
+  return typeNameFromDescriptor(descriptor.c_str());
+}
 
 // A record's catalog type and the conversions between its class and catalog::Value.
 struct RecordDescription {
@@ -88,10 +111,10 @@ binder_status_t writeAs(AParcel* parcel, const catalog::Value& value) {
   return writeValue(parcel, object);
 }
 
-inline catalog::Type plainType(catalog::Kind kind, const char* name,
+inline catalog::Type plainType(catalog::Kind kind, std::string name,
                                binder_status_t (*read)(const AParcel*, catalog::Value*),
                                binder_status_t (*write)(AParcel*, const catalog::Value&)) {
-  return catalog::Type{kind, name, "", nullptr, 0, {}, false, read, write};
+  return catalog::Type{kind, std::move(name), "", nullptr, 0, {}, false, read, write};
 }
 
 // Integers, chars, bytes and enumerations live in Value::integer, checked against [Min, Max].
@@ -142,7 +165,7 @@ struct ValueKind<uint8_t> : IntegerKind<uint8_t, INT8_MIN, UINT8_MAX> {
 template <typename E>
 struct ValueKind<E, std::enable_if_t<std::is_enum_v<E>>> : IntegerKind<E, INT32_MIN, INT32_MAX> {
   static catalog::Type describe() {
-    return plainType(catalog::Kind::kEnum, EnumName<E>::value, readAs<E>, writeAs<E>);
+    return plainType(catalog::Kind::kEnum, enumName<E>(), readAs<E>, writeAs<E>);
   }
 };
 

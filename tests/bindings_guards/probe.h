@@ -18,7 +18,14 @@
 #include "bindings/interface.h"
 #include "bindings/record.h"
 
+// The type of notify's argument; a failing source may name one with no wire form instead.
+#ifndef PROBE_NOTIFY_ARGUMENT
+#define PROBE_NOTIFY_ARGUMENT std::string
+#endif
+
 namespace aidl::vendor::tavlo::hardware::zeld {
+
+using ProbeText = PROBE_NOTIFY_ARGUMENT;
 
 class IProbe : public ::ndk::ICInterface {
  public:
@@ -40,7 +47,7 @@ class IProbe : public ::ndk::ICInterface {
   static const std::shared_ptr<IProbe>& getDefaultImpl();
 
   virtual ::ndk::ScopedAStatus ping(int32_t in_value, bool* _aidl_return) = 0;
-  virtual ::ndk::ScopedAStatus notify(const std::string& in_text) = 0;
+  virtual ::ndk::ScopedAStatus notify(const ProbeText& in_text) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -48,7 +55,7 @@ class IProbe : public ::ndk::ICInterface {
 class IProbeDefault : public IProbe {
  public:
   ::ndk::ScopedAStatus ping(int32_t in_value, bool* _aidl_return) override;
-  ::ndk::ScopedAStatus notify(const std::string& in_text) override;
+  ::ndk::ScopedAStatus notify(const ProbeText& in_text) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -61,7 +68,7 @@ class BpProbe : public ::ndk::BpCInterface<IProbe> {
   virtual ~BpProbe();
 
   ::ndk::ScopedAStatus ping(int32_t in_value, bool* _aidl_return) override;
-  ::ndk::ScopedAStatus notify(const std::string& in_text) override;
+  ::ndk::ScopedAStatus notify(const ProbeText& in_text) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 
@@ -103,12 +110,12 @@ struct ProbeRecord {
   ::ndk::ScopedAStatus BpProbe::ping(int32_t in_value, bool* _aidl_return) { \
     return Proxy::call<&Self::ping>(*this, in_value, _aidl_return);          \
   }                                                                          \
-  ::ndk::ScopedAStatus BpProbe::notify(const std::string& in_text) {         \
+  ::ndk::ScopedAStatus BpProbe::notify(const ProbeText& in_text) {           \
     return Proxy::call<&Self::notify>(*this, in_text);                       \
   }                                                                          \
   ::ndk::ScopedAStatus IProbeDefault::ping(int32_t, bool*) {                 \
     return bindings::unknownTransaction();                                   \
   }                                                                          \
-  ::ndk::ScopedAStatus IProbeDefault::notify(const std::string&) {           \
+  ::ndk::ScopedAStatus IProbeDefault::notify(const ProbeText&) {             \
     return bindings::unknownTransaction();                                   \
   }

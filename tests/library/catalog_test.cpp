@@ -1,10 +1,13 @@
 // The catalog tools read: built from the same tables as the proxies and stubs.
+#include "bindings/types.h"
 #include "recording_impls.h"
 #include "support.h"
 
 #include <zeld/catalog.h>
 
 #include <aidl/android/hardware/gnss/GnssLocation.h>
+#include <aidl/vendor/tavlo/hardware/zeld/CorvaneStatus.h>
+#include <aidl/vendor/tavlo/hardware/zeld/ICellFenceInterface.h>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,19 @@ TEST(CatalogTest, MethodsCarryCodeKindAndTypes) {
       catalog::findInterface("IZeldLbsCallback")->method("wlanScanCommandCallback");
   ASSERT_NE(wlan, nullptr);
   EXPECT_EQ(wlan->argumentTypes, (std::vector<std::string>{"int", "WlanScanInfo"}));
+}
+
+// An enumeration's name comes from its C++ name, so a source that only uses the enumeration,
+// like this one, names it as the interface's own source and the catalog do.
+TEST(CatalogTest, NamesEnumerationsAlikeInEverySource) {
+  using CellFence = zeld::ICellFenceInterface;
+  EXPECT_EQ(zeld::bindings::enumName<zeld::CorvaneStatus>(), "CorvaneStatus");
+  EXPECT_EQ(zeld::bindings::enumName<CellFence::CellFenceSwitchStatus>(),
+            "ICellFenceInterface.CellFenceSwitchStatus");
+  EXPECT_EQ(zeld::bindings::typeOf<zeld::CorvaneStatus>().name, "CorvaneStatus");
+  const catalog::Method* cleanUp = catalog::findInterface("IZeldLbs")->method("cleanUpCorvane");
+  ASSERT_NE(cleanUp, nullptr);
+  EXPECT_EQ(cleanUp->arguments.at(0), &zeld::bindings::typeOf<zeld::CorvaneStatus>());
 }
 
 TEST(CatalogTest, DecodesWhatTheProxySends) {

@@ -1,5 +1,6 @@
 // Wire forms of the value kinds, through the library's codec, byte for byte.
 #include "bindings/codec.h"
+#include "bindings/method.h"
 #include "support.h"
 
 #include <aidl/vendor/tavlo/hardware/zeld/CorvaneStatus.h>
@@ -39,6 +40,21 @@ void expectRoundTrip(const T& value, const Bytes& wire) {
   ASSERT_EQ(decode(wire, &back), STATUS_OK);
   EXPECT_EQ(back, value);
 }
+
+// A method can travel only when every argument and its result have a wire form; the check that
+// stops a method table at an entry reads this, so each half of a signature is checked here.
+struct Signatures {
+  ndk::ScopedAStatus plain(int32_t, const std::vector<zeld::LppeBitString>&, std::string*);
+  ndk::ScopedAStatus enumOnly(zeld::CorvaneStatus);
+  ndk::ScopedAStatus unsignedArgument(int32_t, uint32_t);
+  ndk::ScopedAStatus unsignedResult(int32_t, uint64_t*);
+  ndk::ScopedAStatus unsignedElements(const std::vector<uint16_t>&);
+};
+static_assert(bindings::Signature<&Signatures::plain>::kOnTheWire);
+static_assert(bindings::Signature<&Signatures::enumOnly>::kOnTheWire);
+static_assert(!bindings::Signature<&Signatures::unsignedArgument>::kOnTheWire);
+static_assert(!bindings::Signature<&Signatures::unsignedResult>::kOnTheWire);
+static_assert(!bindings::Signature<&Signatures::unsignedElements>::kOnTheWire);
 
 TEST(CodecTest, ScalarsTakeAlignedLittleEndianSlots) {
   expectRoundTrip<int32_t>(-2, words({-2}));
