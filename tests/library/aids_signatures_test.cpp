@@ -2,7 +2,7 @@
 // argument and result types of every method and the fields of every record, written from the
 // interfaces' documented tables, and the records' defaults on the wire.
 #include "all_interfaces.h"
-#include "call_table.h"
+#include "interface_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,13 @@ using namespace zeld_test;
 
 TEST(AidsTest, MethodSignatures) {
   const std::string loc = "GnssLocation";
-  expectSignatures("IZeldGnssInterface", {
-                                             {"onGnssLocationCb", {loc}, ""},
-                                             {"onGnssNmeaGprmcCb", {"boolean", "long"}, ""},
-                                             {"onGnssSvStatus", {"int"}, ""},
-                                             {"registerZeldGnssCallback", {"IZeldGnssCallback"}, ""},
-                                         });
+  expectSignatures("IZeldGnssInterface",
+                   {
+                       {"onGnssLocationCb", {loc}, ""},
+                       {"onGnssNmeaGprmcCb", {"boolean", "long"}, ""},
+                       {"onGnssSvStatus", {"int"}, ""},
+                       {"registerZeldGnssCallback", {"IZeldGnssCallback"}, ""},
+                   });
   expectSignatures("IZeldGnssCallback", {{"reportZeldLocation", {loc}, ""}});
   expectSignatures("IGnssEEData", {
                                       {"injectEEData", {"String"}, "boolean"},
@@ -35,7 +36,9 @@ TEST(AidsTest, MethodSignatures) {
           {"registerRemoteVehicleCallback", {"IRemoteVehicleCallback"}, ""},
           {"sendMsgToPhone", {"String"}, ""},
           {"sendRemoteGnssLocation", {"IRemoteVehicleInterface.RemoteGnssLocation"}, ""},
-          {"sendRemoteSensorData", {"int", "int", "IRemoteVehicleInterface.RemoteSensorData[]"}, ""},
+          {"sendRemoteSensorData",
+           {"int", "int", "IRemoteVehicleInterface.RemoteSensorData[]"},
+           ""},
           {"sendRemoteVehicleData", {"IRemoteVehicleInterface.RemoteVehicleData[]"}, ""},
       });
   expectSignatures("IRemoteVehicleCallback", {{"sendMsgToVehCallback", {"String"}, ""}});
@@ -115,13 +118,12 @@ TEST(AidsRecordTest, FieldsInOrderWithTheirTypes) {
   expectRecordFields("IRemoteVehicleInterface.RemoteSensorData",
                      p + "IRemoteVehicleInterface.RemoteSensorData",
                      numbered({"int", "int", "float", "float", "float"}));
-  expectRecordFields("IRemoteVehicleInterface.RemoteVehicleData",
-                     p + "IRemoteVehicleInterface.RemoteVehicleData",
-                     numbered({"int", "int", "int", "float", "float", "float", "float", "float",
-                               "float", "int"}));
-  expectRecordFields("FlpPdrData", p + "FlpPdrData",
-                     numbered({"long", "int", "int", "int", "char", "char", "int", "int", "char",
-                               "char"}));
+  expectRecordFields(
+      "IRemoteVehicleInterface.RemoteVehicleData", p + "IRemoteVehicleInterface.RemoteVehicleData",
+      numbered({"int", "int", "int", "float", "float", "float", "float", "float", "float", "int"}));
+  expectRecordFields(
+      "FlpPdrData", p + "FlpPdrData",
+      numbered({"long", "int", "int", "int", "char", "char", "int", "int", "char", "char"}));
 }
 
 TEST(OfflineDbTest, RecordFieldsInOrderWithTheirTypes) {
@@ -138,13 +140,13 @@ TEST(OfflineDbTest, RecordFieldsInOrderWithTheirTypes) {
                      numbered({"int", "int", "int", "int", "byte[]"}));
   expectRecordFields("CellPair", p + "CellPair",
                      {{"currentCell", "CurrentCell"}, {"neighborCells", "NeighborCell[]"}});
-  expectRecordFields("CurrentCell", p + "CurrentCell",
-                     plus(numbered({"long", "int", "String", "int", "int", "int", "int", "long",
-                                    "long"}),
-                          {{"ssbInfos", "SsbInfo[]"}}));
-  expectRecordFields("NeighborCell", p + "NeighborCell",
-                     plus(numbered({"int", "String", "int", "int", "int", "int"}),
-                          {{"ssbInfos", "SsbInfo[]"}}));
+  expectRecordFields(
+      "CurrentCell", p + "CurrentCell",
+      plus(numbered({"long", "int", "String", "int", "int", "int", "int", "long", "long"}),
+           {{"ssbInfos", "SsbInfo[]"}}));
+  expectRecordFields(
+      "NeighborCell", p + "NeighborCell",
+      plus(numbered({"int", "String", "int", "int", "int", "int"}), {{"ssbInfos", "SsbInfo[]"}}));
   expectRecordFields("SsbInfo", p + "SsbInfo", numbered({"int", "int"}));
 }
 

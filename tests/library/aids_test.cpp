@@ -1,8 +1,10 @@
 // The GNSS and sensor aid interfaces and the diagnostics interface: codes, kinds, argument
 // encodings, results, and what their stubs refuse.
 #include "all_interfaces.h"
-#include "method_calls.h"
+#include "interface_checks.h"
 #include "support.h"
+
+#include <android/binder_stability.h>
 
 #include <gtest/gtest.h>
 
@@ -481,7 +483,7 @@ TEST(AidsStubTest, NullAndBrokenValuesAreRefusedBeforeTheImplementation) {
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.name);
     const size_t before = r.local(objects).calls().size();
-    const binder_status_t status = transactWords(r.binder(objects), r.code, r.arguments);
+    const binder_status_t status = deliver(r.binder(objects), r.code, r.arguments);
     if (r.expected) {
       EXPECT_EQ(status, *r.expected);
     } else {
@@ -493,9 +495,9 @@ TEST(AidsStubTest, NullAndBrokenValuesAreRefusedBeforeTheImplementation) {
 
 TEST(AidsStubTest, CodesBeyondTheTablesAreUnknown) {
   Objects o;
-  EXPECT_EQ(transactWords(o.gnss.binder(), 5, {}), STATUS_UNKNOWN_TRANSACTION);
-  EXPECT_EQ(transactWords(o.sdmCallback.binder(), 3, {}), STATUS_UNKNOWN_TRANSACTION);
-  EXPECT_EQ(transactWords(o.diagnostic.binder(), 0, {}), STATUS_UNKNOWN_TRANSACTION);
+  EXPECT_EQ(deliver(o.gnss.binder(), 5, {}), STATUS_UNKNOWN_TRANSACTION);
+  EXPECT_EQ(deliver(o.sdmCallback.binder(), 3, {}), STATUS_UNKNOWN_TRANSACTION);
+  EXPECT_EQ(deliver(o.diagnostic.binder(), 0, {}), STATUS_UNKNOWN_TRANSACTION);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The three batching interfaces: codes and kinds, options records, markers, results.
 #include "all_interfaces.h"
-#include "call_table.h"
+#include "interface_checks.h"
 
 #include <aidl/android/hardware/gnss/GnssLocation.h>
 
@@ -19,7 +19,7 @@ using CBC = zeld::ICellBatchingCallback;
 
 TEST(BatchingTest, MethodTables) {
   expectMethodTable<zeld::BpGnssBatchingInterface, RecordingGnssBatchingInterface,
-                    zeld::IGnssBatchingInterfaceDefault>(std::vector<Call<GB>>{
+                    zeld::IGnssBatchingInterfaceDefault>(std::vector<MethodCall<GB>>{
       {"getBatchedLocation", 1, false, [](GB& i) { return i.getBatchedLocation(1); }},
       {"injectLocation", 2, false,
        [](GB& i) -> S {
@@ -44,7 +44,7 @@ TEST(BatchingTest, MethodTables) {
        }},
   });
   expectMethodTable<zeld::BpFlpLocationBatchingInterface, RecordingFlpLocationBatchingInterface,
-                    zeld::IFlpLocationBatchingInterfaceDefault>(std::vector<Call<FB>>{
+                    zeld::IFlpLocationBatchingInterfaceDefault>(std::vector<MethodCall<FB>>{
       {"cleanup", 1, false, [](FB& i) { return i.cleanup(); }},
       {"flush", 2, false, [](FB& i) { return i.flush(); }},
       {"getBatchSize", 3, false,
@@ -70,11 +70,11 @@ TEST(BatchingTest, MethodTables) {
   });
   // The one callback of the package whose only method is two-way.
   expectMethodTable<zeld::BpFlpLocationBatchingCallback, RecordingFlpLocationBatchingCallback,
-                    zeld::IFlpLocationBatchingCallbackDefault>(std::vector<Call<FBC>>{
+                    zeld::IFlpLocationBatchingCallbackDefault>(std::vector<MethodCall<FBC>>{
       {"flpLocationBatchCb", 1, false, [](FBC& c) { return c.flpLocationBatchCb({}); }},
   });
   expectMethodTable<zeld::BpCellBatchingInterface, RecordingCellBatchingInterface,
-                    zeld::ICellBatchingInterfaceDefault>(std::vector<Call<CB>>{
+                    zeld::ICellBatchingInterfaceDefault>(std::vector<MethodCall<CB>>{
       {"cellBatchingSwitch", 1, false,
        [](CB& i) -> S {
          bool r;
@@ -89,7 +89,7 @@ TEST(BatchingTest, MethodTables) {
        [](CB& i) { return i.registerCellBatchingCallback(nullptr); }},
   });
   expectMethodTable<zeld::BpCellBatchingCallback, RecordingCellBatchingCallback,
-                    zeld::ICellBatchingCallbackDefault>(std::vector<Call<CBC>>{
+                    zeld::ICellBatchingCallbackDefault>(std::vector<MethodCall<CBC>>{
       {"onCellBatchingChanged", 1, true, [](CBC& c) { return c.onCellBatchingChanged({}); }},
   });
 }
@@ -200,15 +200,7 @@ TEST(BatchingTest, ZeroMarkersAndNullArraysFailBeforeTheImplementation) {
   auto flpCallback = ndk::SharedRefBase::make<RecordingFlpLocationBatchingCallback>();
   auto cell = ndk::SharedRefBase::make<RecordingCellBatchingInterface>();
   auto cellCallback = ndk::SharedRefBase::make<RecordingCellBatchingCallback>();
-  struct Case {
-    const char* name;
-    CallLog* log;
-    ndk::SpAIBinder binder;
-    uint32_t code;
-    Bytes arguments;
-    binder_status_t status;
-  };
-  const Case cases[] = {
+  expectRefused({
       {"startBatching", gnss.get(), gnss->asBinder(), GB::TRANSACTION_startBatching, words({1, 0}),
        STATUS_UNEXPECTED_NULL},
       {"updateBatchingOptions, size 3", gnss.get(), gnss->asBinder(),
@@ -226,12 +218,7 @@ TEST(BatchingTest, ZeroMarkersAndNullArraysFailBeforeTheImplementation) {
       {"onCellBatchingChanged, element", cellCallback.get(), cellCallback->asBinder(),
        CBC::TRANSACTION_onCellBatchingChanged, words({2, 1, 32, 0, 0, 0, 0, 0, 0, 0, 0}),
        STATUS_UNEXPECTED_NULL},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(deliver(c.binder, c.code, c.arguments), c.status);
-    EXPECT_TRUE(c.log->calls().empty());
-  }
+  });
 }
 
 TEST(BatchingTest, ArgumentsTravelAsWritten) {
@@ -256,16 +243,8 @@ TEST(BatchingTest, ArgumentsTravelAsWritten) {
   zeld::CellBatchingRequest request;
   request.value1 = 1;
   request.value4 = -4;
-  struct Case {
-    const char* name;
-    ndk::SpAIBinder binder;
-    std::function<S()> send;
-    Bytes arguments;
-    CallLog* log;
-    std::string call;
-  };
   bool ignored;
-  const Case cases[] = {
+  expectArgumentsSent({
       {"int, marker, options", gnss->asBinder(),
        [&] { return gnssProxy->startBatching(3, options, &ignored); },
        words({3, 1, 36, 0, 0x3fe00000, 0, -2, 1, 0x100, 0, 6}), gnss.get(),
@@ -288,19 +267,15 @@ TEST(BatchingTest, ArgumentsTravelAsWritten) {
       {"empty trajectories", cellCallback->asBinder(),
        [&] { return cellCallbackProxy->onCellBatchingChanged({}); }, words({0}), cellCallback.get(),
        "onCellBatchingChanged([])"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(argumentsOf(c.binder, [&] { EXPECT_TRUE(c.send().isOk()); }), c.arguments);
-    EXPECT_EQ(c.log->last(), c.call);
-  }
+  });
 
   // This injectLocation takes the location alone, marker first: no integer ahead of it, unlike
   // the root's.
   GnssLocation fix;
   fix.latitudeDegrees = 10.5;
-  const Bytes inject = argumentsOf(
-      gnss->asBinder(), [&] { EXPECT_TRUE(gnssProxy->injectLocation(fix, &ignored).isOk()); });
+  const Bytes inject = argumentsSentBy(gnss->asBinder().get(), [&] {
+    EXPECT_TRUE(gnssProxy->injectLocation(fix, &ignored).isOk());
+  });
   ASSERT_GE(inject.size(), 8u);
   EXPECT_EQ(wordAt(inject, 0), 1);
   EXPECT_EQ(static_cast<size_t>(wordAt(inject, 4)), inject.size() - 4);

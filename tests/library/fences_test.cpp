@@ -1,6 +1,6 @@
 // The four geofence families: codes and kinds, record sizes and envelopes, markers, results.
 #include "all_interfaces.h"
-#include "call_table.h"
+#include "interface_checks.h"
 
 #include <aidl/android/hardware/gnss/GnssLocation.h>
 
@@ -25,7 +25,7 @@ using WFC = zeld::IWififenceCallback;
 
 TEST(FencesTest, FusedGeofenceMethodTables) {
   expectMethodTable<zeld::BpZeldGeofenceInterface, RecordingZeldGeofenceInterface,
-                    zeld::IZeldGeofenceInterfaceDefault>(std::vector<Call<ZG>>{
+                    zeld::IZeldGeofenceInterfaceDefault>(std::vector<MethodCall<ZG>>{
       {"addGeofences", 1, false, [](ZG& i) { return i.addGeofences({}); }},
       {"addPolygonGeofences", 2, false, [](ZG& i) { return i.addPolygonGeofences({}); }},
       {"getCurrentLocation", 3, true, [](ZG& i) { return i.getCurrentLocation(); }},
@@ -41,7 +41,7 @@ TEST(FencesTest, FusedGeofenceMethodTables) {
       {"setGeofenceCallback", 9, false, [](ZG& i) { return i.setGeofenceCallback(nullptr); }},
   });
   expectMethodTable<zeld::BpZeldGeofenceCallback, RecordingZeldGeofenceCallback,
-                    zeld::IZeldGeofenceCallbackDefault>(std::vector<Call<ZGC>>{
+                    zeld::IZeldGeofenceCallbackDefault>(std::vector<MethodCall<ZGC>>{
       {"geofenceAddResultCb", 1, true, [](ZGC& c) { return c.geofenceAddResultCb({}); }},
       {"geofenceRemoveResultCb", 2, true, [](ZGC& c) { return c.geofenceRemoveResultCb({}); }},
       {"gnssGeofencePauseCb", 3, true, [](ZGC& c) { return c.gnssGeofencePauseCb(1, 2); }},
@@ -60,7 +60,7 @@ TEST(FencesTest, FusedGeofenceMethodTables) {
 
 TEST(FencesTest, PlainGeofenceMethodTables) {
   expectMethodTable<zeld::BpGeofenceInterface, RecordingGeofenceInterface,
-                    zeld::IGeofenceInterfaceDefault>(std::vector<Call<G>>{
+                    zeld::IGeofenceInterfaceDefault>(std::vector<MethodCall<G>>{
       {"addGeofences", 1, true, [](G& i) { return i.addGeofences({}); }},
       {"addPolygonGeofences", 2, true, [](G& i) { return i.addPolygonGeofences({}); }},
       {"getGeofenceStatus", 3, false,
@@ -72,7 +72,7 @@ TEST(FencesTest, PlainGeofenceMethodTables) {
       {"setGeofenceCallback", 5, false, [](G& i) { return i.setGeofenceCallback(nullptr); }},
   });
   expectMethodTable<zeld::BpGeofenceCallback, RecordingGeofenceCallback,
-                    zeld::IGeofenceCallbackDefault>(std::vector<Call<GC>>{
+                    zeld::IGeofenceCallbackDefault>(std::vector<MethodCall<GC>>{
       {"geofenceAddResultCb", 1, true, [](GC& c) { return c.geofenceAddResultCb({}); }},
       {"geofenceRemoveResultCb", 2, true, [](GC& c) { return c.geofenceRemoveResultCb({}); }},
   });
@@ -80,7 +80,7 @@ TEST(FencesTest, PlainGeofenceMethodTables) {
 
 TEST(FencesTest, CellFenceMethodTables) {
   expectMethodTable<zeld::BpCellFenceInterface, RecordingCellFenceInterface,
-                    zeld::ICellFenceInterfaceDefault>(std::vector<Call<CF>>{
+                    zeld::ICellFenceInterfaceDefault>(std::vector<MethodCall<CF>>{
       {"addCellFence", 1, true, [](CF& i) { return i.addCellFence(1, {}); }},
       {"cellTrajectorySwitch", 2, false,
        [](CF& i) -> S {
@@ -103,7 +103,7 @@ TEST(FencesTest, CellFenceMethodTables) {
        }},
   });
   expectMethodTable<zeld::BpCellFenceCallback, RecordingCellFenceCallback,
-                    zeld::ICellFenceCallbackDefault>(std::vector<Call<CFC>>{
+                    zeld::ICellFenceCallbackDefault>(std::vector<MethodCall<CFC>>{
       {"onCellFenceChanged", 1, true, [](CFC& c) { return c.onCellFenceChanged({}); }},
       {"onCellTrajectoryChanged", 2, true, [](CFC& c) { return c.onCellTrajectoryChanged({}); }},
       {"onCellfenceAdd", 3, true, [](CFC& c) { return c.onCellfenceAdd(1, 2); }},
@@ -114,7 +114,7 @@ TEST(FencesTest, CellFenceMethodTables) {
 
 TEST(FencesTest, WifiFenceMethodTables) {
   expectMethodTable<zeld::BpWififenceInterface, RecordingWififenceInterface,
-                    zeld::IWififenceInterfaceDefault>(std::vector<Call<WF>>{
+                    zeld::IWififenceInterfaceDefault>(std::vector<MethodCall<WF>>{
       {"addWifiFence", 1, true, [](WF& i) { return i.addWifiFence(1, {}); }},
       {"getWififenceSize", 2, true, [](WF& i) { return i.getWififenceSize(); }},
       {"getWififenceState", 3, false,
@@ -128,7 +128,7 @@ TEST(FencesTest, WifiFenceMethodTables) {
       {"setWififenceCallback", 7, false, [](WF& i) { return i.setWififenceCallback(nullptr); }},
   });
   expectMethodTable<zeld::BpWififenceCallback, RecordingWififenceCallback,
-                    zeld::IWififenceCallbackDefault>(std::vector<Call<WFC>>{
+                    zeld::IWififenceCallbackDefault>(std::vector<MethodCall<WFC>>{
       {"onGetWififenceSizeCb", 1, true, [](WFC& c) { return c.onGetWififenceSizeCb({}); }},
       {"onWififenceAddCb", 2, true, [](WFC& c) { return c.onWififenceAddCb(1, 2); }},
       {"onWififencePauseCb", 3, true, [](WFC& c) { return c.onWififencePauseCb(1, 2); }},
@@ -325,7 +325,8 @@ TEST(FencesTest, ShortAndLongGeofenceEnvelopesReadByTheStub) {
   const Bytes shortThenLong =
       concat({words({2, 1}), geofenceRequestHead(40, 7), words({1}), geofenceRequestHead(84, 8),
               words({4, 5, 6, 7, 8, 9, 10, 11, 12, -1, -1})});
-  ASSERT_EQ(deliver(fused->asBinder(), ZG::TRANSACTION_addGeofences, shortThenLong), STATUS_OK);
+  ASSERT_EQ(deliver(fused->asBinder().get(), ZG::TRANSACTION_addGeofences, shortThenLong),
+            STATUS_OK);
   EXPECT_EQ(fused->last(),
             "addGeofences([GeofenceRequest{value1: 7, " + point +
                 ", value4: 0, value5: 0, value6: 0, value7: 0, value8: 0, value9: 0, value10: 0, "
@@ -338,7 +339,7 @@ TEST(FencesTest, ShortAndLongGeofenceEnvelopesReadByTheStub) {
   const Bytes fusedSized =
       concat({words({2, 1}), geofenceRequestHead(76, 1), words({4, 5, 6, 7, 8, 9, 10, 11, 12}),
               words({1}), geofenceRequestHead(64, 2), words({4, 5, 6, 7, 8, 9})});
-  ASSERT_EQ(deliver(plain->asBinder(), G::TRANSACTION_addGeofences, fusedSized), STATUS_OK);
+  ASSERT_EQ(deliver(plain->asBinder().get(), G::TRANSACTION_addGeofences, fusedSized), STATUS_OK);
   const std::string nine = ", value4: 4, value5: 5, value6: 6, value7: 7, value8: 8, value9: 9}";
   EXPECT_EQ(plain->last(), "addGeofences([GeofenceRequest{value1: 1, " + point + nine +
                                ", GeofenceRequest{value1: 2, " + point + nine + "])");
@@ -375,57 +376,48 @@ TEST(FencesTest, ZeroMarkersFailTheWholeRequest) {
   auto cell = ndk::SharedRefBase::make<RecordingCellFenceInterface>();
   auto cellCallback = ndk::SharedRefBase::make<RecordingCellFenceCallback>();
   auto wifiCallback = ndk::SharedRefBase::make<RecordingWififenceCallback>();
-  struct Case {
-    const char* name;
-    CallLog* log;
-    ndk::SpAIBinder binder;
-    uint32_t code;
-    Bytes arguments;
-  };
-  const Case cases[] = {
+  constexpr binder_status_t kNull = STATUS_UNEXPECTED_NULL;
+  expectRefused({
       {"fused addGeofences, point", fused.get(), fused->asBinder(), ZG::TRANSACTION_addGeofences,
-       words({1, 1, 76, 5, 0})},
+       words({1, 1, 76, 5, 0}), kNull},
       {"fused addGeofences, element", fused.get(), fused->asBinder(), ZG::TRANSACTION_addGeofences,
-       words({1, 0})},
+       words({1, 0}), kNull},
       {"fused addPolygonGeofences, point", fused.get(), fused->asBinder(),
-       ZG::TRANSACTION_addPolygonGeofences, words({1, 1, 72, 0, 1, 0})},
+       ZG::TRANSACTION_addPolygonGeofences, words({1, 1, 72, 0, 1, 0}), kNull},
       {"plain addGeofences, point", plain.get(), plain->asBinder(), G::TRANSACTION_addGeofences,
-       words({1, 1, 64, 5, 0})},
+       words({1, 1, 64, 5, 0}), kNull},
       {"gnssGeofenceStatusCb, location", fusedCallback.get(), fusedCallback->asBinder(),
-       ZGC::TRANSACTION_gnssGeofenceStatusCb, words({3, 0})},
+       ZGC::TRANSACTION_gnssGeofenceStatusCb, words({3, 0}), kNull},
       {"onGetGeofenceSizeCb", fusedCallback.get(), fusedCallback->asBinder(),
-       ZGC::TRANSACTION_onGetGeofenceSizeCb, words({0})},
+       ZGC::TRANSACTION_onGetGeofenceSizeCb, words({0}), kNull},
       {"onGpsIntervalChangeCb", fusedCallback.get(), fusedCallback->asBinder(),
-       ZGC::TRANSACTION_onGpsIntervalChangeCb, words({0})},
-      {"operCellFence", cell.get(), cell->asBinder(), CF::TRANSACTION_operCellFence, words({4, 0})},
+       ZGC::TRANSACTION_onGpsIntervalChangeCb, words({0}), kNull},
+      {"operCellFence", cell.get(), cell->asBinder(), CF::TRANSACTION_operCellFence, words({4, 0}),
+       kNull},
       {"injectGnssFenceResult, element", cell.get(), cell->asBinder(),
-       CF::TRANSACTION_injectGnssFenceResult, words({2, 1, 16, 0, 0, 0, 0})},
+       CF::TRANSACTION_injectGnssFenceResult, words({2, 1, 16, 0, 0, 0, 0}), kNull},
       {"onGetCellfenceSizeCb", cellCallback.get(), cellCallback->asBinder(),
-       CFC::TRANSACTION_onGetCellfenceSizeCb, words({0})},
+       CFC::TRANSACTION_onGetCellfenceSizeCb, words({0}), kNull},
       {"onWifiFenceSimilarityRpt, element", wifiCallback.get(), wifiCallback->asBinder(),
-       WFC::TRANSACTION_onWifiFenceSimilarityRpt, words({2, 1, 16, 1, 0, 0, 0})},
+       WFC::TRANSACTION_onWifiFenceSimilarityRpt, words({2, 1, 16, 1, 0, 0, 0}), kNull},
       {"onWififenceTransitionCb, location", wifiCallback.get(), wifiCallback->asBinder(),
-       WFC::TRANSACTION_onWififenceTransitionCb, words({1, 0, 2, 0, 0})},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(deliver(c.binder, c.code, c.arguments), STATUS_UNEXPECTED_NULL);
-    EXPECT_TRUE(c.log->calls().empty());
-  }
+       WFC::TRANSACTION_onWififenceTransitionCb, words({1, 0, 2, 0, 0}), kNull},
+  });
 }
 
 TEST(FencesTest, NullArraysAndShortEnvelopesAreRefused) {
   auto fused = ndk::SharedRefBase::make<RecordingZeldGeofenceInterface>();
   auto wifi = ndk::SharedRefBase::make<RecordingWififenceInterface>();
   auto cell = ndk::SharedRefBase::make<RecordingCellFenceInterface>();
-  EXPECT_EQ(deliver(fused->asBinder(), ZG::TRANSACTION_removeGeofences, words({-1})),
+  EXPECT_EQ(deliver(fused->asBinder().get(), ZG::TRANSACTION_removeGeofences, words({-1})),
             STATUS_UNEXPECTED_NULL);
-  EXPECT_NE(deliver(wifi->asBinder(), WF::TRANSACTION_pauseWififence, words({1, -1})), STATUS_OK);
+  EXPECT_NE(deliver(wifi->asBinder().get(), WF::TRANSACTION_pauseWififence, words({1, -1})),
+            STATUS_OK);
   // A WifiFenceRequest whose byte array is null.
-  EXPECT_NE(
-      deliver(wifi->asBinder(), WF::TRANSACTION_addWifiFence, words({1, 1, 1, 20, 0, 0, 0, -1})),
-      STATUS_OK);
-  EXPECT_EQ(deliver(cell->asBinder(), CF::TRANSACTION_operCellFence, words({4, 1, 3})),
+  EXPECT_NE(deliver(wifi->asBinder().get(), WF::TRANSACTION_addWifiFence,
+                    words({1, 1, 1, 20, 0, 0, 0, -1})),
+            STATUS_OK);
+  EXPECT_EQ(deliver(cell->asBinder().get(), CF::TRANSACTION_operCellFence, words({4, 1, 3})),
             STATUS_BAD_VALUE);
   EXPECT_TRUE(fused->calls().empty());
   EXPECT_TRUE(wifi->calls().empty());
@@ -448,14 +440,6 @@ TEST(FencesTest, ArgumentsTravelAsWritten) {
   auto wifiCallbackProxy =
       ndk::SharedRefBase::make<zeld::BpWififenceCallback>(wifiCallback->asBinder());
 
-  struct Case {
-    const char* name;
-    ndk::SpAIBinder binder;
-    std::function<S()> send;
-    Bytes arguments;
-    CallLog* log;
-    std::string call;
-  };
   WF::WifiFenceRequest highBytes;
   highBytes.value1 = 1;
   highBytes.value4 = {0x80, 0xAB, 0xFF};
@@ -463,7 +447,7 @@ TEST(FencesTest, ArgumentsTravelAsWritten) {
   wideChars.value2 = 0x80;
   wideChars.value3 = 0xFFFF;
   const int64_t beyondInt32 = (int64_t{1} << 40) + 5;
-  const Case cases[] = {
+  expectArgumentsSent({
       {"empty add", fused->asBinder(), [&] { return fusedProxy->addGeofences({}); }, words({0}),
        fused.get(), "addGeofences([])"},
       {"plain empty remove", plain->asBinder(), [&] { return plainProxy->removeGeofences({}); },
@@ -492,15 +476,9 @@ TEST(FencesTest, ArgumentsTravelAsWritten) {
          return cellProxy->cellTrajectorySwitch(static_cast<CF::CellFenceSwitchStatus>(-7), &r);
        },
        words({-7}), cell.get(), "cellTrajectorySwitch(-7)"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Bytes sent = argumentsOf(c.binder, [&] { EXPECT_TRUE(c.send().isOk()); });
-    EXPECT_EQ(sent, c.arguments);
-    EXPECT_EQ(c.log->last(), c.call);
-  }
+  });
   // The long comes last, after the int, as two words, and arrives whole.
-  const Bytes transition = argumentsOf(wifiCallback->asBinder(), [&] {
+  const Bytes transition = argumentsSentBy(wifiCallback->asBinder().get(), [&] {
     EXPECT_TRUE(
         wifiCallbackProxy->onWififenceTransitionCb(1, GnssLocation{}, 2, beyondInt32).isOk());
   });
@@ -559,11 +537,13 @@ TEST(FencesTest, ResultsDefaultChosenOrUntouched) {
 TEST(FencesTest, ErrorRepliesCarryTheStatusHeaderAlone) {
   auto fused = ndk::SharedRefBase::make<RecordingZeldGeofenceInterface>();
   Bytes okReply, errorReply;
-  ASSERT_EQ(deliver(fused->asBinder(), ZG::TRANSACTION_getGeofenceStatus, words({1}), &okReply),
-            STATUS_OK);
+  ASSERT_EQ(
+      deliver(fused->asBinder().get(), ZG::TRANSACTION_getGeofenceStatus, words({1}), &okReply),
+      STATUS_OK);
   fused->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificError(4); });
-  ASSERT_EQ(deliver(fused->asBinder(), ZG::TRANSACTION_getGeofenceStatus, words({1}), &errorReply),
-            STATUS_OK);
+  ASSERT_EQ(
+      deliver(fused->asBinder().get(), ZG::TRANSACTION_getGeofenceStatus, words({1}), &errorReply),
+      STATUS_OK);
   // An ok reply holds the header and the int; an error reply holds a header and nothing more.
   ndk::ScopedAParcel parcel = parcelOf(errorReply);
   ndk::ScopedAStatus status;

@@ -1,7 +1,7 @@
 // The offline database interfaces: codes out of alphabetical order, the blob, and the cell
 // database request whose records nest four levels deep.
 #include "all_interfaces.h"
-#include "method_calls.h"
+#include "interface_checks.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -108,9 +108,8 @@ class CellDbRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gnssBytes = envelope(sampleGnssLocation()).size();
-    arguments = argumentsOf(callback->asBinder().get(), requestSentBy([&] {
-                              EXPECT_TRUE(proxy->onRequestCellDb(oneOfEach()).isOk());
-                            }));
+    arguments = argumentsSentBy(callback->asBinder().get(),
+                                [&] { EXPECT_TRUE(proxy->onRequestCellDb(oneOfEach()).isOk()); });
     ASSERT_EQ(callback->calls().size(), 1u);
   }
   size_t after(size_t offset) const { return offset + gnssBytes; }
@@ -195,11 +194,11 @@ TEST_F(CellDbRequestTest, OneBadWordAtAnyDepthFailsTheWholeRequest) {
     Bytes patched = arguments;
     const Bytes word = words({p.value});
     std::copy(word.begin(), word.end(), patched.begin() + static_cast<long>(p.offset));
-    EXPECT_EQ(transactWords(callback->asBinder().get(), 1, patched), p.expected);
+    EXPECT_EQ(deliver(callback->asBinder().get(), 1, patched), p.expected);
     EXPECT_EQ(callback->calls().size(), 1u);
   }
   // Unpatched, the same words are delivered.
-  EXPECT_EQ(transactWords(callback->asBinder().get(), 1, arguments), STATUS_OK);
+  EXPECT_EQ(deliver(callback->asBinder().get(), 1, arguments), STATUS_OK);
   EXPECT_EQ(callback->calls().size(), 2u);
 }
 
@@ -207,9 +206,8 @@ TEST(OfflineDbTest, EmptyListsStillCarryTheLocationAndTheServingCell) {
   auto callback = ndk::SharedRefBase::make<RecordingOfflineDbCallback>();
   auto proxy = ndk::SharedRefBase::make<zeld::BpOfflineDbCallback>(callback->asBinder());
   zeld::RequestCellDb empty;
-  const Bytes args =
-      argumentsOf(callback->asBinder().get(),
-                  requestSentBy([&] { EXPECT_TRUE(proxy->onRequestCellDb(empty).isOk()); }));
+  const Bytes args = argumentsSentBy(callback->asBinder().get(),
+                                     [&] { EXPECT_TRUE(proxy->onRequestCellDb(empty).isOk()); });
   const size_t g = envelope(GnssLocation{}).size();
   EXPECT_EQ(args.size(), 20 + g + 8);
   EXPECT_EQ(wordAt(args, 16), 1);  // the location's marker

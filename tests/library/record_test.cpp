@@ -13,20 +13,13 @@
 
 namespace zeld = aidl::vendor::tavlo::hardware::zeld;
 using zeld_test::Bytes;
-using zeld_test::bytesOf;
 using zeld_test::concat;
+using zeld_test::envelope;
 using zeld_test::parcelOf;
 using zeld_test::wordAt;
 using zeld_test::words;
 
 namespace {
-
-template <typename R>
-Bytes envelope(const R& record) {
-  ndk::ScopedAParcel parcel(AParcel_create());
-  EXPECT_EQ(record.writeToParcel(parcel.get()), STATUS_OK);
-  return bytesOf(parcel.get());
-}
 
 zeld::LppeBitString bitString(int32_t value1, std::string value2) {
   zeld::LppeBitString r;

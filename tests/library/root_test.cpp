@@ -1,6 +1,6 @@
 // The root service and its callback: codes, kinds, argument encodings and results.
 #include "all_interfaces.h"
-#include "method_calls.h"
+#include "interface_checks.h"
 #include "support.h"
 
 #include <android/binder_stability.h>
@@ -16,15 +16,8 @@ namespace {
 using namespace zeld_test;
 using ::aidl::android::hardware::gnss::GnssLocation;
 
-struct Call {
-  const char* name;
-  uint32_t code;
-  bool oneway;
-  std::function<ndk::ScopedAStatus(zeld::IZeldLbs&)> invoke;
-};
-
 // Written from the interface's method table, independently of the library's sources.
-std::vector<Call> rootCalls() {
+std::vector<MethodCall<zeld::IZeldLbs>> rootCalls() {
   using S = ndk::ScopedAStatus;
   using zeld::IZeldLbs;
   return {
@@ -148,14 +141,7 @@ std::vector<Call> rootCalls() {
   };
 }
 
-struct CallbackCall {
-  const char* name;
-  uint32_t code;
-  bool oneway;
-  std::function<ndk::ScopedAStatus(zeld::IZeldLbsCallback&)> invoke;
-};
-
-std::vector<CallbackCall> callbackCalls() {
+std::vector<MethodCall<zeld::IZeldLbsCallback>> callbackCalls() {
   using zeld::IZeldLbsCallback;
   return {
       {"arStatusCallback", 1, false,
@@ -185,44 +171,17 @@ TEST(RootTest, EveryCallbackMethodHasItsCodeAndKind) {
 }
 
 TEST(RootTest, DefaultImplementationsAnswerUnknownTransaction) {
-  auto lbs = ndk::SharedRefBase::make<zeld::IZeldLbsDefault>();
-  for (const Call& call : rootCalls()) {
-    SCOPED_TRACE(call.name);
-    EXPECT_EQ(call.invoke(*lbs).getStatus(), STATUS_UNKNOWN_TRANSACTION);
-  }
-  auto callback = ndk::SharedRefBase::make<zeld::IZeldLbsCallbackDefault>();
-  for (const CallbackCall& call : callbackCalls()) {
-    SCOPED_TRACE(call.name);
-    EXPECT_EQ(call.invoke(*callback).getStatus(), STATUS_UNKNOWN_TRANSACTION);
-  }
+  expectDefaultAnswersUnknown<zeld::IZeldLbsDefault>(rootCalls());
+  expectDefaultAnswersUnknown<zeld::IZeldLbsCallbackDefault>(callbackCalls());
 }
 
 TEST(RootTest, OnewayFailuresAreNotReported) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
-  lbs->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificError(3); });
-  auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbs>(lbs->asBinder());
-  for (const Call& call : rootCalls()) {
-    SCOPED_TRACE(call.name);
-    ndk::ScopedAStatus status = call.invoke(*proxy);
-    EXPECT_EQ(status.isOk(), call.oneway);
-    if (!call.oneway) {
-      EXPECT_EQ(status.getServiceSpecificError(), 3);
-    }
-  }
+  expectOnlyTwoWayFailuresReported<zeld::BpZeldLbs>(ndk::SharedRefBase::make<RecordingLbs>(),
+                                                    rootCalls());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Argument encodings, read off the request after the interface token.
-
-// The arguments of the one request `send` makes.
-Bytes argumentsOf(const std::function<void()>& send, size_t tokenSize) {
-  Wiretap tap;
-  send();
-  EXPECT_EQ(tap.sent().size(), 1u);
-  if (tap.sent().empty()) return {};
-  const Bytes& request = tap.sent()[0].request;
-  return Bytes(request.begin() + static_cast<long>(tokenSize), request.end());
-}
 
 class RootWireTest : public ::testing::Test {
  protected:
@@ -233,28 +192,34 @@ class RootWireTest : public ::testing::Test {
     Wiretap tap;
     ASSERT_TRUE(proxy->getSupportAblity(&ignored).isOk());
     ASSERT_TRUE(callbackProxy->gpsStateCallback(0).isOk());
-    lbsToken = tap.sent()[0].request.size();
-    callbackToken = tap.sent()[1].request.size() - 4;
+    ASSERT_EQ(tap.sent().size(), 2u);
+    // A request without arguments is the token alone; one int follows the callback's.
+    EXPECT_EQ(tap.sent()[0].request.size(), tokenSizeOf(lbs->asBinder().get()));
+    EXPECT_EQ(tap.sent()[1].request.size(), tokenSizeOf(callback->asBinder().get()) + 4);
+  }
+  // The arguments of the one request `send` makes to the root service, or to its callback.
+  Bytes lbsArguments(const std::function<void()>& send) {
+    return argumentsSentBy(lbs->asBinder().get(), send);
+  }
+  Bytes callbackArguments(const std::function<void()>& send) {
+    return argumentsSentBy(callback->asBinder().get(), send);
   }
   std::shared_ptr<RecordingLbs> lbs = ndk::SharedRefBase::make<RecordingLbs>();
   std::shared_ptr<RecordingLbsCallback> callback = ndk::SharedRefBase::make<RecordingLbsCallback>();
   std::shared_ptr<zeld::BpZeldLbs> proxy;
   std::shared_ptr<zeld::BpZeldLbsCallback> callbackProxy;
-  size_t lbsToken = 0;
-  size_t callbackToken = 0;
 };
 
 TEST_F(RootWireTest, NlpLocationArgumentsFollowTheirInteger) {
   zeld::NlpLocation location;
   location.value8 = 8;
-  Bytes here =
-      argumentsOf([&] { EXPECT_TRUE(proxy->sendHereWifiLocation(location).isOk()); }, lbsToken);
+  Bytes here = lbsArguments([&] { EXPECT_TRUE(proxy->sendHereWifiLocation(location).isOk()); });
   ASSERT_EQ(here.size(), 4u + 76u);
   EXPECT_EQ(wordAt(here, 0), 1);   // marker
   EXPECT_EQ(wordAt(here, 4), 76);  // envelope size
 
-  Bytes quick = argumentsOf([&] { EXPECT_TRUE(proxy->sendQuickTtffLocation(42, location).isOk()); },
-                            lbsToken);
+  Bytes quick =
+      lbsArguments([&] { EXPECT_TRUE(proxy->sendQuickTtffLocation(42, location).isOk()); });
   ASSERT_EQ(quick.size(), 4u + 4u + 76u);
   EXPECT_EQ(wordAt(quick, 0), 42);
   EXPECT_EQ(wordAt(quick, 4), 1);
@@ -262,13 +227,11 @@ TEST_F(RootWireTest, NlpLocationArgumentsFollowTheirInteger) {
 }
 
 TEST_F(RootWireTest, MapMatchingArgumentsInOrder) {
-  Bytes args = argumentsOf(
-      [&] {
-        bool result = true;
-        EXPECT_TRUE(proxy->sendMapMatchingResult(-1, 1.0, 2.0, 0.5, 9, &result).isOk());
-        EXPECT_FALSE(result);  // the implementation left it unset
-      },
-      lbsToken);
+  Bytes args = lbsArguments([&] {
+    bool result = true;
+    EXPECT_TRUE(proxy->sendMapMatchingResult(-1, 1.0, 2.0, 0.5, 9, &result).isOk());
+    EXPECT_FALSE(result);  // the implementation left it unset
+  });
   EXPECT_EQ(args, concat({words({-1, -1}), words({0, 0x3ff00000, 0, 0x40000000, 0, 0x3fe00000}),
                           words({9})}));
   lbs->setMapMatchingAnswer = true;
@@ -279,10 +242,10 @@ TEST_F(RootWireTest, MapMatchingArgumentsInOrder) {
 }
 
 TEST_F(RootWireTest, EmptyArraysAreValid) {
-  EXPECT_EQ(argumentsOf([&] { EXPECT_TRUE(proxy->sendVetraExtraInfo(3, {}).isOk()); }, lbsToken),
+  EXPECT_EQ(lbsArguments([&] { EXPECT_TRUE(proxy->sendVetraExtraInfo(3, {}).isOk()); }),
             words({3, 0}));
   EXPECT_EQ(lbs->last(), "sendVetraExtraInfo(3, [])");
-  EXPECT_EQ(argumentsOf([&] { EXPECT_TRUE(proxy->sendWlanApLocationInfo({}).isOk()); }, lbsToken),
+  EXPECT_EQ(lbsArguments([&] { EXPECT_TRUE(proxy->sendWlanApLocationInfo({}).isOk()); }),
             words({0}));
   EXPECT_EQ(lbs->last(), "sendWlanApLocationInfo([])");
   EXPECT_TRUE(proxy->sendKtNLPLocation({}).isOk());
@@ -296,8 +259,7 @@ TEST_F(RootWireTest, EmptyArraysAreValid) {
 
 TEST_F(RootWireTest, ArrayElementsCarryMarkers) {
   std::vector<zeld::WlanApLocationInfo> infos(2);
-  Bytes args =
-      argumentsOf([&] { EXPECT_TRUE(proxy->sendWlanApLocationInfo(infos).isOk()); }, lbsToken);
+  Bytes args = lbsArguments([&] { EXPECT_TRUE(proxy->sendWlanApLocationInfo(infos).isOk()); });
   ASSERT_EQ(args.size(), 4u + 2 * (4u + 60u));
   EXPECT_EQ(wordAt(args, 0), 2);
   EXPECT_EQ(wordAt(args, 4), 1);
@@ -308,7 +270,7 @@ TEST_F(RootWireTest, ArrayElementsCarryMarkers) {
 TEST_F(RootWireTest, GnssLocationFollowsItsInteger) {
   GnssLocation fix;
   fix.latitudeDegrees = 1.5;
-  Bytes args = argumentsOf([&] { EXPECT_TRUE(proxy->injectLocation(7, fix).isOk()); }, lbsToken);
+  Bytes args = lbsArguments([&] { EXPECT_TRUE(proxy->injectLocation(7, fix).isOk()); });
   EXPECT_EQ(wordAt(args, 0), 7);
   EXPECT_EQ(wordAt(args, 4), 1);  // marker, then the platform record's envelope
   EXPECT_EQ(static_cast<size_t>(wordAt(args, 8)), args.size() - 8);
@@ -316,19 +278,17 @@ TEST_F(RootWireTest, GnssLocationFollowsItsInteger) {
 }
 
 TEST_F(RootWireTest, WlanScanInfoCarriesThreeMarkers) {
-  Bytes args = argumentsOf(
-      [&] { EXPECT_TRUE(callbackProxy->wlanScanCommandCallback(5, zeld::WlanScanInfo{}).isOk()); },
-      callbackToken);
+  Bytes args = callbackArguments(
+      [&] { EXPECT_TRUE(callbackProxy->wlanScanCommandCallback(5, zeld::WlanScanInfo{}).isOk()); });
   // int, marker, WlanScanInfo{size, v1, v2, marker, WlanApRequestLocInfo{size, marker,
   // LppeBitString{size, v1, ""}, v2, marker, LppeBitString{size, v1, ""}}}
   EXPECT_EQ(args, words({5, 1, 64, 0, 0, 1, 48, 1, 16, 0, 0, 0, 0, 1, 16, 0, 0, 0}));
 }
 
 TEST_F(RootWireTest, ArStatusWritesTheLongFirst) {
-  EXPECT_EQ(
-      argumentsOf([&] { EXPECT_TRUE(callbackProxy->arStatusCallback(1LL << 32, 2, 3, 4).isOk()); },
-                  callbackToken),
-      words({0, 1, 2, 3, 4}));
+  EXPECT_EQ(callbackArguments(
+                [&] { EXPECT_TRUE(callbackProxy->arStatusCallback(1LL << 32, 2, 3, 4).isOk()); }),
+            words({0, 1, 2, 3, 4}));
 }
 
 TEST_F(RootWireTest, WifiInfoIsTwentyBytesWithItsSixBytes) {
@@ -337,8 +297,8 @@ TEST_F(RootWireTest, WifiInfoIsTwentyBytesWithItsSixBytes) {
   wifi.wifiInfos[0].value1 = {0xa, 0xb, 0xc, 0xd, 0xe, 0xf};
   wifi.wifiInfos[0].value2 = -2;
   wifi.value2 = 3;
-  Bytes args = argumentsOf(
-      [&] { EXPECT_TRUE(callbackProxy->onRequestNLPLocation({wifi}, {}).isOk()); }, callbackToken);
+  Bytes args = callbackArguments(
+      [&] { EXPECT_TRUE(callbackProxy->onRequestNLPLocation({wifi}, {}).isOk()); });
   const Bytes wifiInfo =
       concat({words({20, 6}), Bytes{0xa, 0xb, 0xc, 0xd, 0xe, 0xf, 0, 0}, words({-2})});
   // FlpWifiInfo[1]{marker, size, WifiInfo[1]{marker, WifiInfo}, value2 (long)}, then
@@ -401,11 +361,10 @@ TEST_F(RootWireTest, RegisterCallbackPassesReferencesAndEmptiness) {
 }
 
 TEST_F(RootWireTest, AnyEnumerationValuePasses) {
-  EXPECT_EQ(
-      argumentsOf(
-          [&] { EXPECT_TRUE(proxy->cleanUpCorvane(static_cast<zeld::CorvaneStatus>(-99)).isOk()); },
-          lbsToken),
-      words({-99}));
+  EXPECT_EQ(lbsArguments([&] {
+              EXPECT_TRUE(proxy->cleanUpCorvane(static_cast<zeld::CorvaneStatus>(-99)).isOk());
+            }),
+            words({-99}));
   EXPECT_EQ(lbs->last(), "cleanUpCorvane(-99)");
 }
 

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include <android/binder_stability.h>
+
 #include <dlfcn.h>
 
 #include <cstring>
@@ -65,6 +67,47 @@ const std::vector<SentTransaction>& Wiretap::sent() const { return gWiretapStore
 void Wiretap::clear() {
   std::lock_guard<std::mutex> lock(gWiretapMutex);
   gWiretapStore.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+size_t tokenSizeOf(AIBinder* binder) {
+  ndk::ScopedAParcel request;
+  const binder_status_t status = AIBinder_prepareTransaction(binder, request.getR());
+  EXPECT_EQ(status, STATUS_OK);
+  if (status != STATUS_OK) return 0;
+  return static_cast<size_t>(AParcel_getDataSize(request.get()));
+}
+
+Bytes requestSentBy(const std::function<void()>& send) {
+  Wiretap tap;
+  send();
+  EXPECT_EQ(tap.sent().size(), 1u);
+  return tap.sent().empty() ? Bytes() : tap.sent()[0].request;
+}
+
+Bytes argumentsOf(AIBinder* binder, const Bytes& request) {
+  const size_t token = tokenSizeOf(binder);
+  EXPECT_GE(request.size(), token);
+  if (request.size() < token) return {};
+  return Bytes(request.begin() + static_cast<long>(token), request.end());
+}
+
+Bytes argumentsSentBy(AIBinder* binder, const std::function<void()>& send) {
+  return argumentsOf(binder, requestSentBy(send));
+}
+
+binder_status_t deliver(AIBinder* binder, transaction_code_t code, const Bytes& arguments,
+                        Bytes* replyBytes) {
+  ndk::ScopedAParcel request;
+  binder_status_t status = AIBinder_prepareTransaction(binder, request.getR());
+  if (status != STATUS_OK) return status;
+  for (size_t offset = 0; offset + 4 <= arguments.size(); offset += 4)
+    AParcel_writeInt32(request.get(), wordAt(arguments, offset));
+  ndk::ScopedAParcel reply;
+  status = AIBinder_transact(binder, code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR);
+  if (replyBytes != nullptr && reply.get() != nullptr) *replyBytes = bytesOf(reply.get());
+  return status;
 }
 
 // ---------------------------------------------------------------------------------------------

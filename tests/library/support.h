@@ -1,11 +1,14 @@
-// Test support for the interface library: parcel bytes, a scripted peer, and a wiretap on
-// AIBinder_transact that records what the library sends.
+// Test support for the interface library: parcel bytes, a wiretap on AIBinder_transact that
+// records what the library sends, the requests and records read off it, and a scripted peer.
+// Table-driven checks of whole interfaces built on these are in interface_checks.h.
 #pragma once
 
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +45,63 @@ class Wiretap {
   const std::vector<SentTransaction>& sent() const;
   void clear();
 };
+
+// The flag words of a two-way and of a oneway request as the library sends them.
+inline constexpr binder_flags_t kTwoWayFlags = 0x10000000;
+inline constexpr binder_flags_t kOnewayFlags = 0x10000001;
+
+// Bytes of the interface token that starts every request to `binder`.
+size_t tokenSizeOf(AIBinder* binder);
+// The request of the one transaction `send` makes, as the library handed it to the platform.
+Bytes requestSentBy(const std::function<void()>& send);
+// The arguments of `request`, a request to `binder`: what follows the interface token.
+Bytes argumentsOf(AIBinder* binder, const Bytes& request);
+// The arguments of the one request `send` makes to `binder`: argumentsOf(requestSentBy(send)).
+Bytes argumentsSentBy(AIBinder* binder, const std::function<void()>& send);
+// Delivers a request of `code` whose arguments are `arguments` (whole int32 words) to `binder`,
+// as a peer would, with the two-way flags so that the stub's own answer comes back; the reply's
+// bytes go to `replyBytes`.
+binder_status_t deliver(AIBinder* binder, transaction_code_t code, const Bytes& arguments,
+                        Bytes* replyBytes = nullptr);
+
+// A record's envelope as its writer produces it.
+template <typename R>
+Bytes envelope(const R& record) {
+  ndk::ScopedAParcel parcel(AParcel_create());
+  EXPECT_EQ(record.writeToParcel(parcel.get()), STATUS_OK);
+  return bytesOf(parcel.get());
+}
+
+// The size word and the bytes that `record`'s writer produces, and whether they read back equal.
+template <typename R>
+struct Written {
+  int32_t sizeWord;
+  size_t bytes;
+  bool readsBackEqual;
+};
+template <typename R>
+Written<R> written(const R& record) {
+  const Bytes bytes = envelope(record);
+  ndk::ScopedAParcel parcel = parcelOf(bytes);
+  R back;
+  EXPECT_EQ(back.readFromParcel(parcel.get()), STATUS_OK);
+  return {bytes.size() >= 4 ? wordAt(bytes, 0) : -1, bytes.size(), back == record};
+}
+
+// Reads `bytes` into a default-constructed R: the status, the record's text and where the reader
+// left the parcel.
+struct ReadOutcome {
+  binder_status_t status;
+  std::string text;
+  int32_t endPosition;
+};
+template <typename R>
+ReadOutcome readInto(const Bytes& bytes) {
+  ndk::ScopedAParcel parcel = parcelOf(bytes);
+  R record;
+  const binder_status_t status = record.readFromParcel(parcel.get());
+  return {status, record.toString(), AParcel_getDataPosition(parcel.get())};
+}
 
 // A local binder of its own class with a given descriptor, answering with `onTransact`: a
 // stand-in for a peer whose answers a test scripts (a newer or older or broken peer).

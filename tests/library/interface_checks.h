@@ -1,42 +1,45 @@
-// Checks of an interface's method table from outside the library: a table of calls written from
-// the interface's documented codes and kinds, run against a recording implementation through a
-// proxy, against the default implementation, and with an implementation that fails.
+// Table-driven checks of an interface from outside the library, written from the interface's
+// documented tables: its method table (codes and kinds, run against a recording implementation
+// through a proxy, against the default implementation, and with an implementation that fails),
+// its methods' signatures and its records' fields in the catalog, the arguments its proxies send,
+// the requests its stubs refuse, and what its results hold. The bytes, requests and records these
+// read are support.h's.
 #pragma once
 
 #include "recording_impls.h"
 #include "support.h"
 
-#include <android/binder_stability.h>
+#include <android/binder_auto_utils.h>
+#include <android/binder_ibinder.h>
 #include <zeld/catalog.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 namespace zeld_test {
 
-inline constexpr binder_flags_t kTwoWayFlags = 0x10000000;
-inline constexpr binder_flags_t kOnewayFlags = 0x10000001;
-
+// One method of interface I: its name, its code and kind as the interface declares them, and how
+// to call it with plain arguments.
 template <typename I>
-struct Call {
+struct MethodCall {
   const char* name;
-  uint32_t code;
+  transaction_code_t code;
   bool oneway;
   std::function<ndk::ScopedAStatus(I&)> invoke;
 };
 
-// Each call on a proxy sends one transaction with its code and flag word and reaches the method
-// of its name; the default implementation answers -74 for every one; an implementation error
-// comes back for the two-way methods only.
-template <typename Bp, typename Local, typename Default, typename I>
-void expectMethodTable(const std::vector<Call<I>>& calls) {
-  auto local = ndk::SharedRefBase::make<Local>();
+// Each call on a proxy of `local` sends one transaction with the call's code and flag word, and
+// reaches the method of that name.
+template <typename Bp, typename Local, typename I>
+void expectCodesAndKinds(const std::shared_ptr<Local>& local,
+                         const std::vector<MethodCall<I>>& calls) {
   auto proxy = ndk::SharedRefBase::make<Bp>(local->asBinder());
-  for (const Call<I>& call : calls) {
+  for (const MethodCall<I>& call : calls) {
     SCOPED_TRACE(call.name);
     Wiretap tap;
     EXPECT_TRUE(call.invoke(*proxy).isOk());
@@ -47,15 +50,26 @@ void expectMethodTable(const std::vector<Call<I>>& calls) {
     EXPECT_EQ(last.substr(0, last.find('(')), call.name);
   }
   EXPECT_EQ(local->calls().size(), calls.size());
+}
 
+// The default implementation answers -74 (unknown transaction) for every call.
+template <typename Default, typename I>
+void expectDefaultAnswersUnknown(const std::vector<MethodCall<I>>& calls) {
   auto fallback = ndk::SharedRefBase::make<Default>();
-  for (const Call<I>& call : calls) {
+  for (const MethodCall<I>& call : calls) {
     SCOPED_TRACE(call.name);
     EXPECT_EQ(call.invoke(*fallback).getStatus(), STATUS_UNKNOWN_TRANSACTION);
   }
+}
 
+// With `local` failing every call, the error comes back through a proxy for the two-way calls
+// only; a oneway call is ok.
+template <typename Bp, typename Local, typename I>
+void expectOnlyTwoWayFailuresReported(const std::shared_ptr<Local>& local,
+                                      const std::vector<MethodCall<I>>& calls) {
+  auto proxy = ndk::SharedRefBase::make<Bp>(local->asBinder());
   local->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificError(3); });
-  for (const Call<I>& call : calls) {
+  for (const MethodCall<I>& call : calls) {
     SCOPED_TRACE(call.name);
     ndk::ScopedAStatus status = call.invoke(*proxy);
     EXPECT_EQ(status.isOk(), call.oneway);
@@ -63,6 +77,15 @@ void expectMethodTable(const std::vector<Call<I>>& calls) {
       EXPECT_EQ(status.getServiceSpecificError(), 3);
     }
   }
+}
+
+// The three checks above, for a recording `Local` and the `Default` implementation.
+template <typename Bp, typename Local, typename Default, typename I>
+void expectMethodTable(const std::vector<MethodCall<I>>& calls) {
+  auto local = ndk::SharedRefBase::make<Local>();
+  expectCodesAndKinds<Bp>(local, calls);
+  expectDefaultAnswersUnknown<Default>(calls);
+  expectOnlyTwoWayFailuresReported<Bp>(local, calls);
 }
 
 // One method's argument and result types in the interface language ("int", "long", "char",
@@ -120,70 +143,45 @@ inline void expectRecordFields(const std::string& name, const std::string& descr
   }
 }
 
-// Bytes of the interface token that starts every request to `binder`.
-inline size_t tokenSizeOf(const ndk::SpAIBinder& binder) {
-  ndk::ScopedAParcel request;
-  EXPECT_EQ(AIBinder_prepareTransaction(binder.get(), request.getR()), STATUS_OK);
-  return bytesOf(request.get()).size();
-}
-
-// The argument bytes (after the token) of the one request `send` makes to `binder`.
-inline Bytes argumentsOf(const ndk::SpAIBinder& binder, const std::function<void()>& send) {
-  const size_t token = tokenSizeOf(binder);
-  Wiretap tap;
-  send();
-  EXPECT_EQ(tap.sent().size(), 1u);
-  if (tap.sent().empty()) return {};
-  const Bytes& request = tap.sent()[0].request;
-  return Bytes(request.begin() + static_cast<long>(token), request.end());
-}
-
-// Delivers a request of `code` whose arguments are `arguments` to `binder`, as a peer would, with
-// the two-way flags so that the stub's own answer comes back; the reply's bytes go to `reply`.
-inline binder_status_t deliver(const ndk::SpAIBinder& binder, uint32_t code, const Bytes& arguments,
-                               Bytes* replyBytes = nullptr) {
-  ndk::ScopedAParcel request;
-  binder_status_t status = AIBinder_prepareTransaction(binder.get(), request.getR());
-  if (status != STATUS_OK) return status;
-  for (size_t i = 0; i + 4 <= arguments.size(); i += 4)
-    AParcel_writeInt32(request.get(), wordAt(arguments, i));
-  ndk::ScopedAParcel reply;
-  status = AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR);
-  if (replyBytes != nullptr && reply.get() != nullptr) *replyBytes = bytesOf(reply.get());
-  return status;
-}
-
-// The size word and the bytes that `record`'s writer produces, and whether they read back equal.
-template <typename R>
-struct Written {
-  int32_t sizeWord;
-  size_t bytes;
-  bool readsBackEqual;
+// A call through a proxy, the arguments (after the token) its one request carries to `binder`,
+// and the call the implementation behind `log` records.
+struct SentArguments {
+  const char* name;
+  ndk::SpAIBinder binder;
+  std::function<ndk::ScopedAStatus()> send;
+  Bytes arguments;
+  CallLog* log;
+  std::string call;
 };
-template <typename R>
-Written<R> written(const R& record) {
-  ndk::ScopedAParcel parcel(AParcel_create());
-  EXPECT_EQ(record.writeToParcel(parcel.get()), STATUS_OK);
-  const Bytes bytes = bytesOf(parcel.get());
-  AParcel_setDataPosition(parcel.get(), 0);
-  R back;
-  EXPECT_EQ(back.readFromParcel(parcel.get()), STATUS_OK);
-  return {bytes.size() >= 4 ? wordAt(bytes, 0) : -1, bytes.size(), back == record};
+
+// Each case's call is ok, sends its arguments and arrives as its call.
+inline void expectArgumentsSent(const std::vector<SentArguments>& cases) {
+  for (const SentArguments& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(argumentsSentBy(c.binder.get(), [&] { EXPECT_TRUE(c.send().isOk()); }),
+              c.arguments);
+    EXPECT_EQ(c.log->last(), c.call);
+  }
 }
 
-// Reads `bytes` into a default-constructed R: the status, the record's text and where the reader
-// left the parcel.
-struct ReadOutcome {
+// A request of `code` with `arguments` delivered to `binder`, which its stub refuses with
+// `status` before the implementation behind `log` sees it.
+struct RefusedRequest {
+  const char* name;
+  CallLog* log;
+  ndk::SpAIBinder binder;
+  transaction_code_t code;
+  Bytes arguments;
   binder_status_t status;
-  std::string text;
-  int32_t endPosition;
 };
-template <typename R>
-ReadOutcome readInto(const Bytes& bytes) {
-  ndk::ScopedAParcel parcel = parcelOf(bytes);
-  R record;
-  const binder_status_t status = record.readFromParcel(parcel.get());
-  return {status, record.toString(), AParcel_getDataPosition(parcel.get())};
+
+// Each case's request is answered with its status, and its implementation records no call.
+inline void expectRefused(const std::vector<RefusedRequest>& cases) {
+  for (const RefusedRequest& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(deliver(c.binder.get(), c.code, c.arguments), c.status);
+    EXPECT_TRUE(c.log->calls().empty());
+  }
 }
 
 // A method with a result, for checking what the caller's result holds: `call` starts it at 7
