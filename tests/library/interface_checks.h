@@ -158,8 +158,7 @@ struct SentArguments {
 inline void expectArgumentsSent(const std::vector<SentArguments>& cases) {
   for (const SentArguments& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(argumentsSentBy(c.binder.get(), [&] { EXPECT_TRUE(c.send().isOk()); }),
-              c.arguments);
+    EXPECT_EQ(argumentsSentBy(c.binder.get(), [&] { EXPECT_TRUE(c.send().isOk()); }), c.arguments);
     EXPECT_EQ(c.log->last(), c.call);
   }
 }
