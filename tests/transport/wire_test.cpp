@@ -52,7 +52,7 @@ TEST(FrameTest, TransactionRoundTrips) {
   EXPECT_EQ(t.nested_in, 5u);
   EXPECT_EQ(t.code, 42u);
   EXPECT_EQ(t.flags, 1u);
-  EXPECT_EQ(t.data, std::vector<uint8_t>(64, 0xab));
+  EXPECT_EQ(std::vector<uint8_t>(t.data.begin(), t.data.end()), std::vector<uint8_t>(64, 0xab));
   ASSERT_EQ(t.objects.size(), 2u);
   EXPECT_EQ(t.objects[0].offset, 4u);
   EXPECT_EQ(t.objects[0].owner, ObjectOwner::kSenderNode);
@@ -71,7 +71,8 @@ TEST(FrameTest, ReplyAndDecRefsRoundTrip) {
   ASSERT_TRUE(decodeFrame(kindOf(reply), payload.data(), payload.size(), &decoded));
   EXPECT_EQ(std::get<ReplyFrame>(decoded).transaction_id, 9u);
   EXPECT_EQ(std::get<ReplyFrame>(decoded).status, -32);
-  EXPECT_EQ(std::get<ReplyFrame>(decoded).data, data);
+  const auto& got = std::get<ReplyFrame>(decoded).data;
+  EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), data);
 
   const std::vector<uint8_t> dec = encodeDecRefs(77, 3);
   payload = payloadOf(dec);

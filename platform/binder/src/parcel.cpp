@@ -64,12 +64,18 @@ void AParcel::dropObjectsOverlapping(size_t begin, size_t end) {
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), overlaps), objects_.end());
 }
 
+namespace {
+constexpr size_t kInitialParcelCapacity = 256;
+}  // namespace
+
 uint8_t* AParcel::writeInPlace(size_t size) {
   if (size == 0 || size > kMaxParcelSize) return nullptr;
   const size_t padded = padTo4(size);
   if (position_ > kMaxParcelSize - padded) return nullptr;
   const size_t end = position_ + padded;
   try {
+    // Most parcels are small: one allocation for them, and fewer regrowths for the others.
+    if (data_.capacity() == 0) data_.reserve(kInitialParcelCapacity);
     if (end > data_.size()) data_.resize(end, 0);  // also zero-fills a gap before position_
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -194,7 +200,7 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
   return STATUS_OK;
 }
 
-binder_status_t AParcel::adopt(std::vector<uint8_t> bytes, std::vector<ParcelObject> objects) {
+binder_status_t AParcel::adopt(binder_host::ParcelBytes bytes, std::vector<ParcelObject> objects) {
   if (bytes.size() > kMaxParcelSize) return STATUS_BAD_VALUE;
   size_t nextFree = 0;
   for (const ParcelObject& object : objects) {
@@ -563,7 +569,7 @@ binder_status_t AParcel_unmarshal(AParcel* parcel, const uint8_t* buffer, size_t
   if (len > kMaxParcelSize) return STATUS_BAD_VALUE;
   if (buffer == nullptr && len > 0) return STATUS_UNEXPECTED_NULL;
   try {
-    std::vector<uint8_t> bytes(buffer, buffer + len);
+    binder_host::ParcelBytes bytes(buffer, buffer + len);
     return parcel->adopt(std::move(bytes), {});
   } catch (const std::bad_alloc&) {
     return STATUS_NO_MEMORY;

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "binder_internal.h"
+#include "byte_buffer.h"
 
 #include <android/binder_parcel.h>
 
@@ -85,7 +86,13 @@ struct AParcel {
   // Replaces the content with received bytes and their (already translated) object table,
   // position 0. A malformed table: STATUS_BAD_VALUE and the parcel is unchanged. Each entry's
   // slot must already carry the type word of a binder.
-  binder_status_t adopt(std::vector<uint8_t> bytes, std::vector<binder_host::ParcelObject> objects);
+  binder_status_t adopt(binder_host::ParcelBytes bytes,
+                        std::vector<binder_host::ParcelObject> objects);
+  // The same from a plain vector (copied).
+  binder_status_t adopt(const std::vector<uint8_t>& bytes,
+                        std::vector<binder_host::ParcelObject> objects) {
+    return adopt(binder_host::ParcelBytes(bytes.begin(), bytes.end()), std::move(objects));
+  }
 
   // The binder this parcel was prepared for by AIBinder_prepareTransaction (identity only,
   // never dereferenced), or null.
@@ -120,7 +127,7 @@ struct AParcel {
  private:
   void dropObjectsOverlapping(size_t begin, size_t end);
 
-  std::vector<uint8_t> data_;
+  binder_host::ParcelBytes data_;
   mutable size_t position_ = 0;
   std::vector<binder_host::ParcelObject> objects_;
   const AIBinder* target_ = nullptr;
