@@ -76,7 +76,13 @@ uint8_t* AParcel::writeInPlace(size_t size) {
   try {
     // Most parcels are small: one allocation for them, and fewer regrowths for the others.
     if (data_.capacity() == 0) data_.reserve(kInitialParcelCapacity);
-    if (end > data_.size()) data_.resize(end, 0);  // also zero-fills a gap before position_
+    if (end > data_.size()) {
+      // Grown without a fill: every caller writes its `size` bytes, the padding is zeroed
+      // below, and only a gap before position_ needs zeros.
+      const size_t old = data_.size();
+      data_.resize(end);
+      if (position_ > old) std::memset(data_.data() + old, 0, position_ - old);
+    }
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -410,13 +416,29 @@ constexpr int32_t kVendorTokenHeader = static_cast<int32_t>(packChars('V', 'N', 
 }  // namespace
 
 binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descriptor) {
-  if (binder_status_t status = writeValue(parcel, kStrictModePenaltyGather); status != STATUS_OK)
-    return status;
-  if (binder_status_t status = writeValue(parcel, kWorkSourceUnset); status != STATUS_OK)
-    return status;
-  if (binder_status_t status = writeValue(parcel, kVendorTokenHeader); status != STATUS_OK)
-    return status;
-  return writeString16(parcel, descriptor.data(), descriptor.size());
+  // Encoded once per descriptor (and thread), then copied: a class's descriptor never changes,
+  // and the UTF-16 conversion would otherwise run on every call.
+  struct Cached {
+    std::string descriptor;
+    std::vector<uint8_t> token;
+  };
+  thread_local Cached cache[4];
+  thread_local size_t next = 0;
+  for (const Cached& entry : cache) {
+    if (!entry.token.empty() && entry.descriptor == descriptor) {
+      return parcel->writeBytes(entry.token.data(), entry.token.size());
+    }
+  }
+  AParcel scratch;
+  binder_status_t status = writeValue(&scratch, kStrictModePenaltyGather);
+  if (status == STATUS_OK) status = writeValue(&scratch, kWorkSourceUnset);
+  if (status == STATUS_OK) status = writeValue(&scratch, kVendorTokenHeader);
+  if (status == STATUS_OK) status = writeString16(&scratch, descriptor.data(), descriptor.size());
+  if (status != STATUS_OK) return status;
+  Cached& entry = cache[next++ % 4];
+  entry.descriptor = descriptor;
+  entry.token.assign(scratch.data(), scratch.data() + scratch.dataSize());
+  return parcel->writeBytes(entry.token.data(), entry.token.size());
 }
 
 binder_status_t enforceInterfaceToken(const AParcel* parcel, const std::string& descriptor) {

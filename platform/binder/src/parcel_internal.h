@@ -105,8 +105,9 @@ struct AParcel {
   void clear();
 
   // Space for `size` bytes at the position, padded to 4 with zeros, zero-filling any gap
-  // before it; drops the table entries of overwritten slots and advances the position. Null
-  // (STATUS_NO_MEMORY) when the parcel would grow past kMaxParcelSize or memory runs out.
+  // before it. The caller must write all `size` bytes (new space is not cleared first). Drops the
+  // table entries of overwritten slots and advances the position. Null (STATUS_NO_MEMORY) when the
+  // parcel would grow past kMaxParcelSize or memory runs out.
   uint8_t* writeInPlace(size_t size);
   binder_status_t writeBytes(const void* bytes, size_t size);
 

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
 #include <utility>
 
 #include "handshake.h"
@@ -404,6 +405,21 @@ void Connection::serveReadable() {
   }
   ReadTurn turn;
   readTurn(/*wait=*/false, &turn);
+  if (turn.work.empty() && turn.oneway_frames > 0) {
+    // A oneway stream into a batch that runs elsewhere: read on while frames keep coming,
+    // rather than sleep and have the sender wake us for each.
+    auto last = std::chrono::steady_clock::now();
+    while (turn.work.empty() && !dead()) {
+      const size_t before = turn.oneway_frames;
+      readTurn(/*wait=*/false, &turn);
+      const auto now = std::chrono::steady_clock::now();
+      if (turn.oneway_frames != before) {
+        last = now;
+      } else if (now - last > std::chrono::microseconds(kStreamSpinUs)) {
+        break;
+      }
+    }
+  }
   {
     std::lock_guard<std::mutex> lock(mu_);
     reading_ = false;
@@ -506,6 +522,7 @@ const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
       return nullptr;  // nobody to tell
     }
     const AIBinder* target = in.target.get();
+    ++turn->oneway_frames;
     if (ThreadPool::instance().enqueueOneway(std::move(in))) {
       IncomingWork work;
       work.kind = IncomingWork::Kind::kOnewayBatch;

@@ -35,6 +35,9 @@
 //   LOOKUP                     -> the background thread, which answers it (no user code runs,
 //                                 so it is answered also in a process without a pool);
 //   DEC_REFS                   -> the node's count.
+// A pool thread that read only oneway calls for a batch that already runs elsewhere keeps
+// reading for up to kStreamSpinUs after the last one came: in a stream, the next frame is
+// usually that close, and sleeping until it comes would cost its sender a wake-up per call.
 // A pool thread that read keeps the first piece of work and runs it itself after giving the
 // role back (the call runs, and its reply is sent, on the thread that read it: one wake-up per
 // call); the rest goes to the pool's queue. A waiting reader queues all of it and goes back to
@@ -197,6 +200,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   struct ReadTurn {
     std::vector<IncomingWork> work;
     std::vector<binder_host::StrongBinder> released;  // let go by the caller, no lock held
+    size_t oneway_frames = 0;                         // oneway calls queued
   };
 
   Connection(UniqueFd fd, PeerCredentials peer, bool established, FrameReader reader);
@@ -273,6 +277,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 constexpr size_t kMaxQueuedIncomingBytes = 64 * 1024 * 1024;
 // What a queued LOOKUP counts against that cap beyond its name (the task that answers it).
 constexpr size_t kLookupQueueCharge = 256;
+
+// How long a pool reader in a oneway stream keeps reading after the last frame (see "Reading").
+constexpr int kStreamSpinUs = 50;
 
 // A write that makes no progress for this long kills the connection (the peer stopped reading).
 constexpr int kWriteStallMs = 10000;
