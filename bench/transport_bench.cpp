@@ -55,40 +55,99 @@ namespace aidl::vendor::tavlo::hardware::zeld::bench {
 class BenchLbs : public BnZeldLbs {
  public:
   ndk::ScopedAStatus cleanUpCorvane(CorvaneStatus) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getCellBatchingInterface(std::shared_ptr<ICellBatchingInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getCellFenceInterface(std::shared_ptr<ICellFenceInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getDiagnosticInterface(std::shared_ptr<IDiagnosticInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getExtensionEEData(std::shared_ptr<IGnssEEData>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getFlpLocationBatchingInterface(std::shared_ptr<IFlpLocationBatchingInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getZeldGeofenceInterface(std::shared_ptr<IZeldGeofenceInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getZeldGnssInterface(std::shared_ptr<IZeldGnssInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getGeofenceInterface(std::shared_ptr<IGeofenceInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getGnssBatchingInterface(std::shared_ptr<IGnssBatchingInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getInterferenceWeakInterface(std::shared_ptr<IInterferenceWeakInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getMMInterface(std::shared_ptr<IMMInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getOfflineDbInterface(std::shared_ptr<IOfflineDbInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getPDRInterface(std::shared_ptr<IPDRInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getRemoteVehicleInterface(std::shared_ptr<IRemoteVehicleInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getSDMInterface(std::shared_ptr<ISDMInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getWififenceInterface(std::shared_ptr<IWififenceInterface>*) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus injectLocation(int32_t, const ::aidl::android::hardware::gnss::GnssLocation&) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus registerLbsServiceCallback(const std::shared_ptr<IZeldLbsCallback>&) override { return ndk::ScopedAStatus::ok(); }
+  ndk::ScopedAStatus getCellBatchingInterface(std::shared_ptr<ICellBatchingInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getCellFenceInterface(std::shared_ptr<ICellFenceInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getDiagnosticInterface(std::shared_ptr<IDiagnosticInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getExtensionEEData(std::shared_ptr<IGnssEEData>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getFlpLocationBatchingInterface(
+      std::shared_ptr<IFlpLocationBatchingInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getZeldGeofenceInterface(std::shared_ptr<IZeldGeofenceInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getZeldGnssInterface(std::shared_ptr<IZeldGnssInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getGeofenceInterface(std::shared_ptr<IGeofenceInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getGnssBatchingInterface(std::shared_ptr<IGnssBatchingInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getInterferenceWeakInterface(
+      std::shared_ptr<IInterferenceWeakInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getMMInterface(std::shared_ptr<IMMInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getOfflineDbInterface(std::shared_ptr<IOfflineDbInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getPDRInterface(std::shared_ptr<IPDRInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getRemoteVehicleInterface(std::shared_ptr<IRemoteVehicleInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getSDMInterface(std::shared_ptr<ISDMInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getWififenceInterface(std::shared_ptr<IWififenceInterface>*) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus injectLocation(int32_t,
+                                    const ::aidl::android::hardware::gnss::GnssLocation&) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus registerLbsServiceCallback(const std::shared_ptr<IZeldLbsCallback>&) override {
+    return ndk::ScopedAStatus::ok();
+  }
   ndk::ScopedAStatus sendBatteryState(int32_t) override { return ndk::ScopedAStatus::ok(); }
   ndk::ScopedAStatus sendCityCode(int32_t) override { return ndk::ScopedAStatus::ok(); }
   ndk::ScopedAStatus sendHDGnssMode(int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendHereWifiLocation(const NlpLocation&) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendVetraDynamicConfig(int32_t, int32_t, int32_t, int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendVetraExtraInfo(int32_t, const std::vector<int32_t>&) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendKtNLPLocation(const std::vector<::aidl::android::hardware::gnss::GnssLocation>&) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendKtNLPStatus(const std::vector<int32_t>&) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendLocationSourceStatus(int32_t, int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendMapMatchingResult(int64_t, double, double, double, int32_t, bool*) override { return ndk::ScopedAStatus::ok(); }
+  ndk::ScopedAStatus sendHereWifiLocation(const NlpLocation&) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus sendVetraDynamicConfig(int32_t, int32_t, int32_t, int32_t) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus sendVetraExtraInfo(int32_t, const std::vector<int32_t>&) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus sendKtNLPLocation(
+      const std::vector<::aidl::android::hardware::gnss::GnssLocation>&) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus sendKtNLPStatus(const std::vector<int32_t>&) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus sendLocationSourceStatus(int32_t, int32_t) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus sendMapMatchingResult(int64_t, double, double, double, int32_t,
+                                           bool*) override {
+    return ndk::ScopedAStatus::ok();
+  }
   ndk::ScopedAStatus sendMapNavigatingState(int32_t) override { return ndk::ScopedAStatus::ok(); }
   ndk::ScopedAStatus sendMccCode(int32_t) override { return ndk::ScopedAStatus::ok(); }
   ndk::ScopedAStatus sendNetworkRoamingState(int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendQuickTtffLocation(int32_t, const NlpLocation&) override { return ndk::ScopedAStatus::ok(); }
+  ndk::ScopedAStatus sendQuickTtffLocation(int32_t, const NlpLocation&) override {
+    return ndk::ScopedAStatus::ok();
+  }
   ndk::ScopedAStatus sendScreenState(int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendWlanApLocationInfo(const std::vector<WlanApLocationInfo>&) override { return ndk::ScopedAStatus::ok(); }
+  ndk::ScopedAStatus sendWlanApLocationInfo(const std::vector<WlanApLocationInfo>&) override {
+    return ndk::ScopedAStatus::ok();
+  }
   ndk::ScopedAStatus getSupportAblity(int32_t*) override { return ndk::ScopedAStatus::ok(); }
 };
 
@@ -312,7 +371,8 @@ int serve(const char* instance_prefix) {
   static PingState state;
   ndk::SpAIBinder ping(AIBinder_new(pingClass(), &state));
   auto lbs = ndk::SharedRefBase::make<zeld::bench::BenchLbs>();
-  ABinderProcess_setThreadPoolMaxThreadCount(std::getenv("BENCH_THREADS") ? std::atoi(std::getenv("BENCH_THREADS")) : 16);
+  ABinderProcess_setThreadPoolMaxThreadCount(
+      std::getenv("BENCH_THREADS") ? std::atoi(std::getenv("BENCH_THREADS")) : 16);
   if (AServiceManager_addService(ping.get(), kPingInstance) != EX_NONE) return 3;
   if (AServiceManager_addService(lbs->asBinder().get(), kLbsInstance) != EX_NONE) return 3;
   ABinderProcess_joinThreadPool();
@@ -560,8 +620,8 @@ void ConcurrentClients(benchmark::State& state) {
     std::vector<std::pair<pid_t, int>> clients;
     for (int i = 0; i < n; ++i) {
       int out = -1;
-      const pid_t pid = spawnSelf({"--client", std::to_string(start), std::to_string(gClientMs)},
-                                  &out);
+      const pid_t pid =
+          spawnSelf({"--client", std::to_string(start), std::to_string(gClientMs)}, &out);
       clients.emplace_back(pid, out);
     }
     aggregate = 0;
@@ -640,33 +700,38 @@ void printTable(const Collector& c, size_t nlp_bytes, size_t nested_bytes) {
   std::printf("\n== Transport and frame, side by side (%u cores; medians; ratios only) ==\n",
               cores);
   std::printf("| work | measured | ratio | goal |\n|---|---|---|---|\n");
-  std::printf("| two-way call, 68-byte request, 4-byte reply | %.1f us vs raw %.1f us | "
-              "%.2f x raw socketpair ping-pong | <= 1.3 |\n",
-              secondsOf(c, "BinderPing") * 1e6, secondsOf(c, "RawPing") * 1e6,
-              ratio("BinderPing", "RawPing"));
-  std::printf("| %zu oneway 64-byte calls, then one two-way | %.1f ms vs raw %.1f ms | "
-              "%.2f of raw write rate | >= 0.6 |\n",
-              gStreamCalls, secondsOf(c, "BinderOnewayStream") * 1e3,
-              secondsOf(c, "RawOnewayStream") * 1e3,
-              ratio("RawOnewayStream", "BinderOnewayStream"));
-  std::printf("| two-way call carrying a 512 KiB byte[] | %.0f us vs raw %.0f us | "
-              "%.2f of raw bandwidth | >= 0.7 |\n",
-              secondsOf(c, "BinderBulk512K") * 1e6, secondsOf(c, "RawBulk512K") * 1e6,
-              ratio("RawBulk512K", "BinderBulk512K"));
-  std::printf("| library proxy+stub call with an NlpLocation, across processes | %.1f us | "
-              "%.2f x raw ping-pong | |\n",
-              secondsOf(c, "LibraryRecordCall") * 1e6, ratio("LibraryRecordCall", "RawPing"));
+  std::printf(
+      "| two-way call, 68-byte request, 4-byte reply | %.1f us vs raw %.1f us | "
+      "%.2f x raw socketpair ping-pong | <= 1.3 |\n",
+      secondsOf(c, "BinderPing") * 1e6, secondsOf(c, "RawPing") * 1e6,
+      ratio("BinderPing", "RawPing"));
+  std::printf(
+      "| %zu oneway 64-byte calls, then one two-way | %.1f ms vs raw %.1f ms | "
+      "%.2f of raw write rate | >= 0.6 |\n",
+      gStreamCalls, secondsOf(c, "BinderOnewayStream") * 1e3, secondsOf(c, "RawOnewayStream") * 1e3,
+      ratio("RawOnewayStream", "BinderOnewayStream"));
+  std::printf(
+      "| two-way call carrying a 512 KiB byte[] | %.0f us vs raw %.0f us | "
+      "%.2f of raw bandwidth | >= 0.7 |\n",
+      secondsOf(c, "BinderBulk512K") * 1e6, secondsOf(c, "RawBulk512K") * 1e6,
+      ratio("RawBulk512K", "BinderBulk512K"));
+  std::printf(
+      "| library proxy+stub call with an NlpLocation, across processes | %.1f us | "
+      "%.2f x raw ping-pong | |\n",
+      secondsOf(c, "LibraryRecordCall") * 1e6, ratio("LibraryRecordCall", "RawPing"));
   std::printf("| encode+decode NlpLocation (%zu bytes) | %.0f ns | %.1f x memcpy in+out | |\n",
               nlp_bytes, secondsOf(c, "CodecNlpLocation") * 1e9,
               ratio("CodecNlpLocation", "MemcpyBytes/" + std::to_string(nlp_bytes)));
-  std::printf("| encode+decode 256 nested WlanScanInfo (%zu bytes) | %.1f us | "
-              "%.1f x memcpy in+out | |\n",
-              nested_bytes, secondsOf(c, "CodecNested") * 1e6,
-              ratio("CodecNested", "MemcpyBytes/" + std::to_string(nested_bytes)));
-  std::printf("| library call on a local object (proxy, stub) | %.0f ns vs %.0f ns | "
-              "%.2f x a local binder's transaction | |\n",
-              secondsOf(c, "LocalLibraryCall") * 1e9, secondsOf(c, "LocalBinderTransaction") * 1e9,
-              ratio("LocalLibraryCall", "LocalBinderTransaction"));
+  std::printf(
+      "| encode+decode 256 nested WlanScanInfo (%zu bytes) | %.1f us | "
+      "%.1f x memcpy in+out | |\n",
+      nested_bytes, secondsOf(c, "CodecNested") * 1e6,
+      ratio("CodecNested", "MemcpyBytes/" + std::to_string(nested_bytes)));
+  std::printf(
+      "| library call on a local object (proxy, stub) | %.0f ns vs %.0f ns | "
+      "%.2f x a local binder's transaction | |\n",
+      secondsOf(c, "LocalLibraryCall") * 1e9, secondsOf(c, "LocalBinderTransaction") * 1e9,
+      ratio("LocalLibraryCall", "LocalBinderTransaction"));
   double one = 0;
   for (int n : {1, 2, 4, 8, 16}) {
     auto at = c.results.find("ConcurrentClients/" + std::to_string(n) + "/iterations:1");
@@ -674,9 +739,10 @@ void printTable(const Collector& c, size_t nlp_bytes, size_t nested_bytes) {
     const double rate = at->second.calls_per_s;
     if (n == 1) one = rate;
     const double ideal = std::min<double>(n, std::max(1u, cores / 2));
-    std::printf("| %d concurrent client processes | %.0f calls/s | %.2f x one client "
-                "(ideal %.0f: two busy threads per call on %u cores) | |\n",
-                n, rate, one > 0 ? rate / one : 0.0, ideal, cores);
+    std::printf(
+        "| %d concurrent client processes | %.0f calls/s | %.2f x one client "
+        "(ideal %.0f: two busy threads per call on %u cores) | |\n",
+        n, rate, one > 0 ? rate / one : 0.0, ideal, cores);
   }
 }
 
@@ -728,8 +794,7 @@ int main(int argc, char** argv) {
   const size_t nlp_bytes = encodedSize(sampleNlp());
   const size_t nested_bytes = encodedSize(sampleNested());
   benchmark::RegisterBenchmark("MemcpyBytes", MemcpyBytes)->Arg(static_cast<int64_t>(nlp_bytes));
-  benchmark::RegisterBenchmark("MemcpyBytes", MemcpyBytes)
-      ->Arg(static_cast<int64_t>(nested_bytes));
+  benchmark::RegisterBenchmark("MemcpyBytes", MemcpyBytes)->Arg(static_cast<int64_t>(nested_bytes));
   benchmark::RegisterBenchmark("ConcurrentClients", ConcurrentClients)
       ->Arg(1)
       ->Arg(2)

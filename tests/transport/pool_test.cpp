@@ -110,6 +110,74 @@ TEST_F(PoolTest, OnewayCallsFromTheDaemonRunOnThePoolInOrder) {
   for (int32_t i = 0; i < kCount; ++i) ASSERT_EQ(recorder->records[i], i);
 }
 
+// Holds every oneway call made to it until released, counting how many are held.
+class Blocker : public LocalObject {
+ public:
+  struct Latch {
+    std::mutex mu;
+    std::condition_variable changed;
+    int held = 0;
+    bool released = false;
+  };
+  explicit Blocker(Latch* latch) : latch_(latch) {}
+  binder_status_t onTransact(AIBinder*, transaction_code_t code, const AParcel*,
+                             AParcel*) override {
+    if (code != kOnRecord) return STATUS_UNKNOWN_TRANSACTION;
+    std::unique_lock<std::mutex> lock(latch_->mu);
+    ++latch_->held;
+    latch_->changed.notify_all();
+    latch_->changed.wait(lock, [&] { return latch_->released; });
+    return STATUS_OK;
+  }
+
+ private:
+  Latch* latch_;
+};
+
+// Every pool thread of ours is busy in a call from the daemon (max 4 + 1 of them); a two-way
+// call made meanwhile still gets its reply, which the calling thread reads itself.
+TEST_F(PoolTest, AReplyReachesItsCallerWhileEveryPoolThreadIsBusy) {
+  constexpr int kPoolThreads = 5;
+  Blocker::Latch latch;
+  std::vector<ndk::SpAIBinder> blockers;
+  for (int i = 0; i < kPoolThreads; ++i) {
+    blockers.push_back(makeBinder(callbackClass(), std::make_unique<Blocker>(&latch)));
+    ndk::ScopedAParcel reply;
+    ASSERT_EQ(call(
+                  service_.get(), serviceClass(), kSendOneways,
+                  [&](AParcel* in) {
+                    binder_status_t s = AParcel_writeStrongBinder(in, blockers.back().get());
+                    return s != STATUS_OK ? s : AParcel_writeInt32(in, 1);
+                  },
+                  &reply),
+              STATUS_OK);
+  }
+  {
+    std::unique_lock<std::mutex> lock(latch.mu);
+    ASSERT_TRUE(latch.changed.wait_for(lock, std::chrono::seconds(30),
+                                       [&] { return latch.held == kPoolThreads; }));
+  }
+  for (int i = 0; i < 20; ++i) {
+    ndk::ScopedAParcel reply;
+    ASSERT_EQ(call(
+                  service_.get(), serviceClass(), kEcho,
+                  [&](AParcel* in) {
+                    binder_status_t s = AParcel_writeInt32(in, i);
+                    return s != STATUS_OK ? s : AParcel_writeString(in, "busy", 4);
+                  },
+                  &reply),
+              STATUS_OK);
+    int32_t value = -1;
+    ASSERT_EQ(AParcel_readInt32(reply.get(), &value), STATUS_OK);
+    EXPECT_EQ(value, i);
+  }
+  {
+    std::lock_guard<std::mutex> lock(latch.mu);
+    latch.released = true;
+  }
+  latch.changed.notify_all();
+}
+
 struct Deaths {
   std::mutex mu;
   std::condition_variable changed;
