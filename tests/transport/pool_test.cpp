@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -119,7 +120,8 @@ class Blocker : public LocalObject {
     int held = 0;
     bool released = false;
   };
-  explicit Blocker(Latch* latch) : latch_(latch) {}
+  // Shared: a held thread may still be waking up after the test is over.
+  explicit Blocker(std::shared_ptr<Latch> latch) : latch_(std::move(latch)) {}
   binder_status_t onTransact(AIBinder*, transaction_code_t code, const AParcel*,
                              AParcel*) override {
     if (code != kOnRecord) return STATUS_UNKNOWN_TRANSACTION;
@@ -131,17 +133,18 @@ class Blocker : public LocalObject {
   }
 
  private:
-  Latch* latch_;
+  std::shared_ptr<Latch> latch_;
 };
 
 // Every pool thread of ours is busy in a call from the daemon (max 4 + 1 of them); a two-way
 // call made meanwhile still gets its reply, which the calling thread reads itself.
 TEST_F(PoolTest, AReplyReachesItsCallerWhileEveryPoolThreadIsBusy) {
   constexpr int kPoolThreads = 5;
-  Blocker::Latch latch;
+  auto shared = std::make_shared<Blocker::Latch>();
+  Blocker::Latch& latch = *shared;
   std::vector<ndk::SpAIBinder> blockers;
   for (int i = 0; i < kPoolThreads; ++i) {
-    blockers.push_back(makeBinder(callbackClass(), std::make_unique<Blocker>(&latch)));
+    blockers.push_back(makeBinder(callbackClass(), std::make_unique<Blocker>(shared)));
     ndk::ScopedAParcel reply;
     ASSERT_EQ(call(
                   service_.get(), serviceClass(), kSendOneways,
