@@ -734,15 +734,17 @@ void printTable(const Collector& c, size_t nlp_bytes, size_t nested_bytes) {
       ratio("LocalLibraryCall", "LocalBinderTransaction"));
   double one = 0;
   for (int n : {1, 2, 4, 8, 16}) {
-    auto at = c.results.find("ConcurrentClients/" + std::to_string(n) + "/iterations:1");
-    if (at == c.results.end()) continue;
+    const std::string prefix = "ConcurrentClients/" + std::to_string(n) + "/";
+    auto at = c.results.lower_bound(prefix);
+    if (at == c.results.end() || at->first.compare(0, prefix.size(), prefix) != 0) continue;
     const double rate = at->second.calls_per_s;
     if (n == 1) one = rate;
-    const double ideal = std::min<double>(n, std::max(1u, cores / 2));
+    // Each client and its serving thread take turns, so N clients can use N cores at most.
+    const double ideal = std::min<double>(n, cores);
     std::printf(
-        "| %d concurrent client processes | %.0f calls/s | %.2f x one client "
-        "(ideal %.0f: two busy threads per call on %u cores) | |\n",
-        n, rate, one > 0 ? rate / one : 0.0, ideal, cores);
+        "| %d concurrent client process%s, two-way calls | %.0f calls/s | %.2f x one "
+        "client (at most %.0f on %u cores) | |\n",
+        n, n == 1 ? "" : "es", rate, one > 0 ? rate / one : 0.0, ideal, cores);
   }
 }
 

@@ -11,6 +11,8 @@ command -v clang++ >/dev/null || need+=(clang)
 [ -e /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 command -v clang-format >/dev/null || need+=(clang-format)
+[ -e /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+command -v valgrind >/dev/null || need+=(valgrind)
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "setup: installing ${need[*]}"
