@@ -438,28 +438,36 @@ void Connection::serveReadable() {
 void Connection::readTurn(bool wait, ReadTurn* turn) {
   Frame frame;
   FrameReader::Result result = reader_.readFrame(fd_.get(), &frame, wait);
-  for (;;) {
-    if (result == FrameReader::Result::kWouldBlock) return;
-    if (result != FrameReader::Result::kFrame) {
-      kill(result == FrameReader::Result::kMalformed ? "a malformed frame"
-                                                     : "the peer closed the connection");
-      return;
+  const char* violation = nullptr;
+  {
+    // One lock for every frame routed in a row.
+    std::unique_lock<std::mutex> lock(mu_, std::defer_lock);
+    while (result == FrameReader::Result::kFrame) {
+      if (const auto* hello = std::get_if<HelloFrame>(&frame)) {
+        // Outside mu_: admitting takes the process's lock first.
+        if (lock.owns_lock()) lock.unlock();
+        if (!takeHello(*hello)) violation = "a refused or repeated handshake";
+      } else {
+        if (!lock.owns_lock()) lock.lock();
+        violation = route(std::move(frame), turn);
+      }
+      if (violation != nullptr) break;
+      // Every whole frame already received is routed now: nobody would be woken for it later.
+      if (!reader_.frameReady()) {
+        result = FrameReader::Result::kWouldBlock;
+        break;
+      }
+      result = reader_.next(&frame);
     }
-    const char* violation = nullptr;
-    if (const auto* hello = std::get_if<HelloFrame>(&frame)) {
-      // Outside mu_: admitting takes the process's lock first.
-      if (!takeHello(*hello)) violation = "a refused or repeated handshake";
-    } else {
-      std::lock_guard<std::mutex> lock(mu_);
-      violation = route(std::move(frame), turn);
-    }
-    if (violation != nullptr) {
-      kill(violation);
-      return;
-    }
-    // Every whole frame already received is routed now: nobody would be woken for it later.
-    if (!reader_.frameReady()) return;
-    result = reader_.next(&frame);
+  }
+  // Oneway calls join their targets' queues all at once, in stream order (the role is ours).
+  if (!turn->oneway.empty()) ThreadPool::instance().enqueueOneways(&turn->oneway, &turn->work);
+  if (violation != nullptr) {
+    kill(violation);
+  } else if (result == FrameReader::Result::kMalformed) {
+    kill("a malformed frame");
+  } else if (result == FrameReader::Result::kClosed) {
+    kill("the peer closed the connection");
   }
 }
 
@@ -521,14 +529,8 @@ const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
       queued_incoming_bytes_ -= in.queued_bytes;
       return nullptr;  // nobody to tell
     }
-    const AIBinder* target = in.target.get();
     ++turn->oneway_frames;
-    if (ThreadPool::instance().enqueueOneway(std::move(in))) {
-      IncomingWork work;
-      work.kind = IncomingWork::Kind::kOnewayBatch;
-      work.batch = target;
-      turn->work.push_back(std::move(work));
-    }
+    turn->oneway.push_back(std::move(in));  // queued at the end of the turn
     return nullptr;
   }
   if (t.nested_in != 0) {
@@ -681,7 +683,7 @@ void Connection::incomingStarted(size_t bytes) {
 
 void runIncoming(IncomingTransaction t) {
   Connection& connection = *t.connection;
-  connection.incomingStarted(t.queued_bytes);
+  if (t.queued_bytes > 0) connection.incomingStarted(t.queued_bytes);
   if (t.error != STATUS_OK) {
     if (!t.oneway()) connection.sendReply(t.transaction_id, t.error, nullptr);
     return;

@@ -174,8 +174,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The proxy for `node` is being destroyed: forget it and give back the references it received.
   void proxyGone(const RemoteBinder* proxy, uint64_t node);
 
-  // Bytes of incoming transactions queued and not yet started; beyond the cap the peer is
-  // flooding us and the connection is killed.
+  // Bytes of incoming transactions queued and not yet started (or taken for a batch); beyond
+  // the cap the peer is flooding us and the connection is killed.
   void incomingStarted(size_t bytes);
 
  private:
@@ -200,6 +200,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   struct ReadTurn {
     std::vector<IncomingWork> work;
     std::vector<binder_host::StrongBinder> released;  // let go by the caller, no lock held
+    std::vector<IncomingTransaction> oneway;  // for their queues, in order
     size_t oneway_frames = 0;                         // oneway calls queued
   };
 

@@ -172,19 +172,28 @@ void ThreadPool::unwatch(int fd) {
 // =================================================================================================
 // Oneway queues
 
-bool ThreadPool::enqueueOneway(IncomingTransaction transaction) {
-  const AIBinder* target = transaction.target.get();
-  std::lock_guard<std::mutex> lock(oneway_mu_);
-  OnewayQueue& queue = oneway_[target];
-  queue.pending.push_back(std::move(transaction));
-  if (queue.running) return false;
-  queue.running = true;
-  return true;
+void ThreadPool::enqueueOneways(std::vector<IncomingTransaction>* calls,
+                                std::vector<IncomingWork>* work) {
+  {
+    std::lock_guard<std::mutex> lock(oneway_mu_);
+    for (IncomingTransaction& call : *calls) {
+      const AIBinder* target = call.target.get();
+      OnewayQueue& queue = oneway_[target];
+      queue.pending.push_back(std::move(call));
+      if (queue.running) continue;
+      queue.running = true;
+      IncomingWork batch;
+      batch.kind = IncomingWork::Kind::kOnewayBatch;
+      batch.batch = target;
+      work->push_back(std::move(batch));
+    }
+  }
+  calls->clear();
 }
 
 void ThreadPool::runOnewayBatch(const AIBinder* target) {
+  std::deque<IncomingTransaction> batch;
   for (;;) {
-    IncomingTransaction next;
     {
       std::lock_guard<std::mutex> lock(oneway_mu_);
       auto queue = oneway_.find(target);
@@ -192,10 +201,21 @@ void ThreadPool::runOnewayBatch(const AIBinder* target) {
         oneway_.erase(queue);
         return;
       }
-      next = std::move(queue->second.pending.front());
-      queue->second.pending.pop_front();
+      batch.swap(queue->second.pending);
     }
-    runIncoming(std::move(next));
+    // The queue cap counts them as started now: once per run of one connection's calls.
+    for (auto run = batch.begin(); run != batch.end();) {
+      Connection* connection = run->connection.get();
+      size_t bytes = 0;
+      auto end = run;
+      for (; end != batch.end() && end->connection.get() == connection; ++end) {
+        bytes += std::exchange(end->queued_bytes, 0);
+      }
+      if (bytes > 0) connection->incomingStarted(bytes);
+      run = end;
+    }
+    for (IncomingTransaction& call : batch) runIncoming(std::move(call));
+    batch.clear();
   }
 }
 

@@ -30,6 +30,7 @@
 #include <functional>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "connection.h"
 #include "unique_fd.h"
@@ -53,10 +54,12 @@ class ThreadPool {
   // Queues a task for a pool thread (before the pool starts: until it does).
   void post(std::function<void()> task);
   void post(IncomingWork work);
-  // Queues a oneway transaction behind the earlier ones for the same target. True when the
-  // queue was idle: the caller then owns running it (runOnewayBatch, or post it as work).
-  bool enqueueOneway(IncomingTransaction transaction);
-  // Runs the target's queued oneway calls in order until the queue is empty.
+  // Queues oneway transactions (emptying `calls`), each behind the earlier ones for the same
+  // target. For each queue that was idle, a batch for it is appended to `work`: the caller then
+  // owns running it (IncomingWork::run, here or on the pool).
+  void enqueueOneways(std::vector<IncomingTransaction>* calls, std::vector<IncomingWork>* work);
+  // Runs the target's queued oneway calls in order until the queue is empty, taking all that
+  // are queued at once each time.
   void runOnewayBatch(const AIBinder* target);
   // Runs `task` on the background thread (death notices, lookups, releasing objects).
   void postBackground(std::function<void()> task);
