@@ -200,7 +200,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   struct ReadTurn {
     std::vector<IncomingWork> work;
     std::vector<binder_host::StrongBinder> released;  // let go by the caller, no lock held
-    std::vector<IncomingTransaction> oneway;  // for their queues, in order
+    std::vector<IncomingTransaction> oneway;          // for their queues, in order
     size_t oneway_frames = 0;                         // oneway calls queued
   };
 

@@ -196,7 +196,7 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
     }
     peers_changed_.notify_all();
     // Refused: the peer uses another connection to us, which is ours too once its handshake
-    // ends (in our I/O thread or another of our threads).
+    // ends (on a pool thread or another of our threads).
     if (!made && answered && !existing) existing = awaitPeerLocked(lock, key, deadline);
     if (!made && !existing) forgetPeerIfUnusedLocked(key);
   }
