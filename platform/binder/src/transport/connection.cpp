@@ -143,7 +143,7 @@ bool Connection::markDeadLocked(const char* reason, std::vector<StrongBinder>* r
     if (StrongBinder proxy = entry.weak.promote()) proxies->push_back(std::move(proxy));
   }
   proxies_.clear();
-  cv_.notify_all();
+  for (auto& [id, waiter] : waiters_) waiter->wake.notify_one();
   return true;
 }
 
@@ -355,10 +355,12 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
         lock.lock();
         reading_ = false;
         rearmLocked();
-        cv_.notify_all();
+        passReadingLocked(waiter);
         continue;
       }
-      cv_.wait(lock);
+      waiter->sleeping = true;
+      waiter->wake.wait(lock);
+      waiter->sleeping = false;
     }
     waiters_.erase(waiter->transaction_id);
     status = waiter->status;
@@ -388,6 +390,15 @@ void Connection::setPoolServed() {
   armed_ = !reading_;
   ThreadPool::instance().watch(fd_.get(), ThreadPool::key(ThreadPool::Source::kConnection, id_),
                                armed_);
+}
+
+void Connection::passReadingLocked(const Waiter* except) {
+  for (auto& [id, waiter] : waiters_) {
+    if (waiter != except && waiter->sleeping && !waiter->done) {
+      waiter->wake.notify_one();
+      return;
+    }
+  }
 }
 
 void Connection::rearmLocked() {
@@ -424,7 +435,7 @@ void Connection::serveReadable() {
     std::lock_guard<std::mutex> lock(mu_);
     reading_ = false;
     rearmLocked();
-    cv_.notify_all();
+    passReadingLocked();
   }
   turn.released.clear();  // before any work, which may wait for these objects to go
   if (turn.work.empty()) return;
@@ -537,7 +548,7 @@ const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
     auto waiting = waiters_.find(t.nested_in);
     if (waiting != waiters_.end() && !waiting->second->done) {
       waiting->second->nested.push_back(std::move(in));
-      cv_.notify_all();
+      waiting->second->wake.notify_one();
       return nullptr;
     }
   }
@@ -561,7 +572,7 @@ const char* Connection::routeReply(ReplyFrame r, ReadTurn* turn) {
     waiter->status = r.status;
   }
   waiter->done = true;
-  cv_.notify_all();
+  waiter->wake.notify_one();
   return nullptr;
 }
 

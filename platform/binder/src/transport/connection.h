@@ -27,7 +27,7 @@
 // frames), then decodes and routes every whole frame it holds before it gives the role back, so
 // no whole frame is ever left in the buffer with nobody to read it. It translates objects in
 // stream order (a DEC_REFS can never overtake a frame naming the same node) and routes:
-//   REPLY                      -> the waiting caller (woken, unless it is the reader);
+//   REPLY                      -> the waiting caller (woken alone, unless it is the reader);
 //   TRANSACTION nested in a call of ours that is waiting -> that caller's thread runs it;
 //   oneway TRANSACTION         -> the target's oneway queue; when the queue was idle, a batch
 //                                 runner for it (thread_pool.h) is work for the reader;
@@ -195,6 +195,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     binder_host::ParcelBytes data;
     std::vector<binder_host::ParcelObject> objects;
     std::deque<IncomingTransaction> nested;  // calls made back to us within this call
+    // Woken for this waiter alone: its reply, a nested call, death, or the reader role to take.
+    std::condition_variable wake;
+    bool sleeping = false;
   };
   // What one turn of reading found.
   struct ReadTurn {
@@ -222,6 +225,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void readTurn(bool wait, ReadTurn* turn);
   // Re-arms the socket in the epoll set when the pool serves it and it is not armed; mu_ held.
   void rearmLocked();
+
+  // The reader role was given back: wakes one sleeping waiter to take it; mu_ held.
+  void passReadingLocked(const Waiter* except = nullptr);
 
   // Waiting for a reply; reads the connection itself whenever nobody else does.
   binder_status_t awaitReply(Waiter* waiter, AParcel* reply);
@@ -255,7 +261,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const uint64_t id_;
 
   mutable std::mutex mu_;
-  std::condition_variable cv_;
   bool dead_ = false;
   std::string kill_reason_;
   bool established_ = false;
