@@ -1,6 +1,6 @@
 // Codec costs, side by side in one run: an int[] read as one block into the vector's storage
 // against the same payload read element by element, and record arrays read in place.
-#include "frame/codec.h"
+#include "bindings/codec.h"
 
 #include <aidl/vendor/tavlo/hardware/zeld/WlanApLocationInfo.h>
 
@@ -10,14 +10,14 @@
 #include <vector>
 
 namespace zeld = aidl::vendor::tavlo::hardware::zeld;
-namespace frame = zeld::frame;
+namespace bindings = zeld::bindings;
 
 namespace {
 
 template <typename T>
 ndk::ScopedAParcel parcelWith(const T& value) {
   ndk::ScopedAParcel parcel(AParcel_create());
-  if (frame::writeValue(parcel.get(), value) != STATUS_OK) std::abort();
+  if (bindings::writeValue(parcel.get(), value) != STATUS_OK) std::abort();
   return parcel;
 }
 
@@ -27,7 +27,7 @@ void IntArrayAsOneBlock(benchmark::State& state) {
   std::vector<int32_t> target;
   for (auto _ : state) {
     AParcel_setDataPosition(parcel.get(), 0);
-    benchmark::DoNotOptimize(frame::readValue(parcel.get(), &target));
+    benchmark::DoNotOptimize(bindings::readValue(parcel.get(), &target));
   }
   state.SetBytesProcessed(state.iterations() * state.range(0) * 4);
 }
@@ -53,7 +53,7 @@ void RecordArrayInPlace(benchmark::State& state) {
   std::vector<zeld::WlanApLocationInfo> target;
   for (auto _ : state) {
     AParcel_setDataPosition(parcel.get(), 0);
-    benchmark::DoNotOptimize(frame::readValue(parcel.get(), &target));
+    benchmark::DoNotOptimize(bindings::readValue(parcel.get(), &target));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

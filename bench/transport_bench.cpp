@@ -43,7 +43,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/codec.h"
+#include "bindings/codec.h"
 
 extern char** environ;
 
@@ -435,10 +435,10 @@ std::vector<zeld::WlanScanInfo> sampleNested() {
 template <typename T>
 size_t roundTrip(AParcel* parcel, const T& value, T* back) {
   AParcel_setDataPosition(parcel, 0);
-  if (zeld::frame::writeValue(parcel, value) != STATUS_OK) std::abort();
+  if (zeld::bindings::writeValue(parcel, value) != STATUS_OK) std::abort();
   const size_t size = static_cast<size_t>(AParcel_getDataPosition(parcel));
   AParcel_setDataPosition(parcel, 0);
-  if (zeld::frame::readValue(parcel, back) != STATUS_OK) std::abort();
+  if (zeld::bindings::readValue(parcel, back) != STATUS_OK) std::abort();
   return size;
 }
 

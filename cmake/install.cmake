@@ -1,5 +1,7 @@
 # Installs the libraries with their headers, a CMake package (find_package(zeld)) and a
-# pkg-config file, so that a user's build finds the library as it would on a device.
+# pkg-config file, so that a user's build finds the library as it would on a device. Both stay
+# correct when the installed tree is moved, and for any library directory (lib, lib64, or a
+# multiarch one such as lib/x86_64-linux-gnu).
 include(CMakePackageConfigHelpers)
 
 # Installed libraries find each other next to themselves.
@@ -25,7 +27,37 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/zeldConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/zeldConfig.cmake ${PROJECT_BINARY_DIR}/zeldConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zeld)
 
+# How far `to` lies from `from`, two install directories given relative to the prefix; an
+# absolute `to` is kept as it is.
+function(zeld_install_path_from from to out)
+  if(IS_ABSOLUTE "${to}")
+    set(${out} "${to}" PARENT_SCOPE)
+  else()
+    file(RELATIVE_PATH path "/prefix/${from}" "/prefix/${to}")
+    string(REGEX REPLACE "/$" "" path "${path}")
+    set(${out} "${path}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The .pc file finds the prefix from its own directory, <libdir>/pkgconfig, however deep libdir is.
+zeld_install_path_from(${CMAKE_INSTALL_LIBDIR}/pkgconfig "" pc_prefix_from_pcdir)
+set(pc_prefix "\${pcfiledir}/${pc_prefix_from_pcdir}")
+foreach(kind LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
+    set(pc_${kind} "${CMAKE_INSTALL_${kind}}")
+  else()
+    set(pc_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
+  endif()
+endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vendor.tavlo.hardware.zeld-V2-ndk.pc.in
   ${PROJECT_BINARY_DIR}/vendor.tavlo.hardware.zeld-V2-ndk.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vendor.tavlo.hardware.zeld-V2-ndk.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# zeld_install_tool(<target>): installs a tool's executable in the bin directory, finding the
+# installed libraries from there. Each tool's CMakeLists calls it for what it ships.
+zeld_install_path_from(${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR} zeld_libdir_from_bindir)
+function(zeld_install_tool target)
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${zeld_libdir_from_bindir}")
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()

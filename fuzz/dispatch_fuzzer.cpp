@@ -1,7 +1,9 @@
-// Feeds arbitrary requests to the stubs of the root interfaces, the way a hostile peer could:
-// the first byte picks the interface and the code, the rest follows the interface token. Every
-// request must be answered or refused without touching memory it does not own.
-#include "recording_impls.h"
+// Feeds arbitrary requests to the stub of every interface of the package, the way a hostile peer
+// could: the first byte picks the interface (in the catalog's order), the second the code, the rest
+// follows the interface token. Every request must be answered or refused without touching memory it
+// does not own. The tools' decoders run over the same bytes.
+#include "all_interfaces.h"
+#include "fuzz_inputs.h"
 
 #include <zeld/catalog.h>
 
@@ -10,57 +12,66 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
-using zeld_test::RecordingLbs;
-using zeld_test::RecordingLbsCallback;
+namespace catalog = aidl::vendor::tavlo::hardware::zeld::catalog;
 
-binder_status_t deliver(const ndk::SpAIBinder& binder, transaction_code_t code, const uint8_t* data,
-                        size_t size) {
+void deliver(const ndk::SpAIBinder& binder, transaction_code_t code, const uint8_t* data,
+             size_t size) {
   ndk::ScopedAParcel request;
-  if (AIBinder_prepareTransaction(binder.get(), request.getR()) != STATUS_OK)
-    return STATUS_UNKNOWN_ERROR;
-  ndk::ScopedAParcel arguments(AParcel_create());
-  if (size > 0 && AParcel_unmarshal(arguments.get(), data, size) == STATUS_OK) {
-    AParcel_appendFrom(arguments.get(), request.get(), 0, static_cast<int32_t>(size));
+  if (AIBinder_prepareTransaction(binder.get(), request.getR()) != STATUS_OK) return;
+  const ndk::ScopedAParcel arguments = zeld_fuzz::parcelOf(data, size);
+  if (size > 0) {
+    AParcel_appendFrom(arguments.get(), request.get(), 0, AParcel_getDataSize(arguments.get()));
   }
   ndk::ScopedAParcel reply;
-  return AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR);
+  AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR);
 }
 
-// Also runs the tools' decoder over the same bytes.
-void decode(const char* interface, transaction_code_t code, const uint8_t* data, size_t size) {
-  const auto* entry = aidl::vendor::tavlo::hardware::zeld::catalog::findInterface(interface);
-  const auto* method = entry != nullptr ? entry->method(code) : nullptr;
+void decode(const char* descriptor, transaction_code_t code, const uint8_t* data, size_t size) {
+  const catalog::Interface* entry = catalog::findInterface(descriptor);
+  const catalog::Method* method = entry != nullptr ? entry->method(code) : nullptr;
   if (method == nullptr) return;
-  ndk::ScopedAParcel parcel(AParcel_create());
-  if (size > 0 && AParcel_unmarshal(parcel.get(), data, size) != STATUS_OK) return;
+  const ndk::ScopedAParcel parcel = zeld_fuzz::parcelOf(data, size);
+  std::vector<std::string> texts;
+  (void)method->decodeArguments(parcel.get(), &texts);
   AParcel_setDataPosition(parcel.get(), 0);
-  std::vector<std::string> values;
-  (void)method->decodeArguments(parcel.get(), &values);
+  std::vector<catalog::Value> values;
+  (void)method->readArguments(parcel.get(), &values);
   AParcel_setDataPosition(parcel.get(), 0);
   std::string status, result;
   (void)method->decodeReply(parcel.get(), &status, &result);
 }
 
+template <typename Interface>
+void fuzzOne(transaction_code_t code, const uint8_t* data, size_t size) {
+  // A fresh object per input, so that its call log does not grow across runs.
+  const auto object = ndk::SharedRefBase::make<typename Interface::Local>();
+  deliver(object->asBinder(), code, data, size);
+  decode(Interface::I::descriptor, code, data, size);
+}
+
+template <typename List>
+struct Dispatch;
+template <typename... Interfaces>
+struct Dispatch<::testing::Types<Interfaces...>> {
+  static void run(const std::string& descriptor, transaction_code_t code, const uint8_t* data,
+                  size_t size) {
+    ((descriptor == Interfaces::I::descriptor ? fuzzOne<Interfaces>(code, data, size) : void()),
+     ...);
+  }
+};
+using AllDispatch = Dispatch<zeld_test::AllInterfaces>;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  // Fresh objects per input, so that their call logs do not grow across runs.
-  const auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
-  const auto callback = ndk::SharedRefBase::make<RecordingLbsCallback>();
-  const ndk::SpAIBinder lbsBinder = lbs->asBinder();
-  const ndk::SpAIBinder callbackBinder = callback->asBinder();
-  const bool toCallback = (data[0] & 0x80) != 0;
-  const transaction_code_t code = data[0] & 0x3f;  // 0..63: the tables, their neighbours and none
-  if (toCallback) {
-    deliver(callbackBinder, code, data + 1, size - 1);
-    decode("IZeldLbsCallback", code, data + 1, size - 1);
-  } else {
-    deliver(lbsBinder, code, data + 1, size - 1);
-    decode("IZeldLbs", code, data + 1, size - 1);
-  }
+  if (size < 2) return 0;
+  const auto& interfaces = catalog::interfaces();
+  AllDispatch::run(interfaces[data[0] % interfaces.size()].descriptor, zeld_fuzz::codeFor(data[1]),
+                   data + 2, size - 2);
   return 0;
 }

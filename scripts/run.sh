@@ -1,8 +1,41 @@
 #!/usr/bin/env bash
-# Main job: set up, build everything and run the demo.
+# Main job: set up, build the sample daemon zeldd and the demo client, and run the demo: zeldd in
+# its own process with a temporary socket directory, a client walking through fused geofences
+# and asking every daemon interface for its version and hash. Arguments go to zeld_demo
+# (--verbose shows zeldd's call log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
-exec ./build/default/examples/local_transaction
+
+mkdir -p build
+log=build/demo-build.log
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+
+# Ninja's "[n/m]" lines shown as one updating line; everything goes to the log.
+progress() {
+  local line shown=""
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    if [[ -t 1 && "$line" =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+      printf '\rrun: building [%s/%s]' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+      shown=1
+    fi
+  done
+  [ -z "$shown" ] || printf '\n'
+}
+
+echo "run: configuring build/demo (zeldd and zeld_demo only; the tests are ./scripts/test.sh)"
+: >"$log"
+if ! cmake --preset demo >>"$log" 2>&1; then
+  tail -n 40 "$log"
+  echo "run: configuring failed; the whole output is in $log" >&2
+  exit 1
+fi
+if ! cmake --build --preset demo -j "$jobs" 2>&1 | progress; then
+  grep -E -A 12 'error|FAILED' "$log" | head -n 60 || tail -n 40 "$log"
+  echo "run: the build failed; the whole output is in $log" >&2
+  exit 1
+fi
+echo "run: built; starting the demo"
+exec ./build/demo/tools/demo/zeld_demo "$@"

@@ -1,16 +1,28 @@
 #include <aidl/vendor/tavlo/hardware/zeld/ICellBatchingCallback.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = ICellBatchingCallback;
-constexpr auto kMethods = std::make_tuple();
-using Proxy = frame::Proxy<BpCellBatchingCallback, kMethods>;
+using bindings::kOneway;
+
+constexpr auto kMethods = std::make_tuple(ZELD_METHOD(onCellBatchingChanged, kOneway));
+using Proxy = bindings::Proxy<BpCellBatchingCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(ICellBatchingCallback, BpCellBatchingCallback, BnCellBatchingCallback,
-                     ICellBatchingCallbackDefault, kMethods)
+ZELD_INTERFACE_MEMBERS(ICellBatchingCallback, BpCellBatchingCallback, BnCellBatchingCallback,
+                       ICellBatchingCallbackDefault, kMethods)
+
+::ndk::ScopedAStatus BpCellBatchingCallback::onCellBatchingChanged(
+    const std::vector<CellTrajectoryData>& in_cellTrajectoryData) {
+  return Proxy::call<&Self::onCellBatchingChanged>(*this, in_cellTrajectoryData);
+}
+
+::ndk::ScopedAStatus ICellBatchingCallbackDefault::onCellBatchingChanged(
+    const std::vector<CellTrajectoryData>&) {
+  return bindings::unknownTransaction();
+}
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -1,16 +1,26 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IGnssEEDataCallback.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = IGnssEEDataCallback;
-constexpr auto kMethods = std::make_tuple();
-using Proxy = frame::Proxy<BpGnssEEDataCallback, kMethods>;
+using bindings::kOneway;
+
+constexpr auto kMethods = std::make_tuple(ZELD_METHOD(downloadRequestCb, kOneway));
+using Proxy = bindings::Proxy<BpGnssEEDataCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IGnssEEDataCallback, BpGnssEEDataCallback, BnGnssEEDataCallback,
-                     IGnssEEDataCallbackDefault, kMethods)
+ZELD_INTERFACE_MEMBERS(IGnssEEDataCallback, BpGnssEEDataCallback, BnGnssEEDataCallback,
+                       IGnssEEDataCallbackDefault, kMethods)
+
+::ndk::ScopedAStatus BpGnssEEDataCallback::downloadRequestCb() {
+  return Proxy::call<&Self::downloadRequestCb>(*this);
+}
+
+::ndk::ScopedAStatus IGnssEEDataCallbackDefault::downloadRequestCb() {
+  return bindings::unknownTransaction();
+}
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -18,47 +18,43 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGnssInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbsCallback.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 template <>
-struct frame::EnumName<CorvaneStatus> {
+struct bindings::EnumName<CorvaneStatus> {
   static constexpr const char* value = "CorvaneStatus";
 };
 
 namespace {
 using Self = IZeldLbs;
-using frame::kOneway;
-using frame::kTwoWay;
+using bindings::kOneway;
+using bindings::kTwoWay;
 
 constexpr auto kMethods = std::make_tuple(
-    ZELD_METHOD(cleanUpCorvane, 1, kOneway), ZELD_METHOD(getCellBatchingInterface, 2, kTwoWay),
-    ZELD_METHOD(getCellFenceInterface, 3, kTwoWay), ZELD_METHOD(getDiagnosticInterface, 4, kTwoWay),
-    ZELD_METHOD(getExtensionEEData, 5, kTwoWay),
-    ZELD_METHOD(getFlpLocationBatchingInterface, 6, kTwoWay),
-    ZELD_METHOD(getZeldGeofenceInterface, 7, kTwoWay),
-    ZELD_METHOD(getZeldGnssInterface, 8, kTwoWay), ZELD_METHOD(getGeofenceInterface, 9, kTwoWay),
-    ZELD_METHOD(getGnssBatchingInterface, 10, kTwoWay),
-    ZELD_METHOD(getInterferenceWeakInterface, 11, kTwoWay),
-    ZELD_METHOD(getMMInterface, 12, kTwoWay), ZELD_METHOD(getOfflineDbInterface, 13, kTwoWay),
-    ZELD_METHOD(getPDRInterface, 14, kTwoWay), ZELD_METHOD(getRemoteVehicleInterface, 15, kTwoWay),
-    ZELD_METHOD(getSDMInterface, 16, kTwoWay), ZELD_METHOD(getWififenceInterface, 17, kTwoWay),
-    ZELD_METHOD(injectLocation, 18, kOneway), ZELD_METHOD(registerLbsServiceCallback, 19, kTwoWay),
-    ZELD_METHOD(sendBatteryState, 20, kTwoWay), ZELD_METHOD(sendCityCode, 21, kOneway),
-    ZELD_METHOD(sendHDGnssMode, 22, kOneway), ZELD_METHOD(sendHereWifiLocation, 23, kTwoWay),
-    ZELD_METHOD(sendVetraDynamicConfig, 24, kTwoWay), ZELD_METHOD(sendVetraExtraInfo, 25, kTwoWay),
-    ZELD_METHOD(sendKtNLPLocation, 26, kOneway), ZELD_METHOD(sendKtNLPStatus, 27, kOneway),
-    ZELD_METHOD(sendLocationSourceStatus, 28, kOneway),
-    ZELD_METHOD(sendMapMatchingResult, 29, kTwoWay),
-    ZELD_METHOD(sendMapNavigatingState, 30, kTwoWay), ZELD_METHOD(sendMccCode, 31, kOneway),
-    ZELD_METHOD(sendNetworkRoamingState, 32, kTwoWay),
-    ZELD_METHOD(sendQuickTtffLocation, 33, kTwoWay), ZELD_METHOD(sendScreenState, 34, kTwoWay),
-    ZELD_METHOD(sendWlanApLocationInfo, 35, kTwoWay), ZELD_METHOD(getSupportAblity, 36, kTwoWay));
-using Proxy = frame::Proxy<BpZeldLbs, kMethods>;
+    ZELD_METHOD(cleanUpCorvane, kOneway), ZELD_METHOD(getCellBatchingInterface, kTwoWay),
+    ZELD_METHOD(getCellFenceInterface, kTwoWay), ZELD_METHOD(getDiagnosticInterface, kTwoWay),
+    ZELD_METHOD(getExtensionEEData, kTwoWay), ZELD_METHOD(getFlpLocationBatchingInterface, kTwoWay),
+    ZELD_METHOD(getZeldGeofenceInterface, kTwoWay), ZELD_METHOD(getZeldGnssInterface, kTwoWay),
+    ZELD_METHOD(getGeofenceInterface, kTwoWay), ZELD_METHOD(getGnssBatchingInterface, kTwoWay),
+    ZELD_METHOD(getInterferenceWeakInterface, kTwoWay), ZELD_METHOD(getMMInterface, kTwoWay),
+    ZELD_METHOD(getOfflineDbInterface, kTwoWay), ZELD_METHOD(getPDRInterface, kTwoWay),
+    ZELD_METHOD(getRemoteVehicleInterface, kTwoWay), ZELD_METHOD(getSDMInterface, kTwoWay),
+    ZELD_METHOD(getWififenceInterface, kTwoWay), ZELD_METHOD(injectLocation, kOneway),
+    ZELD_METHOD(registerLbsServiceCallback, kTwoWay), ZELD_METHOD(sendBatteryState, kTwoWay),
+    ZELD_METHOD(sendCityCode, kOneway), ZELD_METHOD(sendHDGnssMode, kOneway),
+    ZELD_METHOD(sendHereWifiLocation, kTwoWay), ZELD_METHOD(sendVetraDynamicConfig, kTwoWay),
+    ZELD_METHOD(sendVetraExtraInfo, kTwoWay), ZELD_METHOD(sendKtNLPLocation, kOneway),
+    ZELD_METHOD(sendKtNLPStatus, kOneway), ZELD_METHOD(sendLocationSourceStatus, kOneway),
+    ZELD_METHOD(sendMapMatchingResult, kTwoWay), ZELD_METHOD(sendMapNavigatingState, kTwoWay),
+    ZELD_METHOD(sendMccCode, kOneway), ZELD_METHOD(sendNetworkRoamingState, kTwoWay),
+    ZELD_METHOD(sendQuickTtffLocation, kTwoWay), ZELD_METHOD(sendScreenState, kTwoWay),
+    ZELD_METHOD(sendWlanApLocationInfo, kTwoWay), ZELD_METHOD(getSupportAblity, kTwoWay));
+using Proxy = bindings::Proxy<BpZeldLbs, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods)
+ZELD_INTERFACE_MEMBERS(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods)
 
 ::ndk::ScopedAStatus BpZeldLbs::cleanUpCorvane(CorvaneStatus in_corvaneStatus) {
   return Proxy::call<&Self::cleanUpCorvane>(*this, in_corvaneStatus);
@@ -192,120 +188,124 @@ ZELD_INTERFACE_FRAME(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods)
 }
 
 ::ndk::ScopedAStatus IZeldLbsDefault::cleanUpCorvane(CorvaneStatus) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getCellBatchingInterface(
     std::shared_ptr<ICellBatchingInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getCellFenceInterface(std::shared_ptr<ICellFenceInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getDiagnosticInterface(
     std::shared_ptr<IDiagnosticInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getExtensionEEData(std::shared_ptr<IGnssEEData>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getFlpLocationBatchingInterface(
     std::shared_ptr<IFlpLocationBatchingInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getZeldGeofenceInterface(
     std::shared_ptr<IZeldGeofenceInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getZeldGnssInterface(std::shared_ptr<IZeldGnssInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getGeofenceInterface(std::shared_ptr<IGeofenceInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getGnssBatchingInterface(
     std::shared_ptr<IGnssBatchingInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getInterferenceWeakInterface(
     std::shared_ptr<IInterferenceWeakInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getMMInterface(std::shared_ptr<IMMInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getOfflineDbInterface(std::shared_ptr<IOfflineDbInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getPDRInterface(std::shared_ptr<IPDRInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getRemoteVehicleInterface(
     std::shared_ptr<IRemoteVehicleInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getSDMInterface(std::shared_ptr<ISDMInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getWififenceInterface(std::shared_ptr<IWififenceInterface>*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::injectLocation(
     int32_t, const ::aidl::android::hardware::gnss::GnssLocation&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::registerLbsServiceCallback(
     const std::shared_ptr<IZeldLbsCallback>&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendBatteryState(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
-::ndk::ScopedAStatus IZeldLbsDefault::sendCityCode(int32_t) { return frame::unknownTransaction(); }
+::ndk::ScopedAStatus IZeldLbsDefault::sendCityCode(int32_t) {
+  return bindings::unknownTransaction();
+}
 ::ndk::ScopedAStatus IZeldLbsDefault::sendHDGnssMode(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendHereWifiLocation(const NlpLocation&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendVetraDynamicConfig(int32_t, int32_t, int32_t, int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendVetraExtraInfo(int32_t, const std::vector<int32_t>&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendKtNLPLocation(
     const std::vector<::aidl::android::hardware::gnss::GnssLocation>&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendKtNLPStatus(const std::vector<int32_t>&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendLocationSourceStatus(int32_t, int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendMapMatchingResult(int64_t, double, double, double,
                                                             int32_t, bool*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendMapNavigatingState(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
-::ndk::ScopedAStatus IZeldLbsDefault::sendMccCode(int32_t) { return frame::unknownTransaction(); }
+::ndk::ScopedAStatus IZeldLbsDefault::sendMccCode(int32_t) {
+  return bindings::unknownTransaction();
+}
 ::ndk::ScopedAStatus IZeldLbsDefault::sendNetworkRoamingState(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendQuickTtffLocation(int32_t, const NlpLocation&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendScreenState(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::sendWlanApLocationInfo(
     const std::vector<WlanApLocationInfo>&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsDefault::getSupportAblity(int32_t*) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

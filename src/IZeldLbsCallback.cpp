@@ -1,24 +1,24 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbsCallback.h>
 
-#include "frame/interface.h"
+#include "bindings/interface.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace {
 using Self = IZeldLbsCallback;
-using frame::kOneway;
-using frame::kTwoWay;
+using bindings::kOneway;
+using bindings::kTwoWay;
 
 constexpr auto kMethods = std::make_tuple(
-    ZELD_METHOD(arStatusCallback, 1, kTwoWay), ZELD_METHOD(gpsStateCallback, 2, kTwoWay),
-    ZELD_METHOD(onRequestNLPLocation, 3, kOneway), ZELD_METHOD(onSendExcept2Lbs, 4, kOneway),
-    ZELD_METHOD(quickTtffCommandCallback, 5, kTwoWay), ZELD_METHOD(setChrDataCallback, 6, kTwoWay),
-    ZELD_METHOD(wifiCommandCallback, 7, kTwoWay), ZELD_METHOD(wlanScanCommandCallback, 8, kTwoWay));
-using Proxy = frame::Proxy<BpZeldLbsCallback, kMethods>;
+    ZELD_METHOD(arStatusCallback, kTwoWay), ZELD_METHOD(gpsStateCallback, kTwoWay),
+    ZELD_METHOD(onRequestNLPLocation, kOneway), ZELD_METHOD(onSendExcept2Lbs, kOneway),
+    ZELD_METHOD(quickTtffCommandCallback, kTwoWay), ZELD_METHOD(setChrDataCallback, kTwoWay),
+    ZELD_METHOD(wifiCommandCallback, kTwoWay), ZELD_METHOD(wlanScanCommandCallback, kTwoWay));
+using Proxy = bindings::Proxy<BpZeldLbsCallback, kMethods>;
 }  // namespace
 
-ZELD_INTERFACE_FRAME(IZeldLbsCallback, BpZeldLbsCallback, BnZeldLbsCallback,
-                     IZeldLbsCallbackDefault, kMethods)
+ZELD_INTERFACE_MEMBERS(IZeldLbsCallback, BpZeldLbsCallback, BnZeldLbsCallback,
+                       IZeldLbsCallbackDefault, kMethods)
 
 ::ndk::ScopedAStatus BpZeldLbsCallback::arStatusCallback(int64_t in_long1, int32_t in_int2,
                                                          int32_t in_int3, int32_t in_int4) {
@@ -51,31 +51,31 @@ ZELD_INTERFACE_FRAME(IZeldLbsCallback, BpZeldLbsCallback, BnZeldLbsCallback,
 }
 
 ::ndk::ScopedAStatus IZeldLbsCallbackDefault::arStatusCallback(int64_t, int32_t, int32_t, int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsCallbackDefault::gpsStateCallback(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsCallbackDefault::onRequestNLPLocation(
     const std::vector<FlpWifiInfo>&, const std::vector<FlpCellInfo>&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsCallbackDefault::onSendExcept2Lbs(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsCallbackDefault::quickTtffCommandCallback(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsCallbackDefault::setChrDataCallback(int32_t, int32_t,
                                                                  const std::string&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsCallbackDefault::wifiCommandCallback(int32_t) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 ::ndk::ScopedAStatus IZeldLbsCallbackDefault::wlanScanCommandCallback(int32_t,
                                                                       const WlanScanInfo&) {
-  return frame::unknownTransaction();
+  return bindings::unknownTransaction();
 }
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld

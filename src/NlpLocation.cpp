@@ -1,6 +1,6 @@
 #include <aidl/vendor/tavlo/hardware/zeld/NlpLocation.h>
 
-#include "frame/record.h"
+#include "bindings/record.h"
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 

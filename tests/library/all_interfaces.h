@@ -1,6 +1,8 @@
 // The 33 interfaces of the package as one list of type bundles, for tests that hold for all.
 #pragma once
 
+#include "recorders_aids.h"
+#include "recorders_fences.h"
 #include "recording_impls.h"
 
 #include <aidl/vendor/tavlo/hardware/zeld/ICellBatchingCallback.h>
@@ -53,6 +55,133 @@ struct LocalObjectOf<zeld::BnZeldLbs> {
 template <>
 struct LocalObjectOf<zeld::BnZeldLbsCallback> {
   using type = RecordingLbsCallback;
+};
+// Fence and batching families
+template <>
+struct LocalObjectOf<zeld::BnZeldGeofenceInterface> {
+  using type = RecordingZeldGeofenceInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnZeldGeofenceCallback> {
+  using type = RecordingZeldGeofenceCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnGeofenceInterface> {
+  using type = RecordingGeofenceInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnGeofenceCallback> {
+  using type = RecordingGeofenceCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnCellFenceInterface> {
+  using type = RecordingCellFenceInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnCellFenceCallback> {
+  using type = RecordingCellFenceCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnWififenceInterface> {
+  using type = RecordingWififenceInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnWififenceCallback> {
+  using type = RecordingWififenceCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnGnssBatchingInterface> {
+  using type = RecordingGnssBatchingInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnFlpLocationBatchingInterface> {
+  using type = RecordingFlpLocationBatchingInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnFlpLocationBatchingCallback> {
+  using type = RecordingFlpLocationBatchingCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnCellBatchingInterface> {
+  using type = RecordingCellBatchingInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnCellBatchingCallback> {
+  using type = RecordingCellBatchingCallback;
+};
+
+// GNSS aids, offline database and diagnostics
+template <>
+struct LocalObjectOf<zeld::BnZeldGnssInterface> {
+  using type = RecordingZeldGnssInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnZeldGnssCallback> {
+  using type = RecordingZeldGnssCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnGnssEEData> {
+  using type = RecordingGnssEEData;
+};
+template <>
+struct LocalObjectOf<zeld::BnGnssEEDataCallback> {
+  using type = RecordingGnssEEDataCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnInterferenceWeakInterface> {
+  using type = RecordingInterferenceWeakInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnInterferenceWeakCallback> {
+  using type = RecordingInterferenceWeakCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnRemoteVehicleInterface> {
+  using type = RecordingRemoteVehicleInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnRemoteVehicleCallback> {
+  using type = RecordingRemoteVehicleCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnPDRInterface> {
+  using type = RecordingPDRInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnPDRCallback> {
+  using type = RecordingPDRCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnMMInterface> {
+  using type = RecordingMMInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnMMCallback> {
+  using type = RecordingMMCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnSDMInterface> {
+  using type = RecordingSDMInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnSDMCallback> {
+  using type = RecordingSDMCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnOfflineDbInterface> {
+  using type = RecordingOfflineDbInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnOfflineDbCallback> {
+  using type = RecordingOfflineDbCallback;
+};
+template <>
+struct LocalObjectOf<zeld::BnDiagnosticInterface> {
+  using type = RecordingDiagnosticInterface;
+};
+template <>
+struct LocalObjectOf<zeld::BnDiagnosticCallback> {
+  using type = RecordingDiagnosticCallback;
 };
 
 template <typename I_, typename Bp_, typename Bn_, typename Default_>

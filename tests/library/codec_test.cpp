@@ -1,5 +1,5 @@
 // Wire forms of the value kinds, through the library's codec, byte for byte.
-#include "frame/codec.h"
+#include "bindings/codec.h"
 #include "support.h"
 
 #include <aidl/vendor/tavlo/hardware/zeld/CorvaneStatus.h>
@@ -10,7 +10,7 @@
 #include <limits>
 
 namespace zeld = aidl::vendor::tavlo::hardware::zeld;
-namespace frame = zeld::frame;
+namespace bindings = zeld::bindings;
 using zeld_test::Bytes;
 using zeld_test::bytesOf;
 using zeld_test::concat;
@@ -22,14 +22,14 @@ namespace {
 template <typename T>
 Bytes encode(const T& value) {
   ndk::ScopedAParcel parcel(AParcel_create());
-  EXPECT_EQ(frame::writeValue(parcel.get(), value), STATUS_OK);
+  EXPECT_EQ(bindings::writeValue(parcel.get(), value), STATUS_OK);
   return bytesOf(parcel.get());
 }
 
 template <typename T>
 binder_status_t decode(const Bytes& bytes, T* value) {
   ndk::ScopedAParcel parcel = parcelOf(bytes);
-  return frame::readValue(parcel.get(), value);
+  return bindings::readValue(parcel.get(), value);
 }
 
 template <typename T>
@@ -116,18 +116,19 @@ TEST(CodecTest, AllocatorsBoundCountsByDataLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     std::vector<int32_t> ints;
-    frame::ArrayTarget<std::vector<int32_t>> intTarget{&ints, parcel.get()};
+    bindings::ArrayTarget<std::vector<int32_t>> intTarget{&ints, parcel.get()};
     int32_t* intBuffer = nullptr;
-    EXPECT_EQ(frame::int32VectorAllocator(&intTarget, c.count, &intBuffer), c.ints);
+    EXPECT_EQ(bindings::int32VectorAllocator(&intTarget, c.count, &intBuffer), c.ints);
 
     std::vector<uint8_t> bytes;
-    frame::ArrayTarget<std::vector<uint8_t>> byteTarget{&bytes, parcel.get()};
+    bindings::ArrayTarget<std::vector<uint8_t>> byteTarget{&bytes, parcel.get()};
     int8_t* byteBuffer = nullptr;
-    EXPECT_EQ(frame::byteVectorAllocator(&byteTarget, c.count, &byteBuffer), c.bytes);
+    EXPECT_EQ(bindings::byteVectorAllocator(&byteTarget, c.count, &byteBuffer), c.bytes);
 
     std::vector<zeld::LppeBitString> records;
-    frame::ArrayTarget<std::vector<zeld::LppeBitString>> recordTarget{&records, parcel.get()};
-    EXPECT_EQ(frame::recordVectorAllocator<zeld::LppeBitString>(&recordTarget, c.count), c.records);
+    bindings::ArrayTarget<std::vector<zeld::LppeBitString>> recordTarget{&records, parcel.get()};
+    EXPECT_EQ(bindings::recordVectorAllocator<zeld::LppeBitString>(&recordTarget, c.count),
+              c.records);
   }
 }
 

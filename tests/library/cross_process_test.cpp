@@ -1,6 +1,7 @@
 // The library between two processes: this test is the client, zeld_test_daemon the daemon.
 #include "all_interfaces.h"
-#include "frame/text.h"
+#include "bindings/text.h"
+#include "daemon_environment.h"
 #include "support.h"
 
 #include <aidl/android/hardware/gnss/GnssLocation.h>
@@ -22,46 +23,6 @@ namespace {
 
 using namespace zeld_test;
 using ::aidl::android::hardware::gnss::GnssLocation;
-
-// The daemon for the whole suite, in a socket directory of its own.
-class Daemon : public ::testing::Environment {
- public:
-  void SetUp() override {
-    char dirTemplate[] = "/tmp/zeld-test-XXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    dir_ = dirTemplate;
-    setenv("BINDER_HOST_DIR", dir_.c_str(), 1);
-    pid_ = fork();
-    ASSERT_GE(pid_, 0);
-    if (pid_ == 0) {
-      execl(ZELD_TEST_DAEMON, ZELD_TEST_DAEMON, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    ABinderProcess_setThreadPoolMaxThreadCount(2);
-    ABinderProcess_startThreadPool();
-    // The root is published last.
-    const std::string root = std::string(zeld::IZeldLbs::descriptor) + "/default";
-    for (int i = 0; i < 800 && rootBinder.get() == nullptr; ++i) {
-      rootBinder = ndk::SpAIBinder(AServiceManager_checkService(root.c_str()));
-      if (rootBinder.get() == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    ASSERT_NE(rootBinder.get(), nullptr) << "the daemon did not publish " << root;
-  }
-  void TearDown() override {
-    rootBinder = ndk::SpAIBinder();
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  static inline ndk::SpAIBinder rootBinder;
-
- private:
-  std::string dir_;
-  pid_t pid_ = -1;
-};
 
 [[maybe_unused]] ::testing::Environment* const gDaemon =
     ::testing::AddGlobalTestEnvironment(new Daemon);
@@ -110,7 +71,7 @@ class RootEndToEndTest : public ::testing::Test {
 
   // What the daemon reports once it has seen `call`.
   static std::string echoOf(const std::string& call) {
-    return "setChrDataCallback(-1, 0, " + zeld::frame::quoted(call) + ")";
+    return "setChrDataCallback(-1, 0, " + zeld::bindings::quoted(call) + ")";
   }
 
   std::shared_ptr<zeld::IZeldLbs> root;

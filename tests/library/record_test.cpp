@@ -1,11 +1,15 @@
 // The record envelope: sizes, versioning rules, refusals, and what records offer their users.
 #include "support.h"
 
+#include <aidl/android/hardware/gnss/GnssLocation.h>
 #include <aidl/vendor/tavlo/hardware/zeld/LppeBitString.h>
 #include <aidl/vendor/tavlo/hardware/zeld/NlpLocation.h>
 #include <aidl/vendor/tavlo/hardware/zeld/WlanApLocationInfo.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
 
 namespace zeld = aidl::vendor::tavlo::hardware::zeld;
 using zeld_test::Bytes;
@@ -123,6 +127,88 @@ TEST(RecordTest, RecordsCompareAndPrint) {
             "value8: 0, value9: false, value10: 0}");
   EXPECT_STREQ(zeld::WlanApLocationInfo::descriptor,
                "vendor.tavlo.hardware.zeld.WlanApLocationInfo");
+}
+
+}  // namespace
+
+namespace {
+
+// Records order as generated records do: field by field in declaration order, the first unequal
+// field deciding; a shorter string sorts first when it is a prefix.
+TEST(RecordTest, ComparisonsGoFieldByFieldInOrder) {
+  struct Case {
+    zeld::LppeBitString a, b;
+    bool less;
+  };
+  const Case cases[] = {
+      {bitString(1, "z"), bitString(2, "a"), true},  // first field decides
+      {bitString(2, "a"), bitString(1, "z"), false},
+      {bitString(1, "a"), bitString(1, "b"), true},  // equal first field: the second decides
+      {bitString(1, "ab"), bitString(1, "a"), false},
+      {bitString(1, "a"), bitString(1, "a"), false},  // equal records
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a.toString() + " vs " + c.b.toString());
+    const bool equal = c.a == c.b;
+    EXPECT_EQ(c.a < c.b, c.less);
+    EXPECT_EQ(c.b > c.a, c.less);
+    EXPECT_EQ(c.a <= c.b, c.less || equal);
+    EXPECT_EQ(c.b >= c.a, c.less || equal);
+    EXPECT_EQ(c.a != c.b, !equal);
+  }
+}
+
+// The text of field `name` in a record's toString().
+std::string fieldText(const std::string& text, const std::string& name) {
+  const size_t start = text.find(name + ": ");
+  if (start == std::string::npos) return "<no field " + name + ">";
+  const size_t from = start + name.size() + 2;
+  return text.substr(from, text.find_first_of(",}", from) - from);
+}
+
+// Our records and the platform's GnssLocation print a number in one form: the shortest text that
+// reads back to the same value, a float as a float.
+TEST(RecordTest, NumbersPrintInOneShortestFormAcrossPackages) {
+  struct DoubleCase {
+    double value;
+    const char* text;
+  };
+  const DoubleCase doubles[] = {
+      {0.1, "0.1"},
+      {48.8584, "48.8584"},
+      {-2.5, "-2.5"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {1.0 / 3, "0.3333333333333333"},
+      {123456789.125, "123456789.125"},
+      {1e21, "1e+21"},
+      {std::numeric_limits<double>::denorm_min(), "5e-324"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+  };
+  for (const DoubleCase& c : doubles) {
+    zeld::NlpLocation ours;
+    ours.value2 = c.value;
+    aidl::android::hardware::gnss::GnssLocation platforms;
+    platforms.latitudeDegrees = c.value;
+    const std::string text = fieldText(ours.toString(), "value2");
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(fieldText(platforms.toString(), "latitudeDegrees"), text);
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.value) << text;
+  }
+
+  struct FloatCase {
+    float value;
+    const char* text;
+  };
+  const FloatCase floats[] = {
+      {0.1f, "0.1"}, {2.5f, "2.5"}, {1e-7f, "1e-07"}, {16777216.0f, "16777216"}};
+  for (const FloatCase& c : floats) {
+    zeld::NlpLocation ours;
+    ours.value5 = c.value;
+    const std::string text = fieldText(ours.toString(), "value5");
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(std::strtof(text.c_str(), nullptr), c.value) << text;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "recording_impls.h"
 
-#include "frame/text.h"
-
 #include <aidl/vendor/tavlo/hardware/zeld/ICellBatchingInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/ICellFenceInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IDiagnosticInterface.h>
@@ -21,19 +19,7 @@
 
 namespace zeld_test {
 
-namespace frame = zeld::frame;
-
-namespace {
-template <typename... A>
-std::string describe(const char* name, const A&... args) {
-  std::string out = name;
-  out += '(';
-  [[maybe_unused]] bool first = true;
-  ((out += first ? "" : ", ", first = false, out += frame::toText(args)), ...);
-  out += ')';
-  return out;
-}
-}  // namespace
+namespace bindings = zeld::bindings;
 
 void CallLog::record(std::string call) {
   std::function<void(const std::string&)> hook;
@@ -82,7 +68,7 @@ namespace {
 template <typename I>
 ndk::ScopedAStatus answerFeature(RecordingLbs& self, const char* name, size_t index,
                                  std::shared_ptr<I>* out) {
-  self.record(describe(name));
+  self.record(describeCall(name));
   ndk::ScopedAStatus status = self.answer();
   if (status.isOk()) *out = I::fromBinder(self.features[index]);
   return status;
@@ -111,8 +97,8 @@ ZELD_TEST_GETTER(getSDMInterface, ISDMInterface, 14)
 ZELD_TEST_GETTER(getWififenceInterface, IWififenceInterface, 15)
 #undef ZELD_TEST_GETTER
 
-#define ZELD_TEST_RECORD(...)    \
-  record(describe(__VA_ARGS__)); \
+#define ZELD_TEST_RECORD(...)        \
+  record(describeCall(__VA_ARGS__)); \
   return answer()
 
 ndk::ScopedAStatus RecordingLbs::cleanUpCorvane(zeld::CorvaneStatus a) {
@@ -156,7 +142,7 @@ ndk::ScopedAStatus RecordingLbs::sendLocationSourceStatus(int32_t a, int32_t b) 
 }
 ndk::ScopedAStatus RecordingLbs::sendMapMatchingResult(int64_t a, double b, double c, double d,
                                                        int32_t e, bool* out) {
-  record(describe("sendMapMatchingResult", a, b, c, d, e));
+  record(describeCall("sendMapMatchingResult", a, b, c, d, e));
   if (setMapMatchingAnswer) *out = mapMatchingAnswer;
   return answer();
 }
@@ -178,7 +164,7 @@ ndk::ScopedAStatus RecordingLbs::sendWlanApLocationInfo(
   ZELD_TEST_RECORD("sendWlanApLocationInfo", a);
 }
 ndk::ScopedAStatus RecordingLbs::getSupportAblity(int32_t* out) {
-  record(describe("getSupportAblity"));
+  record(describeCall("getSupportAblity"));
   if (setSupportAnswer) *out = supportAnswer;
   return answer();
 }

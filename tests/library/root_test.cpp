@@ -1,5 +1,6 @@
 // The root service and its callback: codes, kinds, argument encodings and results.
 #include "all_interfaces.h"
+#include "method_calls.h"
 #include "support.h"
 
 #include <android/binder_stability.h>
@@ -172,27 +173,6 @@ std::vector<CallbackCall> callbackCalls() {
       {"wlanScanCommandCallback", 8, false,
        [](IZeldLbsCallback& c) { return c.wlanScanCommandCallback(1, zeld::WlanScanInfo{}); }},
   };
-}
-
-constexpr binder_flags_t kTwoWayFlags = 0x10000000;
-constexpr binder_flags_t kOnewayFlags = 0x10000001;
-
-// Each call of `calls` on a proxy of `local` sends one transaction with the call's code and
-// flag word, and reaches the method of that name.
-template <typename Bp, typename Local, typename Calls>
-void expectCodesAndKinds(const std::shared_ptr<Local>& local, const Calls& calls) {
-  auto proxy = ndk::SharedRefBase::make<Bp>(local->asBinder());
-  for (const auto& call : calls) {
-    SCOPED_TRACE(call.name);
-    Wiretap tap;
-    EXPECT_TRUE(call.invoke(*proxy).isOk());
-    ASSERT_EQ(tap.sent().size(), 1u);
-    EXPECT_EQ(tap.sent()[0].code, call.code);
-    EXPECT_EQ(tap.sent()[0].flags, call.oneway ? kOnewayFlags : kTwoWayFlags);
-    const std::string last = local->last();
-    EXPECT_EQ(last.substr(0, last.find('(')), call.name);
-  }
-  EXPECT_EQ(local->calls().size(), calls.size());
 }
 
 TEST(RootTest, EveryMethodHasItsCodeAndKind) {

@@ -1,7 +1,8 @@
 // A daemon for the cross-process tests: publishes a root service that records every call and
 // reports it to the registered callback, and one local object of each of the 33 interfaces
-// under "<descriptor>/default".
+// under "<descriptor>/default", whose recorded calls the root reports too.
 #include "all_interfaces.h"
+#include "fence_samples.h"
 
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
@@ -18,10 +19,13 @@ using namespace zeld_test;
 class DaemonLbs : public RecordingLbs {
  public:
   DaemonLbs() {
-    onCall([this](const std::string& call) {
-      std::shared_ptr<zeld::IZeldLbsCallback> target = currentCallback();
-      if (target) (void)target->setChrDataCallback(-1, 0, call);
-    });
+    onCall([this](const std::string& call) { echo(call); });
+  }
+
+  // Reports `call` to the registered callback; the feature objects report theirs here too.
+  void echo(const std::string& call) {
+    std::shared_ptr<zeld::IZeldLbsCallback> target = currentCallback();
+    if (target) (void)target->setChrDataCallback(-1, 0, reportOf(call));
   }
 
   ndk::ScopedAStatus registerLbsServiceCallback(
@@ -81,13 +85,28 @@ bool publish(const std::shared_ptr<T>& object, const char* descriptor) {
   return AServiceManager_addService(object->asBinder().get(), instance.c_str()) == STATUS_OK;
 }
 
-// Publishes a plain local object of every interface but the root.
+// A feature object that records its calls echoes them through the root; one that takes a
+// callback answers each registration by calling every method of the new callback.
+template <typename Local>
+std::shared_ptr<Local> makeFeature(DaemonLbs& root) {
+  auto object = ndk::SharedRefBase::make<Local>();
+  if constexpr (std::is_base_of_v<CallLog, Local>) {
+    object->onCall([&root](const std::string& call) { root.echo(call); });
+  }
+  if constexpr (requires { object->callback.onRegistered(nullptr); }) {
+    object->callback.onRegistered([](const auto& callback) {
+      if (callback) callEveryMethod(*callback);
+    });
+  }
+  return object;
+}
+
+// Publishes a local object of every interface but the root.
 template <typename... Bundle>
-bool publishAll(::testing::Types<Bundle...>*) {
+bool publishAll(DaemonLbs& root, ::testing::Types<Bundle...>*) {
   bool ok = true;
-  ((ok =
-        ok && (std::is_same_v<typename Bundle::I, zeld::IZeldLbs> ||
-               publish(ndk::SharedRefBase::make<typename Bundle::Local>(), Bundle::I::descriptor))),
+  ((ok = ok && (std::is_same_v<typename Bundle::I, zeld::IZeldLbs> ||
+                publish(makeFeature<typename Bundle::Local>(root), Bundle::I::descriptor))),
    ...);
   return ok;
 }
@@ -97,8 +116,9 @@ bool publishAll(::testing::Types<Bundle...>*) {
 int main() {
   ABinderProcess_setThreadPoolMaxThreadCount(4);
   auto root = ndk::SharedRefBase::make<DaemonLbs>();
-  // The getters hand out the objects published under the feature interfaces' names.
-  bool ok = publishAll(static_cast<AllInterfaces*>(nullptr));
+  // The getters hand out the objects published under the feature interfaces' names; the root
+  // lives as long as the process serves, so the objects may echo through it.
+  bool ok = publishAll(*root, static_cast<AllInterfaces*>(nullptr));
   const char* features[] = {
       zeld::ICellBatchingInterface::descriptor,
       zeld::ICellFenceInterface::descriptor,

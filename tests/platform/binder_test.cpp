@@ -127,7 +127,10 @@ TEST(AssociateClass, ProxyTakesTheFirstClassWithItsDescriptor) {
   EXPECT_EQ(AIBinder_getClass(proxy.get()), nullptr);
   EXPECT_TRUE(AIBinder_associateClass(proxy.get(), twinClass()));
   EXPECT_TRUE(AIBinder_associateClass(proxy.get(), twinClass()));
-  EXPECT_FALSE(AIBinder_associateClass(proxy.get(), testClass()));  // already has a class
+  // Another class object of the same descriptor (a second library's copy of the interface) is
+  // accepted too, as on a device; the first one stays the proxy's class.
+  EXPECT_TRUE(AIBinder_associateClass(proxy.get(), testClass()));
+  EXPECT_FALSE(AIBinder_associateClass(proxy.get(), otherClass()));
   EXPECT_EQ(AIBinder_getClass(proxy.get()), twinClass());
   EXPECT_EQ(AIBinder_getUserData(proxy.get()), nullptr);
   EXPECT_TRUE(AIBinder_isRemote(proxy.get()));

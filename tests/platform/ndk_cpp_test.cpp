@@ -192,9 +192,7 @@ TEST(SpAIBinder, CopiesCountAndComparesByIdentity) {
   ndk::SpAIBinder& alias = c;
   c = alias;  // self-assignment keeps the reference
   EXPECT_EQ(AIBinder_debugGetRefCount(a.get()), 2);
-  AIBinder* released = c.release();
-  EXPECT_EQ(AIBinder_debugGetRefCount(a.get()), 2);
-  AIBinder_decStrong(released);
+  c = nullptr;
   EXPECT_EQ(AIBinder_debugGetRefCount(a.get()), 1);
 }
 

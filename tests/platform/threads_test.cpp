@@ -87,9 +87,10 @@ TEST(Threads, ConcurrentAssociationAgreesOnOneClass) {
       });
     }
     for (std::thread& t : threads) t.join();
-    // Both classes carry the descriptor, but only the first one to arrive is kept.
-    EXPECT_EQ(accepted, kThreads / 2);
-    EXPECT_NE(AIBinder_getClass(proxy.get()), nullptr);
+    // Both classes carry the descriptor: all are accepted, and the first one to arrive is kept.
+    EXPECT_EQ(accepted, kThreads);
+    const AIBinder_Class* kept = AIBinder_getClass(proxy.get());
+    EXPECT_TRUE(kept == testClass() || kept == twinClass());
   }
 }
 

@@ -8,8 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -908,6 +911,54 @@ TEST_F(TransportTest, NoDescriptorLeaksIntoChildrenOrOutlivesItsPeer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(openDescriptors(), baseline);
+}
+
+// ---- The service manager as a device's ---------------------------------------------------------
+
+TEST_F(TransportTest, PublishedButNotServingIsNotFoundAtOnce) {
+  // The daemon publishes, then takes a second to start its pool. checkService promises no
+  // wait: it answers null rather than block on the daemon's socket.
+  ChildProcess daemon = startDaemon(kInstance, 4, {"--serve-after-ms=1000"});
+  EXPECT_EQ(checkService(kInstance).get(), nullptr);
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  EXPECT_TRUE(echoes(service.get()));
+  EXPECT_EQ(checkService(kInstance).get(), service.get());
+}
+
+TEST_F(TransportTest, DaemonEndedBySigtermOrSigintRemovesItsFiles) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    ChildProcess daemon = startDaemon();
+    ndk::SpAIBinder service = waitForService(kInstance);
+    ASSERT_TRUE(service.get());
+    EXPECT_EQ(dir_.entries().size(), 2u);
+    ASSERT_EQ(::kill(daemon.pid(), signal), 0);
+    EXPECT_EQ(daemon.wait(), -1) << "the daemon must still die of the signal";
+    EXPECT_TRUE(dir_.entries().empty()) << "signal " << signal;
+  }
+}
+
+TEST_F(TransportTest, ClientWaitsForADeclaredInstanceBeforeItsDaemonStarts) {
+  const std::string manifest = dir_.path() + "-manifest";
+  {
+    std::ofstream file(manifest);
+    file << "# instances of this test\n" << kInstance << "\n";
+  }
+  ASSERT_EQ(setenv("BINDER_HOST_MANIFEST", manifest.c_str(), 1), 0);
+  // The usual client: ask whether the instance is declared, then wait for it.
+  EXPECT_TRUE(AServiceManager_isDeclared(kInstance));
+  EXPECT_FALSE(AServiceManager_isDeclared(kSecondInstance));
+  std::optional<ChildProcess> daemon;
+  std::thread starter([&daemon] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    daemon.emplace(std::vector<std::string>{TRANSPORT_TEST_DAEMON, kInstance});
+  });
+  ndk::SpAIBinder service(AServiceManager_waitForService(kInstance));
+  starter.join();
+  ASSERT_TRUE(service.get());
+  EXPECT_TRUE(echoes(service.get()));
+  unsetenv("BINDER_HOST_MANIFEST");
+  std::remove(manifest.c_str());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_service.h"
@@ -195,7 +196,8 @@ class EchoService : public LocalObject {
     ndk::SpAIBinder callback;
     if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
     if (callback.get() == nullptr) return STATUS_UNEXPECTED_NULL;
-    AIBinder* held = callback.release();
+    AIBinder* held = callback.get();
+    AIBinder_incStrong(held);  // the held list owns this reference
     {
       std::lock_guard<std::mutex> lock(state().mu);
       state().held.push_back(held);
@@ -367,10 +369,17 @@ int main(int argc, char** argv) {
       {argv[1], makeBinder(serviceClass(), std::make_unique<EchoService>())}};
   std::vector<std::string> finds;
   const std::string find_flag = "--find=";
+  // Publishes, then waits this long before serving (a daemon that is slow to start its pool).
+  const std::string serve_after_flag = "--serve-after-ms=";
+  int serve_after_ms = 0;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind(find_flag, 0) == 0) {
       finds.push_back(arg.substr(find_flag.size()));
+      continue;
+    }
+    if (arg.rfind(serve_after_flag, 0) == 0) {
+      serve_after_ms = std::atoi(arg.c_str() + serve_after_flag.size());
       continue;
     }
     ndk::SpAIBinder extra = makeBinder(serviceClass(), std::make_unique<EchoService>());
@@ -386,6 +395,7 @@ int main(int argc, char** argv) {
   }
   std::printf("ready\n");
   std::fflush(stdout);
+  if (serve_after_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(serve_after_ms));
   if (!finds.empty()) {
     startThreadPool();
     for (const std::string& instance : finds) {

@@ -6,11 +6,14 @@
 
 #include <android/binder_host.h>
 #include <android/binder_ibinder.h>
+#include <android/binder_ibinder_platform.h>
 #include <android/binder_stability.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <new>
@@ -201,12 +204,28 @@ bool AIBinder::tryIncStrong() {
 bool AIBinder::associateClass(const AIBinder_Class* clazz) {
   if (clazz == nullptr) return false;
   const AIBinder_Class* current = getClass();
-  if (current != nullptr) return current == clazz;
-  if (!canAssociate(clazz)) return false;
-  // Several threads may race to associate; the first class wins, the others must equal it.
-  const AIBinder_Class* expected = nullptr;
-  if (class_.compare_exchange_strong(expected, clazz, std::memory_order_acq_rel)) return true;
-  return expected == clazz;
+  if (current == nullptr) {
+    if (!canAssociate(clazz)) return false;
+    // Several threads may race to associate; the first class wins.
+    const AIBinder_Class* expected = nullptr;
+    if (class_.compare_exchange_strong(expected, clazz, std::memory_order_acq_rel)) return true;
+    current = expected;
+  }
+  if (current == clazz) return true;
+  // A local binder is tied to its one class. A proxy takes any class of the same descriptor
+  // (two libraries of one process may each carry a copy of an interface) and keeps the first.
+  return isRemote() && current->descriptor == clazz->descriptor;
+}
+
+bool AIBinder::declareStability(int32_t stability, int32_t* declared) {
+  int32_t expected = binder_host::kStabilityUndeclared;
+  if (declaredStability_.compare_exchange_strong(expected, stability, std::memory_order_relaxed) ||
+      expected == stability) {
+    stability_.store(stability, std::memory_order_relaxed);
+    return true;
+  }
+  *declared = expected;
+  return false;
 }
 
 bool AIBinder::canAssociate(const AIBinder_Class* clazz) const {
@@ -236,6 +255,17 @@ binder_status_t LocalBinder::unlinkToDeath(AIBinder_DeathRecipient*, void*) {
   return STATUS_INVALID_OPERATION;
 }
 
+void LocalBinder::setExtension(StrongBinder extension) {
+  StrongBinder previous;  // released outside the lock
+  std::lock_guard<std::mutex> lock(extensionMu_);
+  previous = std::exchange(extension_, std::move(extension));
+}
+
+StrongBinder LocalBinder::extension() const {
+  std::lock_guard<std::mutex> lock(extensionMu_);
+  return extension_;
+}
+
 binder_status_t LocalBinder::dump(int fd, const char** args, uint32_t numArgs) {
   AIBinder_onDump onDump = getClass()->onDump.load();
   if (onDump == nullptr) return STATUS_OK;
@@ -254,6 +284,9 @@ binder_status_t LocalBinder::transact(transaction_code_t code, AParcel* request,
       const std::string& descriptor = getClass()->descriptor;
       return writeString16(reply, descriptor.data(), descriptor.size());
     }
+    case kExtensionTransaction:
+      if ((flags & FLAG_ONEWAY) != 0) return STATUS_OK;
+      return reply->writeBinder(extension().get());
     case kDumpTransaction:
     case kShellCommandTransaction:
       // Both carry file descriptors, which parcels of this stand-in do not; AIBinder_dump
@@ -268,9 +301,11 @@ binder_status_t LocalBinder::transactUser(transaction_code_t code, AParcel* requ
                                           binder_flags_t flags) {
   const AIBinder_Class* clazz = getClass();
   request->setPosition(0);
-  if (binder_status_t status = enforceInterfaceToken(request, clazz->descriptor);
-      status != STATUS_OK) {
-    return status;
+  if (clazz->writesInterfaceToken.load()) {
+    if (binder_status_t status = enforceInterfaceToken(request, clazz->descriptor);
+        status != STATUS_OK) {
+      return status;
+    }
   }
   if ((flags & FLAG_ONEWAY) == 0) return clazz->onTransact(this, code, request, reply);
 
@@ -318,6 +353,10 @@ void AIBinder_Class_setOnDump(AIBinder_Class* clazz, AIBinder_onDump onDump) {
 void AIBinder_Class_setHandleShellCommand(AIBinder_Class* clazz,
                                           AIBinder_handleShellCommand handleShellCommand) {
   if (clazz != nullptr) clazz->handleShellCommand.store(handleShellCommand);
+}
+
+void AIBinder_Class_disableInterfaceTokenHeader(AIBinder_Class* clazz) {
+  if (clazz != nullptr) clazz->writesInterfaceToken.store(false);
 }
 
 const char* AIBinder_Class_getDescriptor(const AIBinder_Class* clazz) {
@@ -397,6 +436,46 @@ void* AIBinder_getUserData(AIBinder* binder) {
 
 bool AIBinder_lt(const AIBinder* lhs, const AIBinder* rhs) { return std::less<>()(lhs, rhs); }
 
+binder_status_t AIBinder_setExtension(AIBinder* binder, AIBinder* ext) {
+  if (binder == nullptr || ext == nullptr) return STATUS_UNEXPECTED_NULL;
+  if (binder->isRemote()) return STATUS_INVALID_OPERATION;
+  static_cast<LocalBinder*>(binder)->setExtension(StrongBinder::retain(ext));
+  return STATUS_OK;
+}
+
+binder_status_t AIBinder_getExtension(AIBinder* binder, AIBinder** outExt) {
+  if (binder == nullptr || outExt == nullptr) return STATUS_UNEXPECTED_NULL;
+  if (!binder->isRemote()) {
+    *outExt = static_cast<LocalBinder*>(binder)->extension().release();
+    return STATUS_OK;
+  }
+  AParcel request;
+  request.setTarget(binder);
+  AParcel reply;
+  if (binder_status_t status =
+          binder->transact(binder_host::kExtensionTransaction, &request, &reply, 0);
+      status != STATUS_OK) {
+    return status;
+  }
+  reply.setPosition(0);
+  StrongBinder extension;
+  if (binder_status_t status = reply.readBinder(&extension); status != STATUS_OK) return status;
+  *outExt = extension.release();
+  return STATUS_OK;
+}
+
+// =================================================================================================
+// C API: platform extras (binder_ibinder_platform.h). The host has no SELinux and no real-time
+// scheduling to hand on, so these record nothing.
+
+const char* AIBinder_getCallingSid() { return nullptr; }
+
+void AIBinder_setRequestingSid(AIBinder*, bool) {}
+
+void AIBinder_setInheritRt(AIBinder*, bool) {}
+
+void AIBinder_setMinSchedulerPolicy(AIBinder*, int, int) {}
+
 // =================================================================================================
 // C API: transactions
 
@@ -408,9 +487,11 @@ binder_status_t AIBinder_prepareTransaction(AIBinder* binder, AParcel** in) {
   std::unique_ptr<AParcel> parcel(new (std::nothrow) AParcel());
   if (parcel == nullptr) return STATUS_NO_MEMORY;
   parcel->setTarget(binder);
-  if (binder_status_t status = binder_host::writeInterfaceToken(parcel.get(), clazz->descriptor);
-      status != STATUS_OK) {
-    return status;
+  if (clazz->writesInterfaceToken.load()) {
+    if (binder_status_t status = binder_host::writeInterfaceToken(parcel.get(), clazz->descriptor);
+        status != STATUS_OK) {
+      return status;
+    }
   }
   *in = parcel.release();
   return STATUS_OK;
@@ -427,6 +508,11 @@ binder_status_t AIBinder_transact(AIBinder* binder, transaction_code_t code, APa
   if ((flags & ~binder_host::kAllowedTransactionFlags) != 0) return STATUS_BAD_VALUE;
   // As on a device: a request belongs to the binder it was prepared for.
   if (request->target() != binder) return STATUS_BAD_VALUE;
+  // This host's transport carries no descriptors yet: refuse rather than lose them.
+  if (binder->isRemote() && !request->descriptors().empty()) return STATUS_FDS_NOT_ALLOWED;
+  if (request->descriptors().size() > binder_host::kMaxFileDescriptorsPerTransaction) {
+    return STATUS_FDS_NOT_ALLOWED;
+  }
 
   std::unique_ptr<AParcel> reply(new (std::nothrow) AParcel());
   if (reply == nullptr) return STATUS_NO_MEMORY;
@@ -498,8 +584,29 @@ void AIBinder_DeathRecipient_delete(AIBinder_DeathRecipient* recipient) {
 
 namespace {
 
+const char* stabilityName(int32_t stability) {
+  switch (stability) {
+    case binder_host::kStabilityVendor:
+      return "vendor";
+    case binder_host::kStabilitySystem:
+      return "system";
+    case binder_host::kStabilityVintf:
+      return "vintf";
+    default:
+      return "undeclared";
+  }
+}
+
+// A binder's stability is declared once; declaring another level is a programming error that
+// a device answers by aborting, and so does the host.
 void markStability(AIBinder* binder, int32_t stability) {
-  if (binder != nullptr && !binder->isRemote()) binder->setStability(stability);
+  if (binder == nullptr || binder->isRemote()) return;
+  int32_t declared = binder_host::kStabilityUndeclared;
+  if (binder->declareStability(stability, &declared)) return;
+  std::fprintf(stderr, "binder: marking a binder %s stable, but it is already marked %s\n",
+               stabilityName(stability), stabilityName(declared));
+  std::fflush(stderr);
+  std::abort();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <android/binder_ibinder.h>
+#include <android/binder_shell.h>
 #include <android/binder_stability.h>
 #include <android/binder_status.h>
 
@@ -42,6 +43,8 @@ struct AIBinder_Class {
   const AIBinder_Class_onTransact onTransact;
   std::atomic<AIBinder_onDump> onDump{nullptr};
   std::atomic<AIBinder_handleShellCommand> handleShellCommand{nullptr};
+  // Requests carry the interface token (AIBinder_Class_disableInterfaceTokenHeader clears it).
+  std::atomic<bool> writesInterfaceToken{true};
 };
 
 namespace binder_host {
@@ -60,6 +63,8 @@ constexpr transaction_code_t kDumpTransaction = packChars('_', 'D', 'M', 'P');
 constexpr transaction_code_t kShellCommandTransaction = packChars('_', 'C', 'M', 'D');
 // Answered with the descriptor as a string in the reply.
 constexpr transaction_code_t kInterfaceTransaction = packChars('_', 'N', 'T', 'F');
+// Answered with the binder's extension (a strong binder, null when none) in the reply.
+constexpr transaction_code_t kExtensionTransaction = packChars('_', 'E', 'X', 'T');
 
 constexpr bool isUserTransaction(transaction_code_t code) {
   return code >= FIRST_CALL_TRANSACTION && code <= LAST_CALL_TRANSACTION;
@@ -243,7 +248,14 @@ struct AIBinder {
   bool associateClass(const AIBinder_Class* clazz);
 
   int32_t stability() const { return stability_.load(std::memory_order_relaxed); }
-  void setStability(int32_t stability) { stability_.store(stability, std::memory_order_relaxed); }
+  // Sets the level and counts it as declared (a downgrade, or a proxy learning its object's).
+  void setStability(int32_t stability) {
+    stability_.store(stability, std::memory_order_relaxed);
+    declaredStability_.store(stability, std::memory_order_relaxed);
+  }
+  // Declares the level once: true when it was undeclared or already `stability`; false (nothing
+  // changed) when another level was declared before.
+  bool declareStability(int32_t stability, int32_t* declared);
 
   virtual bool isRemote() const = 0;
   // The user data of a local binder, else null.
@@ -277,6 +289,8 @@ struct AIBinder {
   std::shared_ptr<binder_host::WeakControl> weak_;
   std::atomic<const AIBinder_Class*> class_;
   std::atomic<int32_t> stability_{binder_host::kStabilityLocal};
+  // The level a mark declared; undeclared until the first mark.
+  std::atomic<int32_t> declaredStability_{binder_host::kStabilityUndeclared};
 };
 
 struct AIBinder_Weak {
@@ -310,6 +324,10 @@ class LocalBinder final : public AIBinder {
   binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) override;
   binder_status_t dump(int fd, const char** args, uint32_t numArgs) override;
 
+  // The extension binder (AIBinder_setExtension), or none.
+  void setExtension(StrongBinder extension);
+  StrongBinder extension() const;
+
  protected:
   // Runs the class's destruction callback with the user data.
   ~LocalBinder() override;
@@ -320,6 +338,8 @@ class LocalBinder final : public AIBinder {
   binder_status_t transactUser(transaction_code_t code, AParcel* request, AParcel* reply,
                                binder_flags_t flags);
   void* const userData_;
+  mutable std::mutex extensionMu_;
+  StrongBinder extension_;
 };
 
 }  // namespace binder_host

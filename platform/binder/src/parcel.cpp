@@ -5,6 +5,9 @@
 #include "status_internal.h"
 
 #include <android/binder_host.h>
+#include <android/binder_parcel_platform.h>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -48,20 +51,29 @@ BinderSlot decodeBinderSlot(const uint8_t in[kBinderSlotSize]) {
 // =================================================================================================
 // AParcel members
 
+AParcel::~AParcel() { clear(); }
+
 void AParcel::clear() {
   // Release the objects last: a destruction callback must not see a half-cleared parcel.
   std::vector<ParcelObject> objects = std::move(objects_);
   objects_.clear();
+  descriptors_.clear();
+  if (sensitive_) std::fill(data_.begin(), data_.end(), uint8_t{0});
   data_.clear();
   position_ = 0;
 }
 
 void AParcel::dropObjectsOverlapping(size_t begin, size_t end) {
-  if (objects_.empty()) return;
-  auto overlaps = [&](const ParcelObject& object) {
+  auto overlaps = [&](const auto& object) {
     return object.offset < end && object.offset + kBinderSlotSize > begin;
   };
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), overlaps), objects_.end());
+  if (!objects_.empty()) {
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), overlaps), objects_.end());
+  }
+  if (!descriptors_.empty()) {
+    descriptors_.erase(std::remove_if(descriptors_.begin(), descriptors_.end(), overlaps),
+                       descriptors_.end());
+  }
 }
 
 namespace {
@@ -168,19 +180,65 @@ binder_status_t AParcel::readBinder(StrongBinder* out) const {
   return STATUS_OK;
 }
 
+binder_status_t AParcel::writeDescriptor(int fd) {
+  if (position_ % 4 != 0) return STATUS_BAD_VALUE;
+  binder_transport::UniqueFd held(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  if (!held) return STATUS_BAD_VALUE;
+  try {
+    descriptors_.reserve(descriptors_.size() + 1);  // so that recording it below cannot fail
+  } catch (const std::bad_alloc&) {
+    return STATUS_NO_MEMORY;
+  }
+  const size_t offset = position_;
+  uint8_t* out = writeInPlace(kBinderSlotSize);
+  if (out == nullptr) return STATUS_NO_MEMORY;
+  binder_host::BinderSlot slot;
+  slot.type = binder_host::kBinderTypeFd;
+  binder_host::encodeBinderSlot(slot, out);
+  auto at = std::lower_bound(
+      descriptors_.begin(), descriptors_.end(), offset,
+      [](const binder_host::ParcelDescriptor& d, size_t value) { return d.offset < value; });
+  descriptors_.insert(at, binder_host::ParcelDescriptor{offset, std::move(held)});
+  return STATUS_OK;
+}
+
+binder_status_t AParcel::readDescriptor(binder_transport::UniqueFd* out) const {
+  if (bytesLeft() < kBinderSlotSize) return STATUS_NOT_ENOUGH_DATA;
+  auto at = std::lower_bound(
+      descriptors_.begin(), descriptors_.end(), position_,
+      [](const binder_host::ParcelDescriptor& d, size_t value) { return d.offset < value; });
+  if (at == descriptors_.end() || at->offset != position_) return STATUS_BAD_TYPE;
+  binder_transport::UniqueFd copy(::fcntl(at->fd.get(), F_DUPFD_CLOEXEC, 0));
+  if (!copy) return STATUS_NO_MEMORY;  // out of descriptors
+  *out = std::move(copy);
+  position_ += kBinderSlotSize;
+  return STATUS_OK;
+}
+
 binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t size) {
   if (start > from.dataSize() || size > from.dataSize() - start) return STATUS_BAD_VALUE;
   if (size == 0) return STATUS_OK;
 
-  // Objects whose whole slot lies in the range come along, at their new offsets.
+  // Objects and descriptors whose whole slot lies in the range come along, at their new offsets.
+  auto inRange = [&](size_t offset) {
+    return offset >= start && offset + kBinderSlotSize <= start + size;
+  };
   std::vector<ParcelObject> copied;
   for (const ParcelObject& object : from.objects_) {
-    if (object.offset >= start && object.offset + kBinderSlotSize <= start + size) {
+    if (inRange(object.offset))
       copied.push_back(ParcelObject{object.offset - start, object.binder});
-    }
+  }
+  std::vector<binder_host::ParcelDescriptor> copiedDescriptors;
+  for (const binder_host::ParcelDescriptor& descriptor : from.descriptors_) {
+    if (!inRange(descriptor.offset)) continue;
+    binder_transport::UniqueFd copy(::fcntl(descriptor.fd.get(), F_DUPFD_CLOEXEC, 0));
+    if (!copy) return STATUS_NO_MEMORY;
+    copiedDescriptors.push_back({descriptor.offset - start, std::move(copy)});
   }
   const size_t destination = position_;
-  if (!copied.empty() && destination % 4 != 0) return STATUS_BAD_VALUE;
+  if ((!copied.empty() || !copiedDescriptors.empty()) && destination % 4 != 0) {
+    return STATUS_BAD_VALUE;
+  }
 
   // Copy first: `from` may be this parcel, whose buffer the write below may move.
   const std::vector<uint8_t> bytes(from.data_.begin() + static_cast<ptrdiff_t>(start),
@@ -189,6 +247,7 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
   try {
     if (destination + size > data_.size()) data_.resize(destination + size, 0);
     objects_.reserve(objects_.size() + copied.size());
+    descriptors_.reserve(descriptors_.size() + copiedDescriptors.size());
   } catch (const std::bad_alloc&) {
     return STATUS_NO_MEMORY;
   }
@@ -203,6 +262,12 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
   }
   std::sort(objects_.begin(), objects_.end(),
             [](const ParcelObject& a, const ParcelObject& b) { return a.offset < b.offset; });
+  for (binder_host::ParcelDescriptor& descriptor : copiedDescriptors) {
+    descriptor.offset += destination;
+    descriptors_.push_back(std::move(descriptor));
+  }
+  std::sort(descriptors_.begin(), descriptors_.end(),
+            [](const auto& a, const auto& b) { return a.offset < b.offset; });
   return STATUS_OK;
 }
 
@@ -221,6 +286,7 @@ binder_status_t AParcel::adopt(binder_host::ParcelBytes bytes, std::vector<Parce
     nextFree = object.offset + kBinderSlotSize;
   }
   std::vector<ParcelObject> old = std::move(objects_);
+  descriptors_.clear();
   data_ = std::move(bytes);
   objects_ = std::move(objects);
   position_ = 0;
@@ -579,7 +645,9 @@ binder_status_t AParcel_reset(AParcel* parcel) {
 }
 
 binder_status_t AParcel_marshal(const AParcel* parcel, uint8_t* buffer, size_t start, size_t len) {
-  if (!parcel->objects().empty()) return STATUS_INVALID_OPERATION;
+  if (!parcel->objects().empty() || !parcel->descriptors().empty()) {
+    return STATUS_INVALID_OPERATION;
+  }
   if (start > parcel->dataSize() || len > parcel->dataSize() - start) return STATUS_BAD_VALUE;
   if (len == 0) return STATUS_OK;
   if (buffer == nullptr) return STATUS_UNEXPECTED_NULL;
@@ -626,17 +694,38 @@ binder_status_t AParcel_readStrongBinder(const AParcel* parcel, AIBinder** binde
 binder_status_t AParcel_writeParcelFileDescriptor(AParcel* parcel, int fd) {
   if (fd == -1) return writeValue<int32_t>(parcel, 0);  // "no descriptor"
   if (fd < 0) return STATUS_BAD_VALUE;
-  return STATUS_FDS_NOT_ALLOWED;
+  // Checked before anything is written, so that a bad descriptor leaves the parcel as it was.
+  if (::fcntl(fd, F_GETFD) < 0 || parcel->position() % 4 != 0) return STATUS_BAD_VALUE;
+  if (binder_status_t status = writeValue<int32_t>(parcel, 1); status != STATUS_OK) {
+    return status;  // not null
+  }
+  if (binder_status_t status = writeValue<int32_t>(parcel, 0); status != STATUS_OK) {
+    return status;  // no comm channel
+  }
+  return parcel->writeDescriptor(fd);
 }
 
 binder_status_t AParcel_readParcelFileDescriptor(const AParcel* parcel, int* fd) {
+  if (fd == nullptr) return STATUS_UNEXPECTED_NULL;
   PositionGuard guard(parcel);
   int32_t present;
   if (binder_status_t status = readValue(parcel, &present); status != STATUS_OK) {
     return guard.fail(status);
   }
-  if (present != 0) return guard.fail(STATUS_BAD_TYPE);
-  *fd = -1;
+  if (present == 0) {
+    *fd = -1;
+    return guard.succeed();
+  }
+  int32_t commChannel;
+  if (binder_status_t status = readValue(parcel, &commChannel); status != STATUS_OK) {
+    return guard.fail(status);
+  }
+  if (present != 1 || commChannel != 0) return guard.fail(STATUS_BAD_VALUE);
+  binder_transport::UniqueFd read;
+  if (binder_status_t status = parcel->readDescriptor(&read); status != STATUS_OK) {
+    return guard.fail(status);
+  }
+  *fd = read.release();
   return guard.succeed();
 }
 
@@ -1027,3 +1116,16 @@ binder_status_t AParcel_readCharArray(const AParcel* parcel, void* arrayData,
 int32_t AParcelHost_getObjectCount(const AParcel* parcel) {
   return parcel != nullptr ? static_cast<int32_t>(parcel->objects().size()) : 0;
 }
+
+int32_t AParcelHost_getFileDescriptorCount(const AParcel* parcel) {
+  return parcel != nullptr ? static_cast<int32_t>(parcel->descriptors().size()) : 0;
+}
+
+// =================================================================================================
+// Platform extras (binder_parcel_platform.h)
+
+void AParcel_markSensitive(const AParcel* parcel) {
+  if (parcel != nullptr) parcel->markSensitive();
+}
+
+bool AParcel_getAllowFds(const AParcel* parcel) { return parcel != nullptr; }

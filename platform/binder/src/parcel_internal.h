@@ -18,18 +18,28 @@
 // by offset, slots never overlapping. A null binder is a slot of type kBinderTypeBinder with zero
 // handle and cookie and no table entry. The bytes never hold a pointer value.
 //
+// A file descriptor is a slot of the same shape and size with type kBinderTypeFd (flags, handle,
+// cookie and stability 0: a descriptor number means nothing in another process), and the
+// descriptor itself is in the descriptor table: {offset of the slot, descriptor owned by the
+// parcel}. AParcel_writeParcelFileDescriptor puts before it the non-null marker int32 1 and the
+// int32 0 of "no comm channel"; a null descriptor is the marker int32 0 alone.
+//
 // Guarantees
 // ==========
 //   - Reads never touch memory outside data(); a failed read leaves the position unchanged.
-//   - Overwriting any byte of a binder slot drops that slot's table entry, so the table never
-//     names bytes that are no longer a slot.
+//   - Overwriting any byte of a binder or descriptor slot drops that slot's table entry (closing
+//     a descriptor), so neither table names bytes that are no longer a slot.
+//   - Descriptors follow the device's ownership rules: the writer keeps its own, the parcel holds
+//     a duplicate, and every read hands the reader a duplicate of its own.
 //   - adopt() accepts an object table only if every entry sits on a whole slot inside the data,
 //     4-aligned, in increasing order, not overlapping.
 #pragma once
 
 #include "binder_internal.h"
 #include "byte_buffer.h"
+#include "transport/unique_fd.h"
 
+#include <android/binder_host.h>
 #include <android/binder_parcel.h>
 
 #include <cstddef>
@@ -42,7 +52,12 @@ namespace binder_host {
 
 constexpr uint32_t kBinderTypeBinder = packChars('s', 'b', '*', static_cast<char>(0x85));
 constexpr uint32_t kBinderTypeHandle = packChars('s', 'h', '*', static_cast<char>(0x85));
+constexpr uint32_t kBinderTypeFd = packChars('f', 'd', '*', static_cast<char>(0x85));
 constexpr size_t kBinderSlotSize = 28;
+
+// The most file descriptors one transaction (request or reply) may carry: what one sendmsg may
+// pass on Linux (SCM_MAX_FD), the bound the platform's socket transport keeps too.
+constexpr size_t kMaxFileDescriptorsPerTransaction = ABINDER_HOST_MAX_FDS_PER_TRANSACTION;
 
 // The biggest parcel the stand-in builds (positions and sizes are int32 in the API).
 constexpr size_t kMaxParcelSize = static_cast<size_t>(std::numeric_limits<int32_t>::max());
@@ -53,6 +68,12 @@ constexpr size_t padTo4(size_t size) { return (size + 3) & ~static_cast<size_t>(
 struct ParcelObject {
   size_t offset;        // of its slot in the data
   StrongBinder binder;  // never null
+};
+
+// One file descriptor of a parcel.
+struct ParcelDescriptor {
+  size_t offset;                  // of its slot in the data
+  binder_transport::UniqueFd fd;  // owned by the parcel, always valid
 };
 
 // The decoded fields of a binder slot.
@@ -72,6 +93,7 @@ BinderSlot decodeBinderSlot(const uint8_t in[kBinderSlotSize]);
 struct AParcel {
  public:
   AParcel() = default;
+  ~AParcel();
   AParcel(const AParcel&) = delete;
   AParcel& operator=(const AParcel&) = delete;
 
@@ -82,6 +104,7 @@ struct AParcel {
   size_t position() const { return position_; }
   size_t bytesLeft() const { return position_ < data_.size() ? data_.size() - position_ : 0; }
   const std::vector<binder_host::ParcelObject>& objects() const { return objects_; }
+  const std::vector<binder_host::ParcelDescriptor>& descriptors() const { return descriptors_; }
 
   // Replaces the content with received bytes and their (already translated) object table,
   // position 0. A malformed table: STATUS_BAD_VALUE and the parcel is unchanged. Each entry's
@@ -98,6 +121,9 @@ struct AParcel {
   // never dereferenced), or null.
   const AIBinder* target() const { return target_; }
   void setTarget(const AIBinder* target) { target_ = target; }
+
+  // The bytes are zeroed before they are freed (AParcel_markSensitive).
+  void markSensitive() const { sensitive_ = true; }
 
   // ---- Positioned access (core) --------------------------------------------------------------
 
@@ -122,7 +148,15 @@ struct AParcel {
   // STATUS_BAD_TYPE.
   binder_status_t readBinder(binder_host::StrongBinder* out) const;
 
-  // Appends `size` bytes of `from` starting at `start`, with the objects inside that range.
+  // Writes a descriptor slot at the position and keeps a duplicate of `fd` (the caller keeps
+  // `fd`). A descriptor that cannot be duplicated: STATUS_BAD_VALUE, nothing written.
+  binder_status_t writeDescriptor(int fd);
+  // Reads the descriptor slot at the position into a new duplicate owned by the caller. No
+  // descriptor there: STATUS_BAD_TYPE (also for a slot whose descriptor was not carried).
+  binder_status_t readDescriptor(binder_transport::UniqueFd* out) const;
+
+  // Appends `size` bytes of `from` starting at `start`, with the objects and (duplicated)
+  // descriptors inside that range.
   binder_status_t appendFrom(const AParcel& from, size_t start, size_t size);
 
  private:
@@ -131,7 +165,9 @@ struct AParcel {
   binder_host::ParcelBytes data_;
   mutable size_t position_ = 0;
   std::vector<binder_host::ParcelObject> objects_;
+  std::vector<binder_host::ParcelDescriptor> descriptors_;  // sorted by offset
   const AIBinder* target_ = nullptr;
+  mutable bool sensitive_ = false;  // a flag of the parcel, not of its contents
 };
 
 namespace binder_host {

@@ -1,8 +1,8 @@
 #include <aidl/android/hardware/gnss/ElapsedRealtime.h>
 
 #include "record_envelope.h"
+#include "record_text.h"
 
-#include <sstream>
 #include <tuple>
 
 namespace aidl::android::hardware::gnss {
@@ -42,11 +42,10 @@ bool ElapsedRealtime::operator<(const ElapsedRealtime& rhs) const {
 }
 
 std::string ElapsedRealtime::toString() const {
-  std::ostringstream out;
-  out.precision(17);
-  out << "ElapsedRealtime{flags: " << flags << ", timestampNs: " << timestampNs
-      << ", timeUncertaintyNs: " << timeUncertaintyNs << "}";
-  return out.str();
+  using internal::numberText;
+  return "ElapsedRealtime{flags: " + numberText(flags) +
+         ", timestampNs: " + numberText(timestampNs) +
+         ", timeUncertaintyNs: " + numberText(timeUncertaintyNs) + "}";
 }
 
 }  // namespace aidl::android::hardware::gnss

@@ -1,8 +1,8 @@
 #include <aidl/android/hardware/gnss/GnssLocation.h>
 
 #include "record_envelope.h"
+#include "record_text.h"
 
-#include <sstream>
 #include <tuple>
 
 namespace aidl::android::hardware::gnss {
@@ -80,19 +80,19 @@ bool GnssLocation::operator<(const GnssLocation& rhs) const {
 }
 
 std::string GnssLocation::toString() const {
-  std::ostringstream out;
-  out.precision(17);
-  out << "GnssLocation{gnssLocationFlags: " << gnssLocationFlags
-      << ", latitudeDegrees: " << latitudeDegrees << ", longitudeDegrees: " << longitudeDegrees
-      << ", altitudeMeters: " << altitudeMeters << ", speedMetersPerSec: " << speedMetersPerSec
-      << ", bearingDegrees: " << bearingDegrees
-      << ", horizontalAccuracyMeters: " << horizontalAccuracyMeters
-      << ", verticalAccuracyMeters: " << verticalAccuracyMeters
-      << ", speedAccuracyMetersPerSecond: " << speedAccuracyMetersPerSecond
-      << ", bearingAccuracyDegrees: " << bearingAccuracyDegrees
-      << ", timestampMillis: " << timestampMillis
-      << ", elapsedRealtime: " << elapsedRealtime.toString() << "}";
-  return out.str();
+  using internal::numberText;
+  return "GnssLocation{gnssLocationFlags: " + numberText(gnssLocationFlags) +
+         ", latitudeDegrees: " + numberText(latitudeDegrees) +
+         ", longitudeDegrees: " + numberText(longitudeDegrees) +
+         ", altitudeMeters: " + numberText(altitudeMeters) +
+         ", speedMetersPerSec: " + numberText(speedMetersPerSec) +
+         ", bearingDegrees: " + numberText(bearingDegrees) +
+         ", horizontalAccuracyMeters: " + numberText(horizontalAccuracyMeters) +
+         ", verticalAccuracyMeters: " + numberText(verticalAccuracyMeters) +
+         ", speedAccuracyMetersPerSecond: " + numberText(speedAccuracyMetersPerSecond) +
+         ", bearingAccuracyDegrees: " + numberText(bearingAccuracyDegrees) +
+         ", timestampMillis: " + numberText(timestampMillis) +
+         ", elapsedRealtime: " + elapsedRealtime.toString() + "}";
 }
 
 }  // namespace aidl::android::hardware::gnss

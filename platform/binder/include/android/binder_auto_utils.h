@@ -2,7 +2,9 @@
  * Host stand-in for the binder NDK: RAII holders for the C objects of the API (namespace ndk).
  *
  * Each holder owns at most one object and releases it when it is destroyed or given another.
- * SpAIBinder is copyable (a copy adds a strong reference); the other holders are move-only.
+ * SpAIBinder is copyable (a copy adds a strong reference) and, as on a device, never gives its
+ * reference away: copy it, or take a new one with AIBinder_incStrong. The other holders are
+ * move-only; release() hands their object to the caller.
  * getR() exposes the holder's slot for C functions that return an object through a pointer: it
  * does not release what the slot held, so use it on an empty holder.
  */
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 
 namespace ndk {
@@ -56,26 +59,27 @@ class SpAIBinder {
     if (old != nullptr) AIBinder_decStrong(old);
   }
 
-  /* Gives up ownership: the caller now owns the reference. */
-  AIBinder* release() {
-    AIBinder* binder = mBinder;
-    mBinder = nullptr;
-    return binder;
-  }
-
   /* The slot, for functions that return a new reference through AIBinder**. */
   AIBinder** getR() { return &mBinder; }
-
-  bool operator==(const SpAIBinder& rhs) const { return mBinder == rhs.mBinder; }
-  bool operator!=(const SpAIBinder& rhs) const { return mBinder != rhs.mBinder; }
-  bool operator<(const SpAIBinder& rhs) const { return mBinder < rhs.mBinder; }
-  bool operator<=(const SpAIBinder& rhs) const { return mBinder <= rhs.mBinder; }
-  bool operator>(const SpAIBinder& rhs) const { return mBinder > rhs.mBinder; }
-  bool operator>=(const SpAIBinder& rhs) const { return mBinder >= rhs.mBinder; }
 
  private:
   AIBinder* mBinder;
 };
+
+/* Binders compare by identity, with each other and with raw AIBinder* on either side. */
+#define NDK_SP_AIBINDER_COMPARE(op)                                                                \
+  inline bool operator op(const SpAIBinder& lhs, const SpAIBinder& rhs) {                          \
+    return lhs.get() op rhs.get();                                                                 \
+  }                                                                                                \
+  inline bool operator op(const SpAIBinder& lhs, const AIBinder* rhs) { return lhs.get() op rhs; } \
+  inline bool operator op(const AIBinder* lhs, const SpAIBinder& rhs) { return lhs op rhs.get(); }
+NDK_SP_AIBINDER_COMPARE(==)
+NDK_SP_AIBINDER_COMPARE(!=)
+NDK_SP_AIBINDER_COMPARE(<)
+NDK_SP_AIBINDER_COMPARE(<=)
+NDK_SP_AIBINDER_COMPARE(>)
+NDK_SP_AIBINDER_COMPARE(>=)
+#undef NDK_SP_AIBINDER_COMPARE
 
 namespace impl {
 
@@ -104,7 +108,7 @@ class ScopedAResource {
   void set(T t) { reset(t); }
 
   /* Gives up ownership: the caller now owns the object. */
-  T release() {
+  [[nodiscard]] T release() {
     T t = mT;
     mT = DEFAULT;
     return t;
@@ -199,7 +203,8 @@ class ScopedAIBinder_Weak
 /* An owned file descriptor (-1: none). */
 class ScopedFileDescriptor : public impl::ScopedAResource<int, impl::closeFileDescriptor, -1> {
  public:
-  explicit ScopedFileDescriptor(int a = -1) : ScopedAResource(a) {}
+  ScopedFileDescriptor() : ScopedFileDescriptor(-1) {}
+  explicit ScopedFileDescriptor(int a) : ScopedAResource(a) {}
   ScopedFileDescriptor(ScopedFileDescriptor&&) = default;
   ScopedFileDescriptor& operator=(ScopedFileDescriptor&&) = default;
 
@@ -209,6 +214,14 @@ class ScopedFileDescriptor : public impl::ScopedAResource<int, impl::closeFileDe
   bool operator==(const ScopedFileDescriptor& rhs) const { return get() == rhs.get(); }
   bool operator!=(const ScopedFileDescriptor& rhs) const { return get() != rhs.get(); }
   bool operator<(const ScopedFileDescriptor& rhs) const { return get() < rhs.get(); }
+  bool operator<=(const ScopedFileDescriptor& rhs) const { return get() <= rhs.get(); }
+  bool operator>(const ScopedFileDescriptor& rhs) const { return get() > rhs.get(); }
+  bool operator>=(const ScopedFileDescriptor& rhs) const { return get() >= rhs.get(); }
 };
+
+/* A status as its description, for logs and test failures. */
+inline std::ostream& operator<<(std::ostream& os, const ScopedAStatus& status) {
+  return os << status.getDescription();
+}
 
 }  // namespace ndk

@@ -24,6 +24,20 @@ int32_t AIBinderHost_getStability(const AIBinder* binder);
 /* The number of binder objects held in a parcel's object table. */
 int32_t AParcelHost_getObjectCount(const AParcel* parcel);
 
+/* What this process's cross-process transport holds right now, for leak checks. */
+typedef struct ABinderHostTransportCounts {
+  int32_t connections; /* live connections to other processes */
+  int32_t nodes;       /* local objects that peers hold references to */
+  int32_t proxies;     /* proxies of remote objects */
+} ABinderHostTransportCounts;
+void ABinderHost_getTransportCounts(ABinderHostTransportCounts* counts);
+
+/* The number of file descriptors a parcel holds. */
+int32_t AParcelHost_getFileDescriptorCount(const AParcel* parcel);
+
+/* The most file descriptors one transaction may carry. */
+enum { ABINDER_HOST_MAX_FDS_PER_TRANSACTION = 253 };
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

@@ -88,10 +88,6 @@ typedef binder_status_t (*AIBinder_Class_onTransact)(AIBinder* binder, transacti
 typedef binder_status_t (*AIBinder_onDump)(AIBinder* binder, int fd, const char** args,
                                            uint32_t numArgs);
 
-/* Called for a shell command sent to a local binder. */
-typedef binder_status_t (*AIBinder_handleShellCommand)(AIBinder* binder, int in, int out, int err,
-                                                       const char** argv, uint32_t argc);
-
 /* Called when a linked binder dies, with the cookie given to AIBinder_linkToDeath. */
 typedef void (*AIBinder_DeathRecipient_onBinderDied)(void* cookie);
 
@@ -109,9 +105,9 @@ __attribute__((warn_unused_result)) AIBinder_Class* AIBinder_Class_define(
 /* Sets the dump callback of the class's local binders. */
 void AIBinder_Class_setOnDump(AIBinder_Class* clazz, AIBinder_onDump onDump);
 
-/* Sets the shell-command callback of the class's local binders. */
-void AIBinder_Class_setHandleShellCommand(AIBinder_Class* clazz,
-                                          AIBinder_handleShellCommand handleShellCommand);
+/* Requests made for the class carry no interface token, and its local binders check none: for
+ * talking to interfaces that were never given one. Call before the class is used. */
+void AIBinder_Class_disableInterfaceTokenHeader(AIBinder_Class* clazz);
 
 /* The class's descriptor, valid for the rest of the process. */
 const char* AIBinder_Class_getDescriptor(const AIBinder_Class* clazz);
@@ -160,9 +156,10 @@ void AIBinder_decStrong(AIBinder* binder);
 /* The number of strong references, for debugging; -1 for null. */
 int32_t AIBinder_debugGetRefCount(AIBinder* binder);
 
-/* Lets the binder be used as `clazz`. A local binder accepts only its own class; a proxy
- * accepts the first class whose descriptor is the remote object's and then only that class.
- * Null binder or null class: false. */
+/* Lets the binder be used as `clazz`. A local binder accepts only its own class. A proxy
+ * accepts any class whose descriptor is the remote object's (two copies of an interface's class
+ * in one process both work) and keeps the first as its class. Null binder or null class:
+ * false. */
 bool AIBinder_associateClass(AIBinder* binder, const AIBinder_Class* clazz);
 
 /* The binder's class, or null when none is associated. */
@@ -173,6 +170,15 @@ void* AIBinder_getUserData(AIBinder* binder);
 
 /* Orders binders by identity, for use as keys. */
 bool AIBinder_lt(const AIBinder* lhs, const AIBinder* rhs);
+
+/* Hangs `ext` off a local binder (a vendor's additions to an interface it cannot change); the
+ * binder holds a reference to it. Set it before the binder is handed out. Null binder or ext:
+ * STATUS_UNEXPECTED_NULL; a proxy: STATUS_INVALID_OPERATION. */
+binder_status_t AIBinder_setExtension(AIBinder* binder, AIBinder* ext);
+
+/* The binder's extension in *outExt (a new reference owned by the caller, null when none); for
+ * a proxy, asked from the remote object. */
+binder_status_t AIBinder_getExtension(AIBinder* binder, AIBinder** outExt);
 
 /* ---------------------------------------------------------------------------------------------
  * Transactions */

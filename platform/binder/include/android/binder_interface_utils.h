@@ -15,12 +15,15 @@
 
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
+#include <android/binder_shell.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace ndk {
 
@@ -149,6 +152,11 @@ class BnCInterface : public INTERFACE {
   SpAIBinder asBinder() override final;
 
   bool isRemote() override final { return false; }
+
+  /* The name a service of this interface is published under: "<descriptor>/<instance>". */
+  static std::string makeServiceName(std::string_view instance = "default") {
+    return INTERFACE::descriptor + ("/" + std::string(instance));
+  }
 
  protected:
   /* Makes a new binder for this object (AIBinder_new of the interface's class). */

@@ -19,7 +19,9 @@
  *     string and parcelable arrays are their elements one after the other;
  *   - strong binder: a 28-byte slot (u32 type, u32 flags, u64 handle, u64 cookie, int32
  *     stability). The object itself travels beside the bytes, in the parcel's object table;
- *     the slot never holds a pointer.
+ *     the slot never holds a pointer;
+ *   - file descriptor: int32 0 for a null one; else int32 1, int32 0 and a slot of the binder's
+ *     shape, the descriptor itself beside the bytes (never its number in them).
  *
  * Guarantees
  * ==========
@@ -148,11 +150,13 @@ binder_status_t AParcel_writeStrongBinder(AParcel* parcel, AIBinder* binder);
  * for a null binder). Bytes that are not a binder slot: STATUS_BAD_TYPE. */
 binder_status_t AParcel_readStrongBinder(const AParcel* parcel, AIBinder** binder);
 
-/* Writes a file descriptor. Only -1 (a null descriptor) is supported by this host stand-in;
- * a real descriptor gives STATUS_FDS_NOT_ALLOWED. */
+/* Writes a file descriptor (-1: a null one). The caller keeps `fd`; the parcel holds its own
+ * duplicate until it is freed or the bytes are overwritten. Not a descriptor: STATUS_BAD_VALUE.
+ * This host's transport does not carry descriptors to other processes yet: a request holding
+ * one is refused there with STATUS_FDS_NOT_ALLOWED. */
 binder_status_t AParcel_writeParcelFileDescriptor(AParcel* parcel, int fd);
 
-/* Reads a file descriptor; a null one gives -1. */
+/* Reads a file descriptor: *fd is a new duplicate owned by the caller (-1 for a null one). */
 binder_status_t AParcel_readParcelFileDescriptor(const AParcel* parcel, int* fd);
 
 /* Writes the status header of a reply. For an EX_TRANSACTION_FAILED status nothing is written

@@ -4,7 +4,9 @@
  * A binder carries the partitions it may be used across. Binders created here start with the
  * local (vendor) stability; an interface that is stable across the system/vendor boundary marks
  * each binder it creates with AIBinder_markVintfStability before handing it out. The host
- * stand-in records the level and carries it in the binder's parcel slot; it enforces nothing.
+ * stand-in records the level and carries it in the binder's parcel slot. As on a device, a
+ * binder's level is declared once: marking it again at another level aborts the process (the
+ * forceDowngrade calls are the way to lower it). Marks on a proxy are ignored.
  */
 #pragma once
 
@@ -19,6 +21,11 @@ enum {
   FLAG_PRIVATE_VENDOR = 0x10000000,
 };
 
+/* Code built against this stand-in is vendor code: its local flag and stability are vendor's. */
+enum {
+  FLAG_PRIVATE_LOCAL = FLAG_PRIVATE_VENDOR,
+};
+
 /* Marks a local binder stable across the system/vendor boundary (VINTF). */
 void AIBinder_markVintfStability(AIBinder* binder);
 
@@ -27,6 +34,11 @@ void AIBinder_markVendorStability(AIBinder* binder);
 
 /* Marks a local binder as usable within the system partition. */
 void AIBinder_markSystemStability(AIBinder* binder);
+
+/* Marks a local binder with the stability of the code that built it (vendor). */
+static inline void AIBinder_markCompilationUnitStability(AIBinder* binder) {
+  AIBinder_markVendorStability(binder);
+}
 
 /* Lowers a binder's stability to the local level of this code (vendor). */
 void AIBinder_forceDowngradeToLocalStability(AIBinder* binder);

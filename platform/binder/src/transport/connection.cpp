@@ -14,6 +14,7 @@
 #include "process_state.h"
 #include "remote_binder.h"
 #include "thread_pool.h"
+#include "trace.h"
 
 namespace binder_transport {
 
@@ -109,6 +110,12 @@ bool Connection::dead() const {
 std::string Connection::killReason() const {
   std::lock_guard<std::mutex> lock(mu_);
   return kill_reason_;
+}
+
+void Connection::countObjects(size_t* nodes, size_t* proxies) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  *nodes += nodes_.size();
+  *proxies += proxies_.size();
 }
 
 bool Connection::checkAlive() {
@@ -707,7 +714,24 @@ void runIncoming(IncomingTransaction t) {
     const PeerCredentials& peer = connection.peer();
     binder_host::ScopedCallingIdentity identity(binder_host::CallingIdentity{peer.uid, peer.pid});
     IncomingScope scope(&connection, t.transaction_id);
-    status = t.target->transact(t.code, &request, &reply, t.flags);
+    // --- wire trace (trace.h): the call as received and the reply as sent; user codes only --
+    if (binder_host::tracing() && t.code <= LAST_CALL_TRANSACTION) {
+      const uint64_t call = binder_host::traceCallNumber();
+      const std::string descriptor = t.target->interfaceDescriptor();
+      binder_host::trace({binder_host::TraceDirection::kIn, binder_host::TraceWhat::kCall, call,
+                          peer.pid, descriptor, t.code, t.flags, 0, request.data(),
+                          request.dataSize()});
+      status = t.target->transact(t.code, &request, &reply, t.flags);
+      if (!t.oneway()) {
+        const bool data = status == STATUS_OK;
+        binder_host::trace({binder_host::TraceDirection::kOut, binder_host::TraceWhat::kReply, call,
+                            peer.pid, descriptor, t.code, t.flags, status,
+                            data ? reply.data() : nullptr, data ? reply.dataSize() : 0});
+      }
+    } else {
+      status = t.target->transact(t.code, &request, &reply, t.flags);
+    }
+    // --- end of wire trace ----------------------------------------------------------------
   }
   if (t.oneway()) return;
   connection.sendReply(t.transaction_id, status, status == STATUS_OK ? &reply : nullptr);

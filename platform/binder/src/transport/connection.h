@@ -149,6 +149,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Why it died; empty while alive.
   std::string killReason() const;
 
+  // Sizes of the node and proxy tables (host-only counters).
+  void countObjects(size_t* nodes, size_t* proxies) const;
+
   const PeerCredentials& peer() const { return peer_; }
   int fd() const { return fd_.get(); }
   // Key of the connection in the pool's epoll set; never reused.

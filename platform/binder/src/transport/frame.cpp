@@ -384,7 +384,9 @@ bool decodePayload(uint32_t kind, const uint8_t* payload, size_t size,
 // A parcel this large is received straight into its own storage.
 constexpr size_t kDirectDataThreshold = 16 * 1024;
 // Room offered to each receive beyond what the frame being assembled still needs, so that a
-// burst of small frames comes in with one call.
+// burst of small frames comes in with one call: from kMinReceive, doubling while receives fill
+// what they were offered, up to kReceiveChunk. An idle connection keeps kMinReceive.
+constexpr size_t kMinReceive = 4 * 1024;
 constexpr size_t kReceiveChunk = 64 * 1024;
 // Where the data_size field sits in the fixed part of each kind that carries a parcel.
 constexpr size_t kTransactionDataSizeAt = 8 + 8 + 8 + 4 + 4;
@@ -412,6 +414,7 @@ struct FrameReader::State {
   size_t begin = 0;
   size_t end = 0;
   bool malformed = false;
+  size_t last_received = 0;  // bytes the last receive brought
 
   // Receiving a large parcel's data straight into `data` (the header and fixed part are in
   // `fixed`; `rest` bytes of the payload follow the data).
@@ -486,14 +489,17 @@ iovec FrameReader::receiveSpace() {
   if (s.direct && s.data_filled < s.data.size()) {
     return iovec{s.data.data() + s.data_filled, s.data.size() - s.data_filled};
   }
-  // Room for the rest of the frame being assembled, and a chunk more. A length beyond the limit
-  // is never made room for (next() refuses it first).
-  size_t want = kReceiveChunk;
+  // Room for the rest of the frame being assembled, but growing with the bytes that arrive
+  // rather than with the length the header claims (at most doubling what is buffered), so a
+  // peer that announces big frames and sends little costs little. A length beyond the limit is
+  // never made room for (next() refuses it first). A large parcel's data has storage of its own
+  // (sized from its header, never written or zero-filled ahead of the bytes).
+  size_t want = std::min(kReceiveChunk, std::max(kMinReceive, 2 * s.last_received));
   if (!s.direct && s.buffered() >= kFrameHeaderSize) {
     const uint32_t length = loadU32(s.buffer.get() + s.begin);
-    if (length <= kMaxFramePayload) want = std::max(want, s.missing());
+    if (length <= kMaxFramePayload) want = std::max(want, std::min(s.missing(), s.buffered()));
   } else if (s.direct) {
-    want = std::max(want, s.missing());
+    want = std::max(want, std::min(s.missing(), s.buffered()));
   }
   if (!s.reserve(want)) {
     // Out of memory: offer what is there; a frame that cannot fit fails in next().
@@ -509,6 +515,7 @@ iovec FrameReader::receiveSpace() {
 void FrameReader::received(size_t size) {
   State& s = *state_;
   if (s.malformed) return;
+  s.last_received = size;
   if (s.direct && s.data_filled < s.data.size()) {
     s.data_filled += size;
     return;
@@ -582,7 +589,14 @@ FrameReader::Result FrameReader::next(Frame* out) {
   }
   const bool ok = decodePayload(kind, header + kFrameHeaderSize, length, nullptr, out);
   s.begin += whole;
-  if (s.begin == s.end) s.begin = s.end = 0;
+  if (s.begin == s.end) {
+    s.begin = s.end = 0;
+    // A buffer grown for one large frame is not kept for the small ones that follow.
+    if (s.capacity > 2 * kReceiveChunk) {
+      s.buffer.reset();
+      s.capacity = 0;
+    }
+  }
   if (!ok) {
     s.malformed = true;
     return Result::kMalformed;

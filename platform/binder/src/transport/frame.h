@@ -56,7 +56,9 @@
 //     and then exactly payload_length bytes.
 //   - Bounded: payload_length is checked against kMaxFramePayload before any memory is set
 //     aside for the payload, so a peer's four bytes cannot make the reader allocate more than
-//     that. data_size never exceeds kMaxParcelData (the device's binder buffer, 1 MiB - 8 KiB).
+//     that; the payload's buffer then grows with the bytes that arrive, so a header that claims
+//     much and a peer that sends little cost little. data_size never exceeds kMaxParcelData (the
+//     device's binder buffer, 1 MiB - 8 KiB).
 //   - Exact: a payload that leaves bytes over, runs short, or carries an impossible count is
 //     malformed; the reader then closes the connection (nothing of it is delivered).
 //   - Object entries are only structurally decoded here; whether an entry's offset is a proper

@@ -70,6 +70,18 @@ std::vector<std::string> ProcessState::recentKills() {
   return std::vector<std::string>(recent_kills_.begin(), recent_kills_.end());
 }
 
+void ProcessState::countTables(size_t* connections, size_t* nodes, size_t* proxies) {
+  std::vector<std::shared_ptr<Connection>> live;  // read outside mu_: kill() takes it after mu_
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (const auto& [id, connection] : connections_) live.push_back(connection);
+  }
+  *connections = live.size();
+  *nodes = 0;
+  *proxies = 0;
+  for (const auto& connection : live) connection->countObjects(nodes, proxies);
+}
+
 void ProcessState::removeConnection(const Connection* connection, const char* reason) {
   std::shared_ptr<Connection> gone;  // dropped after the lock
   {
@@ -249,7 +261,9 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
   {
     std::lock_guard<std::mutex> lock(mu_);
     if (listeners_.find(path) == listeners_.end()) {
-      std::optional<Publication> publication = Publication::create(dir, instance, &error);
+      // Visible to lookups only once this process serves, so that they never wait on it.
+      std::optional<Publication> publication =
+          Publication::create(dir, instance, &error, /*visible=*/serving_);
       if (!publication) return exceptionFor(error);
       static const bool cleanup_registered = (::atexit(&ProcessState::removePublishedFiles), true);
       (void)cleanup_registered;
@@ -301,6 +315,7 @@ void ProcessState::startServing() {
                                  /*armed=*/true);
   }
   for (const auto& [id, connection] : connections_) connection->setPoolServed();
+  for (auto& [path, listener] : listeners_) listener.publication.makeVisible();
 }
 
 void ProcessState::rearmListenersLocked() {

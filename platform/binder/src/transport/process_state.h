@@ -62,6 +62,9 @@ class ProcessState {
   // when it must be closed.
   bool admit(const std::shared_ptr<Connection>& connection, const HelloFrame& hello);
 
+  // Live connections and the sizes of their tables (ABinderHost_getTransportCounts).
+  void countTables(size_t* connections, size_t* nodes, size_t* proxies);
+
   // ---- Publishing ----------------------------------------------------------------------------
 
   binder_exception_t publish(AIBinder* binder, const std::string& dir, const char* instance);

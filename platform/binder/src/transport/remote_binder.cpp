@@ -1,5 +1,7 @@
 #include "remote_binder.h"
 
+#include "trace.h"
+
 #include <utility>
 
 #include "connection.h"
@@ -32,6 +34,23 @@ void RemoteBinder::learnDescriptor(const std::string& descriptor) const {
 
 binder_status_t RemoteBinder::transact(transaction_code_t code, AParcel* request, AParcel* reply,
                                        binder_flags_t flags) {
+  // --- wire trace (trace.h): the call as sent and the reply as received -------------------
+  if (binder_host::tracing()) {
+    const uint64_t call = binder_host::traceCallNumber();
+    const std::string descriptor = interfaceDescriptor();
+    const pid_t peer = connection_->peer().pid;
+    binder_host::trace({binder_host::TraceDirection::kOut, binder_host::TraceWhat::kCall, call,
+                        peer, descriptor, code, flags, 0, request->data(), request->dataSize()});
+    const binder_status_t status = connection_->transact(node_, code, *request, reply, flags);
+    if ((flags & FLAG_ONEWAY) == 0) {
+      const bool data = status == STATUS_OK;
+      binder_host::trace({binder_host::TraceDirection::kIn, binder_host::TraceWhat::kReply, call,
+                          peer, descriptor, code, flags, status, data ? reply->data() : nullptr,
+                          data ? reply->dataSize() : 0});
+    }
+    return status;
+  }
+  // --- end of wire trace ----------------------------------------------------------------
   return connection_->transact(node_, code, *request, reply, flags);
 }
 

@@ -10,10 +10,109 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace binder_transport {
 namespace {
+
+// ---- Removing a publisher's files when a signal ends it -----------------------------------
+//
+// The handler may run on any thread at any moment, so it reads a fixed table with atomics only.
+// Each slot is a seqlock: `sequence` is odd while a thread rewrites the paths; the handler copies
+// them and uses the copy only if the sequence was even and unchanged. A slot also names the pid
+// that armed it, so that a forked child killed by a signal leaves its parent's files alone. A
+// process that publishes more names at once than there are slots keeps the rest until the next
+// publisher replaces them.
+
+constexpr int kCleanupSlots = 128;
+constexpr size_t kPathCapacity = sizeof(sockaddr_un::sun_path);
+
+struct CleanupSlot {
+  std::atomic<uint32_t> sequence{0};
+  std::atomic<bool> used{false};  // taken by a publication (armed or being written)
+  std::atomic<bool> armed{false};
+  std::atomic<pid_t> owner{0};
+  char paths[3][kPathCapacity] = {};  // socket, temporary socket, lock: in unlink order
+};
+
+CleanupSlot gCleanupSlots[kCleanupSlots];
+static_assert(std::atomic<uint32_t>::is_always_lock_free &&
+                  std::atomic<bool>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free,
+              "the signal handler reads these");
+
+void removeFilesAndDie(int signal) {
+  const pid_t self = ::getpid();
+  for (CleanupSlot& slot : gCleanupSlots) {
+    const uint32_t before = slot.sequence.load(std::memory_order_acquire);
+    if ((before & 1) != 0 || !slot.armed.load(std::memory_order_acquire)) continue;
+    if (slot.owner.load(std::memory_order_relaxed) != self) continue;
+    char paths[3][kPathCapacity];
+    std::memcpy(paths, slot.paths, sizeof paths);
+    if (slot.sequence.load(std::memory_order_acquire) != before) continue;
+    for (auto& path : paths) {
+      path[kPathCapacity - 1] = '\0';
+      if (path[0] != '\0') ::unlink(path);
+    }
+  }
+  // Die of the signal, as the default action would have.
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// Installs the handler for the signals whose action is still the default; once per process.
+void installCleanupHandlers() {
+  static const bool installed = [] {
+    for (int signal : {SIGTERM, SIGINT}) {
+      struct sigaction current {};
+      if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+      struct sigaction action {};
+      action.sa_handler = removeFilesAndDie;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(signal, &action, nullptr);
+    }
+    return true;
+  }();
+  (void)installed;
+}
+
+void writeSlotPaths(CleanupSlot& slot, const std::string& socket, const std::string& temporary,
+                    const std::string& lock) {
+  slot.sequence.fetch_add(1, std::memory_order_acq_rel);  // odd: being written
+  const std::string* sources[3] = {&socket, &temporary, &lock};
+  for (int i = 0; i < 3; ++i) {
+    std::memset(slot.paths[i], 0, kPathCapacity);
+    std::memcpy(slot.paths[i], sources[i]->c_str(),
+                std::min(sources[i]->size(), kPathCapacity - 1));
+  }
+  slot.sequence.fetch_add(1, std::memory_order_acq_rel);
+}
+
+// A slot recording the files, or -1 when all are taken.
+int armCleanup(const std::string& socket, const std::string& temporary, const std::string& lock) {
+  installCleanupHandlers();
+  for (int i = 0; i < kCleanupSlots; ++i) {
+    CleanupSlot& slot = gCleanupSlots[i];
+    bool expected = false;
+    if (!slot.used.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) continue;
+    slot.owner.store(::getpid(), std::memory_order_relaxed);
+    writeSlotPaths(slot, socket, temporary, lock);
+    slot.armed.store(true, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void disarmCleanup(int index) {
+  if (index < 0) return;
+  CleanupSlot& slot = gCleanupSlots[index];
+  slot.armed.store(false, std::memory_order_release);
+  slot.used.store(false, std::memory_order_release);
+}
 
 bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
@@ -73,7 +172,13 @@ UniqueFd lockInstance(const std::string& lock_path, Publication::Error* error) {
                                     : Publication::Error::kSystem;
       return {};
     }
-    if (sameFile(fd.get(), lock_path)) return fd;
+    if (!sameFile(fd.get(), lock_path)) continue;
+    // Who holds the name, for the diagnostics of a publisher that is refused it.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd.get(), 0) == 0) {
+      [[maybe_unused]] const ssize_t written = ::pwrite(fd.get(), pid.data(), pid.size(), 0);
+    }
+    return fd;
   }
   *error = Publication::Error::kSystem;
   return {};
@@ -174,7 +279,7 @@ UniqueFd connectToSocket(const std::string& path) {
 }
 
 std::optional<Publication> Publication::create(const std::string& dir, std::string_view instance,
-                                               Error* error) {
+                                               Error* error, bool visible) {
   *error = Error::kNone;
   const std::optional<std::string> encoded = encodeInstanceName(instance);
   if (!encoded) {
@@ -204,13 +309,27 @@ std::optional<Publication> Publication::create(const std::string& dir, std::stri
   // listening.
   ::unlink(temporary_path.c_str());
   publication.listen_fd_ = listenAt(temporary_path);
-  if (!publication.listen_fd_ || ::rename(temporary_path.c_str(), socket_path.c_str()) != 0) {
-    ::unlink(temporary_path.c_str());
+  if (!publication.listen_fd_) {
     *error = Error::kSystem;
     return std::nullopt;  // the destructor unlinks the lock file
   }
-  publication.socket_path_ = socket_path;
+  publication.temporary_path_ = temporary_path;
+  publication.pending_path_ = socket_path;
+  publication.cleanup_slot_ = armCleanup(socket_path, temporary_path, lock_path);
+  if (visible && !publication.makeVisible()) {
+    *error = Error::kSystem;
+    return std::nullopt;
+  }
   return publication;
+}
+
+bool Publication::makeVisible() {
+  if (pending_path_.empty()) return !socket_path_.empty();
+  if (::rename(temporary_path_.c_str(), pending_path_.c_str()) != 0) return false;
+  socket_path_ = std::move(pending_path_);
+  pending_path_.clear();
+  temporary_path_.clear();
+  return true;
 }
 
 Publication& Publication::operator=(Publication&& other) noexcept {
@@ -219,18 +338,37 @@ Publication& Publication::operator=(Publication&& other) noexcept {
   lock_fd_ = std::move(other.lock_fd_);
   listen_fd_ = std::move(other.listen_fd_);
   socket_path_ = std::move(other.socket_path_);
+  temporary_path_ = std::move(other.temporary_path_);
+  pending_path_ = std::move(other.pending_path_);
   lock_path_ = std::move(other.lock_path_);
+  cleanup_slot_ = std::exchange(other.cleanup_slot_, -1);
   other.socket_path_.clear();
+  other.temporary_path_.clear();
+  other.pending_path_.clear();
   other.lock_path_.clear();
   return *this;
 }
 
 void Publication::unlinkFiles() {
+  disarmCleanup(std::exchange(cleanup_slot_, -1));
   // Unlink while still holding the lock, so no new publisher's files are removed by mistake.
   if (!socket_path_.empty()) ::unlink(socket_path_.c_str());
+  if (!temporary_path_.empty()) ::unlink(temporary_path_.c_str());
   if (!lock_path_.empty() && lock_fd_) ::unlink(lock_path_.c_str());
   socket_path_.clear();
+  temporary_path_.clear();
+  pending_path_.clear();
   lock_path_.clear();
+}
+
+pid_t publisherOf(const std::string& dir, const std::string& encoded) {
+  UniqueFd fd(::open(lockPathFor(dir, encoded).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!fd) return -1;
+  char text[16] = {};
+  const ssize_t size = ::read(fd.get(), text, sizeof text - 1);
+  if (size <= 0) return -1;
+  const long pid = std::strtol(text, nullptr, 10);
+  return pid > 0 ? static_cast<pid_t>(pid) : -1;
 }
 
 void Publication::remove() {

@@ -3,8 +3,11 @@
 // Layout of the socket directory
 // ==============================
 //   <dir>/<encoded instance>.sock   listening Unix-domain stream socket of a published service
-//   <dir>/<encoded instance>.lock   held with flock(LOCK_EX) by the publisher for its lifetime
-//   <dir>/<encoded instance>.<pid>.tmp   a socket being set up, renamed to .sock once listening
+//   <dir>/<encoded instance>.lock   held with flock(LOCK_EX) by the publisher for its lifetime;
+//                                   holds the publisher's pid in decimal, for diagnostics
+//   <dir>/<encoded instance>.<pid>.tmp   a listening socket not visible yet, renamed to .sock
+//                                   once its process serves (a lookup of a daemon that has not
+//                                   started its pool finds nothing at once instead of waiting)
 //
 // <dir> is $BINDER_HOST_DIR when set (must be absolute), else $XDG_RUNTIME_DIR/binder-host when
 // XDG_RUNTIME_DIR is set and absolute, else /tmp/binder-host-<uid>.
@@ -21,6 +24,10 @@
 //     publish that name. A socket left behind by a crashed publisher does not block: its lock
 //     died with it and the new publisher replaces the socket atomically (rename).
 //   - A socket path that does not fit in sockaddr_un (107 bytes plus the terminator) is refused.
+//   - A publisher killed by SIGTERM or SIGINT while those signals have their default action
+//     removes its files before it dies (the handler re-raises the signal); a normal exit removes
+//     them through atexit. Only SIGKILL and crashes leave files behind, and those are replaced
+//     by the next publisher.
 
 #pragma once
 
@@ -70,10 +77,14 @@ class Publication {
  public:
   enum class Error { kNone, kBadName, kUnsafeDirectory, kAlreadyPublished, kSystem };
 
-  // Takes the name's lock and listens on its socket. On failure *error says why and nothing is
-  // left behind.
+  // Takes the name's lock and listens on its socket; the socket is visible to lookups at once
+  // when `visible`, else after makeVisible(). On failure *error says why and nothing is left
+  // behind.
   static std::optional<Publication> create(const std::string& dir, std::string_view instance,
-                                           Error* error);
+                                           Error* error, bool visible = true);
+
+  // Moves the listening socket to its published name (once); false when that failed.
+  bool makeVisible();
 
   Publication(Publication&& other) noexcept { *this = std::move(other); }
   Publication& operator=(Publication&&) noexcept;
@@ -94,9 +105,15 @@ class Publication {
   Publication() = default;
   UniqueFd lock_fd_;
   UniqueFd listen_fd_;
-  std::string socket_path_;
+  std::string socket_path_;     // the published name, once visible
+  std::string temporary_path_;  // the socket's name until it is visible
+  std::string pending_path_;    // what socket_path_ becomes on makeVisible()
   std::string lock_path_;
+  int cleanup_slot_ = -1;  // the signal handler's record of these files, or -1
 };
+
+// The pid written in the lock file of a published name, or -1 when unknown.
+pid_t publisherOf(const std::string& dir, const std::string& encoded);
 
 // Peer credentials of a connected Unix socket, as the kernel recorded them at connect/listen.
 struct PeerCredentials {

@@ -1,36 +1,103 @@
 #include "transport.h"
 
+#include <android/binder_host.h>
+
 #include "process_state.h"
 #include "socket_dir.h"
 #include "thread_pool.h"
+
+#include <unistd.h>
+
+#include "host_log.h"
 
 namespace binder_transport {
 
 using binder_host::StrongBinder;
 
+namespace {
+
+void logRefusedPublish(const char* instance, const std::string& dir, binder_exception_t refusal) {
+  if (!binder_host::hostLogEnabled()) return;
+  if (dir.empty()) {
+    binder_host::hostLog("publish '%s' refused: BINDER_HOST_DIR is not an absolute path", instance);
+    return;
+  }
+  switch (refusal) {
+    case EX_SECURITY:
+      binder_host::hostLog(
+          "publish '%s' refused: socket directory %s is unsafe (a symlink, not a directory, "
+          "another user's, or open to group or others)",
+          instance, dir.c_str());
+      return;
+    case EX_ILLEGAL_STATE: {
+      const std::optional<std::string> encoded = encodeInstanceName(instance);
+      const pid_t holder = encoded ? publisherOf(dir, *encoded) : -1;
+      binder_host::hostLog("publish '%s' refused: taken in %s by live process %d", instance,
+                           dir.c_str(), static_cast<int>(holder));
+      return;
+    }
+    case EX_ILLEGAL_ARGUMENT:
+      binder_host::hostLog("publish '%s' refused: its socket path in %s is too long", instance,
+                           dir.c_str());
+      return;
+    default:
+      binder_host::hostLog("publish '%s' refused: cannot listen in %s", instance, dir.c_str());
+      return;
+  }
+}
+
+}  // namespace
+
 binder_exception_t publishService(AIBinder* binder, const char* instance) {
   if (binder == nullptr || instance == nullptr) return EX_ILLEGAL_ARGUMENT;
   const std::string dir = socketDirectoryFromEnvironment();
-  if (dir.empty()) return EX_SECURITY;
-  return ProcessState::instance().publish(binder, dir, instance);
+  const binder_exception_t result =
+      dir.empty() ? EX_SECURITY : ProcessState::instance().publish(binder, dir, instance);
+  if (result != EX_NONE) logRefusedPublish(instance, dir, result);
+  return result;
 }
 
-StrongBinder findRemoteService(const char* instance) {
+StrongBinder findRemoteService(const char* instance, std::string* whyNot) {
+  std::string ignored;
+  std::string& why = whyNot != nullptr ? *whyNot : ignored;
   if (instance == nullptr) return StrongBinder();
   const std::string dir = socketDirectoryFromEnvironment();
-  const std::optional<std::string> encoded = encodeInstanceName(instance);
-  if (dir.empty() || !encoded) return StrongBinder();
-  const std::string path = socketPathFor(dir, *encoded);
-  if (!fitsSocketAddress(path)) return StrongBinder();
-  // A client never creates the directory, and never trusts one another user could have made.
-  if (prepareSocketDirectory(dir, /*create=*/false) != DirectoryState::kUsable) {
+  if (dir.empty()) {
+    why = "BINDER_HOST_DIR is not an absolute path";
     return StrongBinder();
+  }
+  const std::optional<std::string> encoded = encodeInstanceName(instance);
+  const std::string path = encoded ? socketPathFor(dir, *encoded) : std::string();
+  if (!encoded || !fitsSocketAddress(path)) {
+    why = "the name has no socket path in " + dir;
+    return StrongBinder();
+  }
+  // A client never creates the directory, and never trusts one another user could have made.
+  switch (prepareSocketDirectory(dir, /*create=*/false)) {
+    case DirectoryState::kUsable:
+      break;
+    case DirectoryState::kMissing:
+      why = "socket directory " + dir + " does not exist";
+      return StrongBinder();
+    case DirectoryState::kUnsafe:
+      why = "socket directory " + dir + " is unsafe";
+      return StrongBinder();
   }
   ProcessState& state = ProcessState::instance();
   // Our own socket (the registry had not recorded it yet): the binder itself, never a proxy.
   if (StrongBinder own = state.publishedAt(path)) return own;
   const std::shared_ptr<Connection> connection = state.connectionTo(path);
-  return connection ? connection->lookup(instance) : StrongBinder();
+  StrongBinder found = connection ? connection->lookup(instance) : StrongBinder();
+  if (!found) {
+    if (::access(path.c_str(), F_OK) != 0) {
+      why = "no socket in " + dir;
+    } else if (!connection) {
+      why = "nobody answers at " + path + " (a stale socket, or a daemon not serving)";
+    } else {
+      why = "the process at " + path + " does not publish it";
+    }
+  }
+  return found;
 }
 
 bool setThreadPoolMaxThreadCount(uint32_t count) {
@@ -44,3 +111,14 @@ bool isThreadPoolStarted() { return ThreadPool::instance().started(); }
 void joinThreadPool() { ThreadPool::instance().join(); }
 
 }  // namespace binder_transport
+
+void ABinderHost_getTransportCounts(ABinderHostTransportCounts* counts) {
+  if (counts == nullptr) return;
+  size_t connections = 0;
+  size_t nodes = 0;
+  size_t proxies = 0;
+  binder_transport::ProcessState::instance().countTables(&connections, &nodes, &proxies);
+  counts->connections = static_cast<int32_t>(connections);
+  counts->nodes = static_cast<int32_t>(nodes);
+  counts->proxies = static_cast<int32_t>(proxies);
+}

@@ -60,12 +60,14 @@
 #include <android/binder_status.h>
 
 #include <cstdint>
+#include <string>
 
 #include "binder_internal.h"
 
 namespace binder_transport {
 
-// Publishes `binder` under `instance` for other processes. EX_NONE on success;
+// Publishes `binder` under `instance` for other processes (logging why when refused). EX_NONE
+// on success;
 // EX_ILLEGAL_ARGUMENT for an empty name or one whose socket path is too long;
 // EX_ILLEGAL_STATE when another live process publishes that name; EX_SECURITY when the socket
 // directory is unsafe (see socket_dir.h); EX_TRANSACTION_FAILED for other system errors.
@@ -73,9 +75,10 @@ namespace binder_transport {
 binder_exception_t publishService(AIBinder* binder, const char* instance);
 
 // The proxy of the service another process publishes under `instance`, or empty when there is
-// none right now (no socket, nobody listening or answering, unsafe directory). Does not wait for
-// the service to appear; a listener is given kHandshakeTimeoutMs to answer.
-binder_host::StrongBinder findRemoteService(const char* instance);
+// none right now (no socket, nobody listening or answering, unsafe directory); then `*whyNot`
+// (when given) says which, naming the directory. Does not wait for the service to appear; a
+// listener is given kHandshakeTimeoutMs to answer.
+binder_host::StrongBinder findRemoteService(const char* instance, std::string* whyNot = nullptr);
 
 // Bounded wait of AServiceManager_getService, as on a device.
 constexpr int64_t kGetServiceTimeoutMs = 5000;

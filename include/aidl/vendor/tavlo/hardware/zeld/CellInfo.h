@@ -24,7 +24,11 @@ class CellInfo {
   binder_status_t writeToParcel(AParcel* parcel) const;
 
   bool operator==(const CellInfo& other) const;
-  bool operator!=(const CellInfo& other) const;
+  bool operator<(const CellInfo& other) const;
+  bool operator!=(const CellInfo& other) const { return !(*this == other); }
+  bool operator>(const CellInfo& other) const { return other < *this; }
+  bool operator<=(const CellInfo& other) const { return !(other < *this); }
+  bool operator>=(const CellInfo& other) const { return !(*this < other); }
   // "CellInfo{field: value, ...}"
   std::string toString() const;
 };

@@ -24,7 +24,11 @@ class FlpCellInfo {
   binder_status_t writeToParcel(AParcel* parcel) const;
 
   bool operator==(const FlpCellInfo& other) const;
-  bool operator!=(const FlpCellInfo& other) const;
+  bool operator<(const FlpCellInfo& other) const;
+  bool operator!=(const FlpCellInfo& other) const { return !(*this == other); }
+  bool operator>(const FlpCellInfo& other) const { return other < *this; }
+  bool operator<=(const FlpCellInfo& other) const { return !(other < *this); }
+  bool operator>=(const FlpCellInfo& other) const { return !(*this < other); }
   // "FlpCellInfo{field: value, ...}"
   std::string toString() const;
 };

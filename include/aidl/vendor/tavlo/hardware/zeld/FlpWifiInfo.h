@@ -24,7 +24,11 @@ class FlpWifiInfo {
   binder_status_t writeToParcel(AParcel* parcel) const;
 
   bool operator==(const FlpWifiInfo& other) const;
-  bool operator!=(const FlpWifiInfo& other) const;
+  bool operator<(const FlpWifiInfo& other) const;
+  bool operator!=(const FlpWifiInfo& other) const { return !(*this == other); }
+  bool operator>(const FlpWifiInfo& other) const { return other < *this; }
+  bool operator<=(const FlpWifiInfo& other) const { return !(other < *this); }
+  bool operator>=(const FlpWifiInfo& other) const { return !(*this < other); }
   // "FlpWifiInfo{field: value, ...}"
   std::string toString() const;
 };

@@ -9,11 +9,14 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/vendor/tavlo/hardware/zeld/CellTrajectoryData.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
@@ -23,6 +26,9 @@ class ICellBatchingCallback : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<ICellBatchingCallback> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_onCellBatchingChanged = FIRST_CALL_TRANSACTION + 0;
 
   ICellBatchingCallback();
   virtual ~ICellBatchingCallback();
@@ -38,6 +44,8 @@ class ICellBatchingCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<ICellBatchingCallback>& impl);
   static const std::shared_ptr<ICellBatchingCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus onCellBatchingChanged(
+      const std::vector<CellTrajectoryData>& in_cellTrajectoryData) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +53,8 @@ class ICellBatchingCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class ICellBatchingCallbackDefault : public ICellBatchingCallback {
  public:
+  ::ndk::ScopedAStatus onCellBatchingChanged(
+      const std::vector<CellTrajectoryData>& in_cellTrajectoryData) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +67,8 @@ class BpCellBatchingCallback : public ::ndk::BpCInterface<ICellBatchingCallback>
   explicit BpCellBatchingCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpCellBatchingCallback();
 
+  ::ndk::ScopedAStatus onCellBatchingChanged(
+      const std::vector<CellTrajectoryData>& in_cellTrajectoryData) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -9,13 +9,18 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/vendor/tavlo/hardware/zeld/CellBatchingRequest.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
+
+class ICellBatchingCallback;
 
 class ICellBatchingInterface : public ::ndk::ICInterface {
  public:
@@ -23,6 +28,11 @@ class ICellBatchingInterface : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<ICellBatchingInterface> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_cellBatchingSwitch = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_flushCellBatching = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_registerCellBatchingCallback = FIRST_CALL_TRANSACTION + 2;
 
   ICellBatchingInterface();
   virtual ~ICellBatchingInterface();
@@ -38,6 +48,11 @@ class ICellBatchingInterface : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<ICellBatchingInterface>& impl);
   static const std::shared_ptr<ICellBatchingInterface>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus cellBatchingSwitch(const CellBatchingRequest& in_cellBatchingRequest,
+                                                  bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus flushCellBatching(bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus registerCellBatchingCallback(
+      const std::shared_ptr<ICellBatchingCallback>& in_iCellBatchingCallback) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +60,11 @@ class ICellBatchingInterface : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class ICellBatchingInterfaceDefault : public ICellBatchingInterface {
  public:
+  ::ndk::ScopedAStatus cellBatchingSwitch(const CellBatchingRequest& in_cellBatchingRequest,
+                                          bool* _aidl_return) override;
+  ::ndk::ScopedAStatus flushCellBatching(bool* _aidl_return) override;
+  ::ndk::ScopedAStatus registerCellBatchingCallback(
+      const std::shared_ptr<ICellBatchingCallback>& in_iCellBatchingCallback) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +77,11 @@ class BpCellBatchingInterface : public ::ndk::BpCInterface<ICellBatchingInterfac
   explicit BpCellBatchingInterface(const ::ndk::SpAIBinder& binder);
   virtual ~BpCellBatchingInterface();
 
+  ::ndk::ScopedAStatus cellBatchingSwitch(const CellBatchingRequest& in_cellBatchingRequest,
+                                          bool* _aidl_return) override;
+  ::ndk::ScopedAStatus flushCellBatching(bool* _aidl_return) override;
+  ::ndk::ScopedAStatus registerCellBatchingCallback(
+      const std::shared_ptr<ICellBatchingCallback>& in_iCellBatchingCallback) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

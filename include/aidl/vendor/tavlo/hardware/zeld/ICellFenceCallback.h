@@ -9,11 +9,16 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/vendor/tavlo/hardware/zeld/CellFenceStatus.h>
+#include <aidl/vendor/tavlo/hardware/zeld/CellTrajectoryData.h>
+#include <aidl/vendor/tavlo/hardware/zeld/ZdCellfenceSize.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
@@ -23,6 +28,13 @@ class ICellFenceCallback : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<ICellFenceCallback> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_onCellFenceChanged = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_onCellTrajectoryChanged = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_onCellfenceAdd = FIRST_CALL_TRANSACTION + 2;
+  static constexpr uint32_t TRANSACTION_onCellfenceOper = FIRST_CALL_TRANSACTION + 3;
+  static constexpr uint32_t TRANSACTION_onGetCellfenceSizeCb = FIRST_CALL_TRANSACTION + 4;
 
   ICellFenceCallback();
   virtual ~ICellFenceCallback();
@@ -38,6 +50,13 @@ class ICellFenceCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<ICellFenceCallback>& impl);
   static const std::shared_ptr<ICellFenceCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus onCellFenceChanged(
+      const std::vector<CellFenceStatus>& in_cellFenceStatus) = 0;
+  virtual ::ndk::ScopedAStatus onCellTrajectoryChanged(
+      const std::vector<CellTrajectoryData>& in_cellTrajectoryData) = 0;
+  virtual ::ndk::ScopedAStatus onCellfenceAdd(int32_t in_int1, int32_t in_int2) = 0;
+  virtual ::ndk::ScopedAStatus onCellfenceOper(int32_t in_int1, int32_t in_int2) = 0;
+  virtual ::ndk::ScopedAStatus onGetCellfenceSizeCb(const ZdCellfenceSize& in_zdCellfenceSize) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +64,13 @@ class ICellFenceCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class ICellFenceCallbackDefault : public ICellFenceCallback {
  public:
+  ::ndk::ScopedAStatus onCellFenceChanged(
+      const std::vector<CellFenceStatus>& in_cellFenceStatus) override;
+  ::ndk::ScopedAStatus onCellTrajectoryChanged(
+      const std::vector<CellTrajectoryData>& in_cellTrajectoryData) override;
+  ::ndk::ScopedAStatus onCellfenceAdd(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onCellfenceOper(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onGetCellfenceSizeCb(const ZdCellfenceSize& in_zdCellfenceSize) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +83,13 @@ class BpCellFenceCallback : public ::ndk::BpCInterface<ICellFenceCallback> {
   explicit BpCellFenceCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpCellFenceCallback();
 
+  ::ndk::ScopedAStatus onCellFenceChanged(
+      const std::vector<CellFenceStatus>& in_cellFenceStatus) override;
+  ::ndk::ScopedAStatus onCellTrajectoryChanged(
+      const std::vector<CellTrajectoryData>& in_cellTrajectoryData) override;
+  ::ndk::ScopedAStatus onCellfenceAdd(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onCellfenceOper(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onGetCellfenceSizeCb(const ZdCellfenceSize& in_zdCellfenceSize) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

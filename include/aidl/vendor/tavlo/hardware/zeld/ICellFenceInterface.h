@@ -9,13 +9,20 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/vendor/tavlo/hardware/zeld/CellFenceAddData.h>
+#include <aidl/vendor/tavlo/hardware/zeld/CellFenceDownData.h>
+#include <aidl/vendor/tavlo/hardware/zeld/CellFenceStatus.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
+
+class ICellFenceCallback;
 
 class ICellFenceInterface : public ::ndk::ICInterface {
  public:
@@ -23,6 +30,18 @@ class ICellFenceInterface : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<ICellFenceInterface> default_impl;
+
+  // Carried as its int32 value; the package names no enumerators, any value passes.
+  enum class CellFenceSwitchStatus : int32_t {};
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_addCellFence = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_cellTrajectorySwitch = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_getCellfenceSize = FIRST_CALL_TRANSACTION + 2;
+  static constexpr uint32_t TRANSACTION_injectGnssFenceResult = FIRST_CALL_TRANSACTION + 3;
+  static constexpr uint32_t TRANSACTION_operCellFence = FIRST_CALL_TRANSACTION + 4;
+  static constexpr uint32_t TRANSACTION_registerCellFenceCallback = FIRST_CALL_TRANSACTION + 5;
+  static constexpr uint32_t TRANSACTION_requestTrajectory = FIRST_CALL_TRANSACTION + 6;
 
   ICellFenceInterface();
   virtual ~ICellFenceInterface();
@@ -38,6 +57,18 @@ class ICellFenceInterface : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<ICellFenceInterface>& impl);
   static const std::shared_ptr<ICellFenceInterface>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus addCellFence(
+      int32_t in_int1, const std::vector<CellFenceAddData>& in_cellFenceAddData2) = 0;
+  virtual ::ndk::ScopedAStatus cellTrajectorySwitch(
+      ICellFenceInterface::CellFenceSwitchStatus in_cellFenceSwitchStatus, bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getCellfenceSize() = 0;
+  virtual ::ndk::ScopedAStatus injectGnssFenceResult(
+      const std::vector<CellFenceStatus>& in_cellFenceStatus, bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus operCellFence(int32_t in_int1,
+                                             const CellFenceDownData& in_cellFenceDownData2) = 0;
+  virtual ::ndk::ScopedAStatus registerCellFenceCallback(
+      const std::shared_ptr<ICellFenceCallback>& in_iCellFenceCallback) = 0;
+  virtual ::ndk::ScopedAStatus requestTrajectory(bool* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +76,19 @@ class ICellFenceInterface : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class ICellFenceInterfaceDefault : public ICellFenceInterface {
  public:
+  ::ndk::ScopedAStatus addCellFence(
+      int32_t in_int1, const std::vector<CellFenceAddData>& in_cellFenceAddData2) override;
+  ::ndk::ScopedAStatus cellTrajectorySwitch(
+      ICellFenceInterface::CellFenceSwitchStatus in_cellFenceSwitchStatus,
+      bool* _aidl_return) override;
+  ::ndk::ScopedAStatus getCellfenceSize() override;
+  ::ndk::ScopedAStatus injectGnssFenceResult(const std::vector<CellFenceStatus>& in_cellFenceStatus,
+                                             bool* _aidl_return) override;
+  ::ndk::ScopedAStatus operCellFence(int32_t in_int1,
+                                     const CellFenceDownData& in_cellFenceDownData2) override;
+  ::ndk::ScopedAStatus registerCellFenceCallback(
+      const std::shared_ptr<ICellFenceCallback>& in_iCellFenceCallback) override;
+  ::ndk::ScopedAStatus requestTrajectory(bool* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +101,19 @@ class BpCellFenceInterface : public ::ndk::BpCInterface<ICellFenceInterface> {
   explicit BpCellFenceInterface(const ::ndk::SpAIBinder& binder);
   virtual ~BpCellFenceInterface();
 
+  ::ndk::ScopedAStatus addCellFence(
+      int32_t in_int1, const std::vector<CellFenceAddData>& in_cellFenceAddData2) override;
+  ::ndk::ScopedAStatus cellTrajectorySwitch(
+      ICellFenceInterface::CellFenceSwitchStatus in_cellFenceSwitchStatus,
+      bool* _aidl_return) override;
+  ::ndk::ScopedAStatus getCellfenceSize() override;
+  ::ndk::ScopedAStatus injectGnssFenceResult(const std::vector<CellFenceStatus>& in_cellFenceStatus,
+                                             bool* _aidl_return) override;
+  ::ndk::ScopedAStatus operCellFence(int32_t in_int1,
+                                     const CellFenceDownData& in_cellFenceDownData2) override;
+  ::ndk::ScopedAStatus registerCellFenceCallback(
+      const std::shared_ptr<ICellFenceCallback>& in_iCellFenceCallback) override;
+  ::ndk::ScopedAStatus requestTrajectory(bool* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

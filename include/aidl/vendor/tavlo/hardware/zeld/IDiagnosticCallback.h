@@ -24,6 +24,9 @@ class IDiagnosticCallback : public ::ndk::ICInterface {
   static const std::string hash;
   static std::shared_ptr<IDiagnosticCallback> default_impl;
 
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_onDiagnosticDataReport = FIRST_CALL_TRANSACTION + 0;
+
   IDiagnosticCallback();
   virtual ~IDiagnosticCallback();
 
@@ -38,6 +41,7 @@ class IDiagnosticCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IDiagnosticCallback>& impl);
   static const std::shared_ptr<IDiagnosticCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus onDiagnosticDataReport(const std::string& in_string) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +49,7 @@ class IDiagnosticCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IDiagnosticCallbackDefault : public IDiagnosticCallback {
  public:
+  ::ndk::ScopedAStatus onDiagnosticDataReport(const std::string& in_string) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +62,7 @@ class BpDiagnosticCallback : public ::ndk::BpCInterface<IDiagnosticCallback> {
   explicit BpDiagnosticCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpDiagnosticCallback();
 
+  ::ndk::ScopedAStatus onDiagnosticDataReport(const std::string& in_string) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -9,6 +9,8 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/vendor/tavlo/hardware/zeld/DiagnosticRequest.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -17,12 +19,18 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+class IDiagnosticCallback;
+
 class IDiagnosticInterface : public ::ndk::ICInterface {
  public:
   static const char* descriptor;
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IDiagnosticInterface> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_registerDiagnosticCallback = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_sendDiagnosticCmd = FIRST_CALL_TRANSACTION + 1;
 
   IDiagnosticInterface();
   virtual ~IDiagnosticInterface();
@@ -38,6 +46,10 @@ class IDiagnosticInterface : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IDiagnosticInterface>& impl);
   static const std::shared_ptr<IDiagnosticInterface>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus registerDiagnosticCallback(
+      const std::shared_ptr<IDiagnosticCallback>& in_iDiagnosticCallback) = 0;
+  virtual ::ndk::ScopedAStatus sendDiagnosticCmd(const DiagnosticRequest& in_diagnosticRequest,
+                                                 bool* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +57,10 @@ class IDiagnosticInterface : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IDiagnosticInterfaceDefault : public IDiagnosticInterface {
  public:
+  ::ndk::ScopedAStatus registerDiagnosticCallback(
+      const std::shared_ptr<IDiagnosticCallback>& in_iDiagnosticCallback) override;
+  ::ndk::ScopedAStatus sendDiagnosticCmd(const DiagnosticRequest& in_diagnosticRequest,
+                                         bool* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +73,10 @@ class BpDiagnosticInterface : public ::ndk::BpCInterface<IDiagnosticInterface> {
   explicit BpDiagnosticInterface(const ::ndk::SpAIBinder& binder);
   virtual ~BpDiagnosticInterface();
 
+  ::ndk::ScopedAStatus registerDiagnosticCallback(
+      const std::shared_ptr<IDiagnosticCallback>& in_iDiagnosticCallback) override;
+  ::ndk::ScopedAStatus sendDiagnosticCmd(const DiagnosticRequest& in_diagnosticRequest,
+                                         bool* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -9,11 +9,14 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/android/hardware/gnss/GnssLocation.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
@@ -23,6 +26,9 @@ class IFlpLocationBatchingCallback : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IFlpLocationBatchingCallback> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_flpLocationBatchCb = FIRST_CALL_TRANSACTION + 0;
 
   IFlpLocationBatchingCallback();
   virtual ~IFlpLocationBatchingCallback();
@@ -38,6 +44,8 @@ class IFlpLocationBatchingCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IFlpLocationBatchingCallback>& impl);
   static const std::shared_ptr<IFlpLocationBatchingCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus flpLocationBatchCb(
+      const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +53,8 @@ class IFlpLocationBatchingCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IFlpLocationBatchingCallbackDefault : public IFlpLocationBatchingCallback {
  public:
+  ::ndk::ScopedAStatus flpLocationBatchCb(
+      const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +67,8 @@ class BpFlpLocationBatchingCallback : public ::ndk::BpCInterface<IFlpLocationBat
   explicit BpFlpLocationBatchingCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpFlpLocationBatchingCallback();
 
+  ::ndk::ScopedAStatus flpLocationBatchCb(
+      const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
@@ -23,6 +24,31 @@ class IGeofenceCallback : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IGeofenceCallback> default_impl;
+
+  // Record IGeofenceCallback.GeofenceResult: fields in wire order, in the record envelope.
+  class GeofenceResult {
+   public:
+    int32_t value1 = 0;
+    int32_t value2 = 0;
+
+    static const char* descriptor;
+
+    binder_status_t readFromParcel(const AParcel* parcel);
+    binder_status_t writeToParcel(AParcel* parcel) const;
+
+    bool operator==(const GeofenceResult& other) const;
+    bool operator<(const GeofenceResult& other) const;
+    bool operator!=(const GeofenceResult& other) const { return !(*this == other); }
+    bool operator>(const GeofenceResult& other) const { return other < *this; }
+    bool operator<=(const GeofenceResult& other) const { return !(other < *this); }
+    bool operator>=(const GeofenceResult& other) const { return !(*this < other); }
+    // "GeofenceResult{field: value, ...}"
+    std::string toString() const;
+  };
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_geofenceAddResultCb = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_geofenceRemoveResultCb = FIRST_CALL_TRANSACTION + 1;
 
   IGeofenceCallback();
   virtual ~IGeofenceCallback();
@@ -38,6 +64,10 @@ class IGeofenceCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IGeofenceCallback>& impl);
   static const std::shared_ptr<IGeofenceCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus geofenceAddResultCb(
+      const std::vector<IGeofenceCallback::GeofenceResult>& in_geofenceResult) = 0;
+  virtual ::ndk::ScopedAStatus geofenceRemoveResultCb(
+      const std::vector<IGeofenceCallback::GeofenceResult>& in_geofenceResult) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +75,10 @@ class IGeofenceCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IGeofenceCallbackDefault : public IGeofenceCallback {
  public:
+  ::ndk::ScopedAStatus geofenceAddResultCb(
+      const std::vector<IGeofenceCallback::GeofenceResult>& in_geofenceResult) override;
+  ::ndk::ScopedAStatus geofenceRemoveResultCb(
+      const std::vector<IGeofenceCallback::GeofenceResult>& in_geofenceResult) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +91,10 @@ class BpGeofenceCallback : public ::ndk::BpCInterface<IGeofenceCallback> {
   explicit BpGeofenceCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpGeofenceCallback();
 
+  ::ndk::ScopedAStatus geofenceAddResultCb(
+      const std::vector<IGeofenceCallback::GeofenceResult>& in_geofenceResult) override;
+  ::ndk::ScopedAStatus geofenceRemoveResultCb(
+      const std::vector<IGeofenceCallback::GeofenceResult>& in_geofenceResult) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -9,11 +9,14 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/android/hardware/gnss/GnssLocation.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
@@ -23,6 +26,39 @@ class IGnssBatchingInterface : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IGnssBatchingInterface> default_impl;
+
+  // Record IGnssBatchingInterface.FlpBatchOpts: fields in wire order, in the record envelope.
+  class FlpBatchOpts {
+   public:
+    double value1 = 0.0;
+    int8_t value2 = 0;
+    int8_t value3 = 0;
+    int64_t value4 = 0;
+    float value5 = 0.0f;
+    int32_t value6 = 0;
+
+    static const char* descriptor;
+
+    binder_status_t readFromParcel(const AParcel* parcel);
+    binder_status_t writeToParcel(AParcel* parcel) const;
+
+    bool operator==(const FlpBatchOpts& other) const;
+    bool operator<(const FlpBatchOpts& other) const;
+    bool operator!=(const FlpBatchOpts& other) const { return !(*this == other); }
+    bool operator>(const FlpBatchOpts& other) const { return other < *this; }
+    bool operator<=(const FlpBatchOpts& other) const { return !(other < *this); }
+    bool operator>=(const FlpBatchOpts& other) const { return !(*this < other); }
+    // "FlpBatchOpts{field: value, ...}"
+    std::string toString() const;
+  };
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_getBatchedLocation = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_injectLocation = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_sendGnssStatus = FIRST_CALL_TRANSACTION + 2;
+  static constexpr uint32_t TRANSACTION_startBatching = FIRST_CALL_TRANSACTION + 3;
+  static constexpr uint32_t TRANSACTION_stopBatching = FIRST_CALL_TRANSACTION + 4;
+  static constexpr uint32_t TRANSACTION_updateBatchingOptions = FIRST_CALL_TRANSACTION + 5;
 
   IGnssBatchingInterface();
   virtual ~IGnssBatchingInterface();
@@ -38,6 +74,17 @@ class IGnssBatchingInterface : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IGnssBatchingInterface>& impl);
   static const std::shared_ptr<IGnssBatchingInterface>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus getBatchedLocation(int32_t in_int) = 0;
+  virtual ::ndk::ScopedAStatus injectLocation(
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation, bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus sendGnssStatus(int32_t in_int) = 0;
+  virtual ::ndk::ScopedAStatus startBatching(
+      int32_t in_int1, const IGnssBatchingInterface::FlpBatchOpts& in_flpBatchOpts2,
+      bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus stopBatching(int32_t in_int, bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus updateBatchingOptions(
+      int32_t in_int1, const IGnssBatchingInterface::FlpBatchOpts& in_flpBatchOpts2,
+      bool* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +92,18 @@ class IGnssBatchingInterface : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IGnssBatchingInterfaceDefault : public IGnssBatchingInterface {
  public:
+  ::ndk::ScopedAStatus getBatchedLocation(int32_t in_int) override;
+  ::ndk::ScopedAStatus injectLocation(
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation,
+      bool* _aidl_return) override;
+  ::ndk::ScopedAStatus sendGnssStatus(int32_t in_int) override;
+  ::ndk::ScopedAStatus startBatching(int32_t in_int1,
+                                     const IGnssBatchingInterface::FlpBatchOpts& in_flpBatchOpts2,
+                                     bool* _aidl_return) override;
+  ::ndk::ScopedAStatus stopBatching(int32_t in_int, bool* _aidl_return) override;
+  ::ndk::ScopedAStatus updateBatchingOptions(
+      int32_t in_int1, const IGnssBatchingInterface::FlpBatchOpts& in_flpBatchOpts2,
+      bool* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +116,18 @@ class BpGnssBatchingInterface : public ::ndk::BpCInterface<IGnssBatchingInterfac
   explicit BpGnssBatchingInterface(const ::ndk::SpAIBinder& binder);
   virtual ~BpGnssBatchingInterface();
 
+  ::ndk::ScopedAStatus getBatchedLocation(int32_t in_int) override;
+  ::ndk::ScopedAStatus injectLocation(
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation,
+      bool* _aidl_return) override;
+  ::ndk::ScopedAStatus sendGnssStatus(int32_t in_int) override;
+  ::ndk::ScopedAStatus startBatching(int32_t in_int1,
+                                     const IGnssBatchingInterface::FlpBatchOpts& in_flpBatchOpts2,
+                                     bool* _aidl_return) override;
+  ::ndk::ScopedAStatus stopBatching(int32_t in_int, bool* _aidl_return) override;
+  ::ndk::ScopedAStatus updateBatchingOptions(
+      int32_t in_int1, const IGnssBatchingInterface::FlpBatchOpts& in_flpBatchOpts2,
+      bool* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

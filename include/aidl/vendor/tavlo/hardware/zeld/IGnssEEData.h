@@ -16,12 +16,18 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+class IGnssEEDataCallback;
+
 class IGnssEEData : public ::ndk::ICInterface {
  public:
   static const char* descriptor;
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IGnssEEData> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_injectEEData = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_setCallback = FIRST_CALL_TRANSACTION + 1;
 
   IGnssEEData();
   virtual ~IGnssEEData();
@@ -37,6 +43,9 @@ class IGnssEEData : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IGnssEEData>& impl);
   static const std::shared_ptr<IGnssEEData>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus injectEEData(const std::string& in_string, bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus setCallback(
+      const std::shared_ptr<IGnssEEDataCallback>& in_iGnssEEDataCallback, bool* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -44,6 +53,10 @@ class IGnssEEData : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IGnssEEDataDefault : public IGnssEEData {
  public:
+  ::ndk::ScopedAStatus injectEEData(const std::string& in_string, bool* _aidl_return) override;
+  ::ndk::ScopedAStatus setCallback(
+      const std::shared_ptr<IGnssEEDataCallback>& in_iGnssEEDataCallback,
+      bool* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -56,6 +69,10 @@ class BpGnssEEData : public ::ndk::BpCInterface<IGnssEEData> {
   explicit BpGnssEEData(const ::ndk::SpAIBinder& binder);
   virtual ~BpGnssEEData();
 
+  ::ndk::ScopedAStatus injectEEData(const std::string& in_string, bool* _aidl_return) override;
+  ::ndk::ScopedAStatus setCallback(
+      const std::shared_ptr<IGnssEEDataCallback>& in_iGnssEEDataCallback,
+      bool* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

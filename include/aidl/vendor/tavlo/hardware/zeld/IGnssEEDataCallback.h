@@ -1,6 +1,6 @@
-// The IGnssEEDataCallback interface of package vendor.tavlo.hardware.zeld, version 2: the interface
-// class, its proxy BpGnssEEDataCallback, its stub base BnGnssEEDataCallback and its default
-// implementation.
+// The IGnssEEDataCallback interface of package vendor.tavlo.hardware.zeld, version 2: the
+// interface class, its proxy BpGnssEEDataCallback, its stub base BnGnssEEDataCallback and its
+// default implementation.
 #pragma once
 
 #include <android/binder_auto_utils.h>
@@ -24,6 +24,9 @@ class IGnssEEDataCallback : public ::ndk::ICInterface {
   static const std::string hash;
   static std::shared_ptr<IGnssEEDataCallback> default_impl;
 
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_downloadRequestCb = FIRST_CALL_TRANSACTION + 0;
+
   IGnssEEDataCallback();
   virtual ~IGnssEEDataCallback();
 
@@ -38,6 +41,7 @@ class IGnssEEDataCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IGnssEEDataCallback>& impl);
   static const std::shared_ptr<IGnssEEDataCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus downloadRequestCb() = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +49,7 @@ class IGnssEEDataCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IGnssEEDataCallbackDefault : public IGnssEEDataCallback {
  public:
+  ::ndk::ScopedAStatus downloadRequestCb() override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +62,7 @@ class BpGnssEEDataCallback : public ::ndk::BpCInterface<IGnssEEDataCallback> {
   explicit BpGnssEEDataCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpGnssEEDataCallback();
 
+  ::ndk::ScopedAStatus downloadRequestCb() override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
@@ -23,6 +24,35 @@ class IInterferenceWeakCallback : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IInterferenceWeakCallback> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_reportInterferenceDectect = FIRST_CALL_TRANSACTION + 0;
+
+  // Record InterferenceDectectResult: fields in wire order, read and written in the record
+  // envelope (int32 size, then the fields).
+  class InterferenceDectectResult {
+   public:
+    int8_t value1 = 0;
+    int8_t value2 = 0;
+    int32_t value3 = 0;
+    int32_t value4 = 0;
+    int32_t value5 = 0;
+    int32_t value6 = 0;
+
+    static const char* descriptor;
+
+    binder_status_t readFromParcel(const AParcel* parcel);
+    binder_status_t writeToParcel(AParcel* parcel) const;
+
+    bool operator==(const InterferenceDectectResult& other) const;
+    bool operator<(const InterferenceDectectResult& other) const;
+    bool operator!=(const InterferenceDectectResult& other) const { return !(*this == other); }
+    bool operator>(const InterferenceDectectResult& other) const { return other < *this; }
+    bool operator<=(const InterferenceDectectResult& other) const { return !(other < *this); }
+    bool operator>=(const InterferenceDectectResult& other) const { return !(*this < other); }
+    // "InterferenceDectectResult{field: value, ...}"
+    std::string toString() const;
+  };
 
   IInterferenceWeakCallback();
   virtual ~IInterferenceWeakCallback();
@@ -38,6 +68,8 @@ class IInterferenceWeakCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IInterferenceWeakCallback>& impl);
   static const std::shared_ptr<IInterferenceWeakCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus reportInterferenceDectect(
+      const InterferenceDectectResult& in_interferenceDectectResult) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +77,8 @@ class IInterferenceWeakCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IInterferenceWeakCallbackDefault : public IInterferenceWeakCallback {
  public:
+  ::ndk::ScopedAStatus reportInterferenceDectect(
+      const InterferenceDectectResult& in_interferenceDectectResult) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +91,8 @@ class BpInterferenceWeakCallback : public ::ndk::BpCInterface<IInterferenceWeakC
   explicit BpInterferenceWeakCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpInterferenceWeakCallback();
 
+  ::ndk::ScopedAStatus reportInterferenceDectect(
+      const InterferenceDectectResult& in_interferenceDectectResult) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -17,12 +17,18 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+class IInterferenceWeakCallback;
+
 class IInterferenceWeakInterface : public ::ndk::ICInterface {
  public:
   static const char* descriptor;
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IInterferenceWeakInterface> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_registerInterferenceWeakCallback =
+      FIRST_CALL_TRANSACTION + 0;
 
   IInterferenceWeakInterface();
   virtual ~IInterferenceWeakInterface();
@@ -38,6 +44,8 @@ class IInterferenceWeakInterface : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IInterferenceWeakInterface>& impl);
   static const std::shared_ptr<IInterferenceWeakInterface>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus registerInterferenceWeakCallback(
+      const std::shared_ptr<IInterferenceWeakCallback>& in_iInterferenceWeakCallback) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +53,8 @@ class IInterferenceWeakInterface : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IInterferenceWeakInterfaceDefault : public IInterferenceWeakInterface {
  public:
+  ::ndk::ScopedAStatus registerInterferenceWeakCallback(
+      const std::shared_ptr<IInterferenceWeakCallback>& in_iInterferenceWeakCallback) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +67,8 @@ class BpInterferenceWeakInterface : public ::ndk::BpCInterface<IInterferenceWeak
   explicit BpInterferenceWeakInterface(const ::ndk::SpAIBinder& binder);
   virtual ~BpInterferenceWeakInterface();
 
+  ::ndk::ScopedAStatus registerInterferenceWeakCallback(
+      const std::shared_ptr<IInterferenceWeakCallback>& in_iInterferenceWeakCallback) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

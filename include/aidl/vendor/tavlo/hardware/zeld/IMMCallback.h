@@ -23,6 +23,10 @@ class IMMCallback : public ::ndk::ICInterface {
   static const std::string hash;
   static std::shared_ptr<IMMCallback> default_impl;
 
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_onMmDataRequest = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_onPDRMmDataRequest = FIRST_CALL_TRANSACTION + 1;
+
   IMMCallback();
   virtual ~IMMCallback();
 
@@ -37,6 +41,10 @@ class IMMCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IMMCallback>& impl);
   static const std::shared_ptr<IMMCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus onMmDataRequest(double in_double1, double in_double2,
+                                               int32_t in_int3) = 0;
+  virtual ::ndk::ScopedAStatus onPDRMmDataRequest(double in_double1, double in_double2,
+                                                  int32_t in_int3) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -44,6 +52,10 @@ class IMMCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IMMCallbackDefault : public IMMCallback {
  public:
+  ::ndk::ScopedAStatus onMmDataRequest(double in_double1, double in_double2,
+                                       int32_t in_int3) override;
+  ::ndk::ScopedAStatus onPDRMmDataRequest(double in_double1, double in_double2,
+                                          int32_t in_int3) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -56,6 +68,10 @@ class BpMMCallback : public ::ndk::BpCInterface<IMMCallback> {
   explicit BpMMCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpMMCallback();
 
+  ::ndk::ScopedAStatus onMmDataRequest(double in_double1, double in_double2,
+                                       int32_t in_int3) override;
+  ::ndk::ScopedAStatus onPDRMmDataRequest(double in_double1, double in_double2,
+                                          int32_t in_int3) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -13,8 +13,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
+
+class IMMCallback;
 
 class IMMInterface : public ::ndk::ICInterface {
  public:
@@ -22,6 +25,11 @@ class IMMInterface : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IMMInterface> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_registerMMCallback = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_sendMMData = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_sendPdrMMData = FIRST_CALL_TRANSACTION + 2;
 
   IMMInterface();
   virtual ~IMMInterface();
@@ -37,6 +45,10 @@ class IMMInterface : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IMMInterface>& impl);
   static const std::shared_ptr<IMMInterface>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus registerMMCallback(
+      const std::shared_ptr<IMMCallback>& in_iMMCallback) = 0;
+  virtual ::ndk::ScopedAStatus sendMMData(const std::vector<uint8_t>& in_byte) = 0;
+  virtual ::ndk::ScopedAStatus sendPdrMMData(const std::vector<uint8_t>& in_byte) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -44,6 +56,10 @@ class IMMInterface : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IMMInterfaceDefault : public IMMInterface {
  public:
+  ::ndk::ScopedAStatus registerMMCallback(
+      const std::shared_ptr<IMMCallback>& in_iMMCallback) override;
+  ::ndk::ScopedAStatus sendMMData(const std::vector<uint8_t>& in_byte) override;
+  ::ndk::ScopedAStatus sendPdrMMData(const std::vector<uint8_t>& in_byte) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -56,6 +72,10 @@ class BpMMInterface : public ::ndk::BpCInterface<IMMInterface> {
   explicit BpMMInterface(const ::ndk::SpAIBinder& binder);
   virtual ~BpMMInterface();
 
+  ::ndk::ScopedAStatus registerMMCallback(
+      const std::shared_ptr<IMMCallback>& in_iMMCallback) override;
+  ::ndk::ScopedAStatus sendMMData(const std::vector<uint8_t>& in_byte) override;
+  ::ndk::ScopedAStatus sendPdrMMData(const std::vector<uint8_t>& in_byte) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -9,6 +9,9 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/vendor/tavlo/hardware/zeld/RequestCellDb.h>
+#include <aidl/vendor/tavlo/hardware/zeld/RequestWifiDb.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -24,6 +27,10 @@ class IOfflineDbCallback : public ::ndk::ICInterface {
   static const std::string hash;
   static std::shared_ptr<IOfflineDbCallback> default_impl;
 
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_onRequestCellDb = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_onRequestWifiDb = FIRST_CALL_TRANSACTION + 1;
+
   IOfflineDbCallback();
   virtual ~IOfflineDbCallback();
 
@@ -38,6 +45,8 @@ class IOfflineDbCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IOfflineDbCallback>& impl);
   static const std::shared_ptr<IOfflineDbCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus onRequestCellDb(const RequestCellDb& in_requestCellDb) = 0;
+  virtual ::ndk::ScopedAStatus onRequestWifiDb(const RequestWifiDb& in_requestWifiDb) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +54,8 @@ class IOfflineDbCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IOfflineDbCallbackDefault : public IOfflineDbCallback {
  public:
+  ::ndk::ScopedAStatus onRequestCellDb(const RequestCellDb& in_requestCellDb) override;
+  ::ndk::ScopedAStatus onRequestWifiDb(const RequestWifiDb& in_requestWifiDb) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +68,8 @@ class BpOfflineDbCallback : public ::ndk::BpCInterface<IOfflineDbCallback> {
   explicit BpOfflineDbCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpOfflineDbCallback();
 
+  ::ndk::ScopedAStatus onRequestCellDb(const RequestCellDb& in_requestCellDb) override;
+  ::ndk::ScopedAStatus onRequestWifiDb(const RequestWifiDb& in_requestWifiDb) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -9,6 +9,8 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/vendor/tavlo/hardware/zeld/OfflineDb.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -17,12 +19,19 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+class IOfflineDbCallback;
+
 class IOfflineDbInterface : public ::ndk::ICInterface {
  public:
   static const char* descriptor;
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IOfflineDbInterface> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_sendOfflineDb = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_setOfflineDbCallback = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_sendOfflineDbErrorCode = FIRST_CALL_TRANSACTION + 2;
 
   IOfflineDbInterface();
   virtual ~IOfflineDbInterface();
@@ -38,6 +47,11 @@ class IOfflineDbInterface : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IOfflineDbInterface>& impl);
   static const std::shared_ptr<IOfflineDbInterface>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus sendOfflineDb(const OfflineDb& in_offlineDb,
+                                             int32_t* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus setOfflineDbCallback(
+      const std::shared_ptr<IOfflineDbCallback>& in_iOfflineDbCallback) = 0;
+  virtual ::ndk::ScopedAStatus sendOfflineDbErrorCode(int32_t in_int1, int32_t in_int2) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +59,10 @@ class IOfflineDbInterface : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IOfflineDbInterfaceDefault : public IOfflineDbInterface {
  public:
+  ::ndk::ScopedAStatus sendOfflineDb(const OfflineDb& in_offlineDb, int32_t* _aidl_return) override;
+  ::ndk::ScopedAStatus setOfflineDbCallback(
+      const std::shared_ptr<IOfflineDbCallback>& in_iOfflineDbCallback) override;
+  ::ndk::ScopedAStatus sendOfflineDbErrorCode(int32_t in_int1, int32_t in_int2) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +75,10 @@ class BpOfflineDbInterface : public ::ndk::BpCInterface<IOfflineDbInterface> {
   explicit BpOfflineDbInterface(const ::ndk::SpAIBinder& binder);
   virtual ~BpOfflineDbInterface();
 
+  ::ndk::ScopedAStatus sendOfflineDb(const OfflineDb& in_offlineDb, int32_t* _aidl_return) override;
+  ::ndk::ScopedAStatus setOfflineDbCallback(
+      const std::shared_ptr<IOfflineDbCallback>& in_iOfflineDbCallback) override;
+  ::ndk::ScopedAStatus sendOfflineDbErrorCode(int32_t in_int1, int32_t in_int2) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

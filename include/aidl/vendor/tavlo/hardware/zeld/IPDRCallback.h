@@ -8,11 +8,14 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/vendor/tavlo/hardware/zeld/FlpPdrData.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
@@ -22,6 +25,9 @@ class IPDRCallback : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IPDRCallback> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_onPDRDataRequest = FIRST_CALL_TRANSACTION + 0;
 
   IPDRCallback();
   virtual ~IPDRCallback();
@@ -37,6 +43,7 @@ class IPDRCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IPDRCallback>& impl);
   static const std::shared_ptr<IPDRCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus onPDRDataRequest(const std::vector<FlpPdrData>& in_flpPdrData) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -44,6 +51,7 @@ class IPDRCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IPDRCallbackDefault : public IPDRCallback {
  public:
+  ::ndk::ScopedAStatus onPDRDataRequest(const std::vector<FlpPdrData>& in_flpPdrData) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -56,6 +64,7 @@ class BpPDRCallback : public ::ndk::BpCInterface<IPDRCallback> {
   explicit BpPDRCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpPDRCallback();
 
+  ::ndk::ScopedAStatus onPDRDataRequest(const std::vector<FlpPdrData>& in_flpPdrData) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -16,12 +16,19 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+class IPDRCallback;
+
 class IPDRInterface : public ::ndk::ICInterface {
  public:
   static const char* descriptor;
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IPDRInterface> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_disableFlpPdr = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_enableFlpPdr = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_registerPDRCallback = FIRST_CALL_TRANSACTION + 2;
 
   IPDRInterface();
   virtual ~IPDRInterface();
@@ -37,6 +44,11 @@ class IPDRInterface : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IPDRInterface>& impl);
   static const std::shared_ptr<IPDRInterface>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus disableFlpPdr(bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus enableFlpPdr(int32_t in_int1, int32_t in_int2,
+                                            bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus registerPDRCallback(
+      const std::shared_ptr<IPDRCallback>& in_iPDRCallback) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -44,6 +56,10 @@ class IPDRInterface : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IPDRInterfaceDefault : public IPDRInterface {
  public:
+  ::ndk::ScopedAStatus disableFlpPdr(bool* _aidl_return) override;
+  ::ndk::ScopedAStatus enableFlpPdr(int32_t in_int1, int32_t in_int2, bool* _aidl_return) override;
+  ::ndk::ScopedAStatus registerPDRCallback(
+      const std::shared_ptr<IPDRCallback>& in_iPDRCallback) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -56,6 +72,10 @@ class BpPDRInterface : public ::ndk::BpCInterface<IPDRInterface> {
   explicit BpPDRInterface(const ::ndk::SpAIBinder& binder);
   virtual ~BpPDRInterface();
 
+  ::ndk::ScopedAStatus disableFlpPdr(bool* _aidl_return) override;
+  ::ndk::ScopedAStatus enableFlpPdr(int32_t in_int1, int32_t in_int2, bool* _aidl_return) override;
+  ::ndk::ScopedAStatus registerPDRCallback(
+      const std::shared_ptr<IPDRCallback>& in_iPDRCallback) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

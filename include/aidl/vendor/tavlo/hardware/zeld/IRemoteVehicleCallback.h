@@ -24,6 +24,9 @@ class IRemoteVehicleCallback : public ::ndk::ICInterface {
   static const std::string hash;
   static std::shared_ptr<IRemoteVehicleCallback> default_impl;
 
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_sendMsgToVehCallback = FIRST_CALL_TRANSACTION + 0;
+
   IRemoteVehicleCallback();
   virtual ~IRemoteVehicleCallback();
 
@@ -38,6 +41,7 @@ class IRemoteVehicleCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IRemoteVehicleCallback>& impl);
   static const std::shared_ptr<IRemoteVehicleCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus sendMsgToVehCallback(const std::string& in_string) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +49,7 @@ class IRemoteVehicleCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IRemoteVehicleCallbackDefault : public IRemoteVehicleCallback {
  public:
+  ::ndk::ScopedAStatus sendMsgToVehCallback(const std::string& in_string) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +62,7 @@ class BpRemoteVehicleCallback : public ::ndk::BpCInterface<IRemoteVehicleCallbac
   explicit BpRemoteVehicleCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpRemoteVehicleCallback();
 
+  ::ndk::ScopedAStatus sendMsgToVehCallback(const std::string& in_string) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

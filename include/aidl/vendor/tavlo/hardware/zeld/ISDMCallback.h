@@ -23,6 +23,10 @@ class ISDMCallback : public ::ndk::ICInterface {
   static const std::string hash;
   static std::shared_ptr<ISDMCallback> default_impl;
 
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_onAckSdmDataResponse = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_onSdmDataRequest = FIRST_CALL_TRANSACTION + 1;
+
   ISDMCallback();
   virtual ~ISDMCallback();
 
@@ -37,6 +41,8 @@ class ISDMCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<ISDMCallback>& impl);
   static const std::shared_ptr<ISDMCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus onAckSdmDataResponse(int64_t in_long1, int32_t in_int2) = 0;
+  virtual ::ndk::ScopedAStatus onSdmDataRequest(int64_t in_long1, int32_t in_int2) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -44,6 +50,8 @@ class ISDMCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class ISDMCallbackDefault : public ISDMCallback {
  public:
+  ::ndk::ScopedAStatus onAckSdmDataResponse(int64_t in_long1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onSdmDataRequest(int64_t in_long1, int32_t in_int2) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -56,6 +64,8 @@ class BpSDMCallback : public ::ndk::BpCInterface<ISDMCallback> {
   explicit BpSDMCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpSDMCallback();
 
+  ::ndk::ScopedAStatus onAckSdmDataResponse(int64_t in_long1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onSdmDataRequest(int64_t in_long1, int32_t in_int2) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

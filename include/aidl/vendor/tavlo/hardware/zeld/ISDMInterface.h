@@ -13,8 +13,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
+
+class ISDMCallback;
 
 class ISDMInterface : public ::ndk::ICInterface {
  public:
@@ -22,6 +25,10 @@ class ISDMInterface : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<ISDMInterface> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_registerSDMCallback = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_sendSdmData = FIRST_CALL_TRANSACTION + 1;
 
   ISDMInterface();
   virtual ~ISDMInterface();
@@ -37,6 +44,11 @@ class ISDMInterface : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<ISDMInterface>& impl);
   static const std::shared_ptr<ISDMInterface>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus registerSDMCallback(
+      const std::shared_ptr<ISDMCallback>& in_iSDMCallback) = 0;
+  virtual ::ndk::ScopedAStatus sendSdmData(int64_t in_long1, const std::vector<uint8_t>& in_byte2,
+                                           int32_t in_int3, int32_t in_int4,
+                                           int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -44,6 +56,11 @@ class ISDMInterface : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class ISDMInterfaceDefault : public ISDMInterface {
  public:
+  ::ndk::ScopedAStatus registerSDMCallback(
+      const std::shared_ptr<ISDMCallback>& in_iSDMCallback) override;
+  ::ndk::ScopedAStatus sendSdmData(int64_t in_long1, const std::vector<uint8_t>& in_byte2,
+                                   int32_t in_int3, int32_t in_int4,
+                                   int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -56,6 +73,11 @@ class BpSDMInterface : public ::ndk::BpCInterface<ISDMInterface> {
   explicit BpSDMInterface(const ::ndk::SpAIBinder& binder);
   virtual ~BpSDMInterface();
 
+  ::ndk::ScopedAStatus registerSDMCallback(
+      const std::shared_ptr<ISDMCallback>& in_iSDMCallback) override;
+  ::ndk::ScopedAStatus sendSdmData(int64_t in_long1, const std::vector<uint8_t>& in_byte2,
+                                   int32_t in_int3, int32_t in_int4,
+                                   int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -9,11 +9,16 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/android/hardware/gnss/GnssLocation.h>
+#include <aidl/vendor/tavlo/hardware/zeld/WifiSimilarity.h>
+#include <aidl/vendor/tavlo/hardware/zeld/ZdWififenceSize.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
@@ -23,6 +28,16 @@ class IWififenceCallback : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IWififenceCallback> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_onGetWififenceSizeCb = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_onWififenceAddCb = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_onWififencePauseCb = FIRST_CALL_TRANSACTION + 2;
+  static constexpr uint32_t TRANSACTION_onWififenceRemoveCb = FIRST_CALL_TRANSACTION + 3;
+  static constexpr uint32_t TRANSACTION_onWififenceResumeCb = FIRST_CALL_TRANSACTION + 4;
+  static constexpr uint32_t TRANSACTION_onWififenceStatusCb = FIRST_CALL_TRANSACTION + 5;
+  static constexpr uint32_t TRANSACTION_onWififenceTransitionCb = FIRST_CALL_TRANSACTION + 6;
+  static constexpr uint32_t TRANSACTION_onWifiFenceSimilarityRpt = FIRST_CALL_TRANSACTION + 7;
 
   IWififenceCallback();
   virtual ~IWififenceCallback();
@@ -38,6 +53,18 @@ class IWififenceCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IWififenceCallback>& impl);
   static const std::shared_ptr<IWififenceCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus onGetWififenceSizeCb(const ZdWififenceSize& in_zdWififenceSize) = 0;
+  virtual ::ndk::ScopedAStatus onWififenceAddCb(int32_t in_int1, int32_t in_int2) = 0;
+  virtual ::ndk::ScopedAStatus onWififencePauseCb(int32_t in_int1, int32_t in_int2) = 0;
+  virtual ::ndk::ScopedAStatus onWififenceRemoveCb(int32_t in_int1, int32_t in_int2) = 0;
+  virtual ::ndk::ScopedAStatus onWififenceResumeCb(int32_t in_int1, int32_t in_int2) = 0;
+  virtual ::ndk::ScopedAStatus onWififenceStatusCb(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) = 0;
+  virtual ::ndk::ScopedAStatus onWififenceTransitionCb(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2,
+      int32_t in_int3, int64_t in_long4) = 0;
+  virtual ::ndk::ScopedAStatus onWifiFenceSimilarityRpt(
+      const std::vector<WifiSimilarity>& in_wifiSimilarity) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +72,19 @@ class IWififenceCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IWififenceCallbackDefault : public IWififenceCallback {
  public:
+  ::ndk::ScopedAStatus onGetWififenceSizeCb(const ZdWififenceSize& in_zdWififenceSize) override;
+  ::ndk::ScopedAStatus onWififenceAddCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onWififencePauseCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onWififenceRemoveCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onWififenceResumeCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onWififenceStatusCb(
+      int32_t in_int1,
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) override;
+  ::ndk::ScopedAStatus onWififenceTransitionCb(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2,
+      int32_t in_int3, int64_t in_long4) override;
+  ::ndk::ScopedAStatus onWifiFenceSimilarityRpt(
+      const std::vector<WifiSimilarity>& in_wifiSimilarity) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +97,19 @@ class BpWififenceCallback : public ::ndk::BpCInterface<IWififenceCallback> {
   explicit BpWififenceCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpWififenceCallback();
 
+  ::ndk::ScopedAStatus onGetWififenceSizeCb(const ZdWififenceSize& in_zdWififenceSize) override;
+  ::ndk::ScopedAStatus onWififenceAddCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onWififencePauseCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onWififenceRemoveCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onWififenceResumeCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus onWififenceStatusCb(
+      int32_t in_int1,
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) override;
+  ::ndk::ScopedAStatus onWififenceTransitionCb(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2,
+      int32_t in_int3, int64_t in_long4) override;
+  ::ndk::ScopedAStatus onWifiFenceSimilarityRpt(
+      const std::vector<WifiSimilarity>& in_wifiSimilarity) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -9,11 +9,16 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/android/hardware/gnss/GnssLocation.h>
+#include <aidl/vendor/tavlo/hardware/zeld/GpsConfig.h>
+#include <aidl/vendor/tavlo/hardware/zeld/ZdGeofenceSize.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
@@ -23,6 +28,39 @@ class IZeldGeofenceCallback : public ::ndk::ICInterface {
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IZeldGeofenceCallback> default_impl;
+
+  // Record IZeldGeofenceCallback.GeofenceResult: fields in wire order, in the record envelope.
+  class GeofenceResult {
+   public:
+    int32_t value1 = 0;
+    int32_t value2 = 0;
+
+    static const char* descriptor;
+
+    binder_status_t readFromParcel(const AParcel* parcel);
+    binder_status_t writeToParcel(AParcel* parcel) const;
+
+    bool operator==(const GeofenceResult& other) const;
+    bool operator<(const GeofenceResult& other) const;
+    bool operator!=(const GeofenceResult& other) const { return !(*this == other); }
+    bool operator>(const GeofenceResult& other) const { return other < *this; }
+    bool operator<=(const GeofenceResult& other) const { return !(other < *this); }
+    bool operator>=(const GeofenceResult& other) const { return !(*this < other); }
+    // "GeofenceResult{field: value, ...}"
+    std::string toString() const;
+  };
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_geofenceAddResultCb = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_geofenceRemoveResultCb = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_gnssGeofencePauseCb = FIRST_CALL_TRANSACTION + 2;
+  static constexpr uint32_t TRANSACTION_gnssGeofenceResumeCb = FIRST_CALL_TRANSACTION + 3;
+  static constexpr uint32_t TRANSACTION_gnssGeofenceStatusCb = FIRST_CALL_TRANSACTION + 4;
+  static constexpr uint32_t TRANSACTION_gnssGeofenceTransitionCb = FIRST_CALL_TRANSACTION + 5;
+  static constexpr uint32_t TRANSACTION_onGetCurrentLocationCb = FIRST_CALL_TRANSACTION + 6;
+  static constexpr uint32_t TRANSACTION_onGetGeofenceSizeCb = FIRST_CALL_TRANSACTION + 7;
+  static constexpr uint32_t TRANSACTION_onGpsIntervalChangeCb = FIRST_CALL_TRANSACTION + 8;
+  static constexpr uint32_t TRANSACTION_setGeofenceChrDataCallback = FIRST_CALL_TRANSACTION + 9;
 
   IZeldGeofenceCallback();
   virtual ~IZeldGeofenceCallback();
@@ -38,6 +76,24 @@ class IZeldGeofenceCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IZeldGeofenceCallback>& impl);
   static const std::shared_ptr<IZeldGeofenceCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus geofenceAddResultCb(
+      const std::vector<IZeldGeofenceCallback::GeofenceResult>& in_geofenceResult) = 0;
+  virtual ::ndk::ScopedAStatus geofenceRemoveResultCb(
+      const std::vector<IZeldGeofenceCallback::GeofenceResult>& in_geofenceResult) = 0;
+  virtual ::ndk::ScopedAStatus gnssGeofencePauseCb(int32_t in_int1, int32_t in_int2) = 0;
+  virtual ::ndk::ScopedAStatus gnssGeofenceResumeCb(int32_t in_int1, int32_t in_int2) = 0;
+  virtual ::ndk::ScopedAStatus gnssGeofenceStatusCb(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) = 0;
+  virtual ::ndk::ScopedAStatus gnssGeofenceTransitionCb(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2,
+      int32_t in_int3, int64_t in_long4) = 0;
+  virtual ::ndk::ScopedAStatus onGetCurrentLocationCb(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2,
+      int64_t in_long3, int64_t in_long4) = 0;
+  virtual ::ndk::ScopedAStatus onGetGeofenceSizeCb(const ZdGeofenceSize& in_zdGeofenceSize) = 0;
+  virtual ::ndk::ScopedAStatus onGpsIntervalChangeCb(const GpsConfig& in_gpsConfig) = 0;
+  virtual ::ndk::ScopedAStatus setGeofenceChrDataCallback(int32_t in_int1, int32_t in_int2,
+                                                          const std::string& in_string3) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +101,25 @@ class IZeldGeofenceCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IZeldGeofenceCallbackDefault : public IZeldGeofenceCallback {
  public:
+  ::ndk::ScopedAStatus geofenceAddResultCb(
+      const std::vector<IZeldGeofenceCallback::GeofenceResult>& in_geofenceResult) override;
+  ::ndk::ScopedAStatus geofenceRemoveResultCb(
+      const std::vector<IZeldGeofenceCallback::GeofenceResult>& in_geofenceResult) override;
+  ::ndk::ScopedAStatus gnssGeofencePauseCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus gnssGeofenceResumeCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus gnssGeofenceStatusCb(
+      int32_t in_int1,
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) override;
+  ::ndk::ScopedAStatus gnssGeofenceTransitionCb(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2,
+      int32_t in_int3, int64_t in_long4) override;
+  ::ndk::ScopedAStatus onGetCurrentLocationCb(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2,
+      int64_t in_long3, int64_t in_long4) override;
+  ::ndk::ScopedAStatus onGetGeofenceSizeCb(const ZdGeofenceSize& in_zdGeofenceSize) override;
+  ::ndk::ScopedAStatus onGpsIntervalChangeCb(const GpsConfig& in_gpsConfig) override;
+  ::ndk::ScopedAStatus setGeofenceChrDataCallback(int32_t in_int1, int32_t in_int2,
+                                                  const std::string& in_string3) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +132,25 @@ class BpZeldGeofenceCallback : public ::ndk::BpCInterface<IZeldGeofenceCallback>
   explicit BpZeldGeofenceCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpZeldGeofenceCallback();
 
+  ::ndk::ScopedAStatus geofenceAddResultCb(
+      const std::vector<IZeldGeofenceCallback::GeofenceResult>& in_geofenceResult) override;
+  ::ndk::ScopedAStatus geofenceRemoveResultCb(
+      const std::vector<IZeldGeofenceCallback::GeofenceResult>& in_geofenceResult) override;
+  ::ndk::ScopedAStatus gnssGeofencePauseCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus gnssGeofenceResumeCb(int32_t in_int1, int32_t in_int2) override;
+  ::ndk::ScopedAStatus gnssGeofenceStatusCb(
+      int32_t in_int1,
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) override;
+  ::ndk::ScopedAStatus gnssGeofenceTransitionCb(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2,
+      int32_t in_int3, int64_t in_long4) override;
+  ::ndk::ScopedAStatus onGetCurrentLocationCb(
+      int32_t in_int1, const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2,
+      int64_t in_long3, int64_t in_long4) override;
+  ::ndk::ScopedAStatus onGetGeofenceSizeCb(const ZdGeofenceSize& in_zdGeofenceSize) override;
+  ::ndk::ScopedAStatus onGpsIntervalChangeCb(const GpsConfig& in_gpsConfig) override;
+  ::ndk::ScopedAStatus setGeofenceChrDataCallback(int32_t in_int1, int32_t in_int2,
+                                                  const std::string& in_string3) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -9,6 +9,8 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/android/hardware/gnss/GnssLocation.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,9 @@ class IZeldGnssCallback : public ::ndk::ICInterface {
   static const std::string hash;
   static std::shared_ptr<IZeldGnssCallback> default_impl;
 
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_reportZeldLocation = FIRST_CALL_TRANSACTION + 0;
+
   IZeldGnssCallback();
   virtual ~IZeldGnssCallback();
 
@@ -38,6 +43,8 @@ class IZeldGnssCallback : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IZeldGnssCallback>& impl);
   static const std::shared_ptr<IZeldGnssCallback>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus reportZeldLocation(
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +52,8 @@ class IZeldGnssCallback : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IZeldGnssCallbackDefault : public IZeldGnssCallback {
  public:
+  ::ndk::ScopedAStatus reportZeldLocation(
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +66,8 @@ class BpZeldGnssCallback : public ::ndk::BpCInterface<IZeldGnssCallback> {
   explicit BpZeldGnssCallback(const ::ndk::SpAIBinder& binder);
   virtual ~BpZeldGnssCallback();
 
+  ::ndk::ScopedAStatus reportZeldLocation(
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

@@ -9,6 +9,8 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <aidl/android/hardware/gnss/GnssLocation.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -17,12 +19,20 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+class IZeldGnssCallback;
+
 class IZeldGnssInterface : public ::ndk::ICInterface {
  public:
   static const char* descriptor;
   static constexpr int32_t version = 2;
   static const std::string hash;
   static std::shared_ptr<IZeldGnssInterface> default_impl;
+
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_onGnssLocationCb = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_onGnssNmeaGprmcCb = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_onGnssSvStatus = FIRST_CALL_TRANSACTION + 2;
+  static constexpr uint32_t TRANSACTION_registerZeldGnssCallback = FIRST_CALL_TRANSACTION + 3;
 
   IZeldGnssInterface();
   virtual ~IZeldGnssInterface();
@@ -38,6 +48,12 @@ class IZeldGnssInterface : public ::ndk::ICInterface {
   static bool setDefaultImpl(const std::shared_ptr<IZeldGnssInterface>& impl);
   static const std::shared_ptr<IZeldGnssInterface>& getDefaultImpl();
 
+  virtual ::ndk::ScopedAStatus onGnssLocationCb(
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation) = 0;
+  virtual ::ndk::ScopedAStatus onGnssNmeaGprmcCb(bool in_boolean1, int64_t in_long2) = 0;
+  virtual ::ndk::ScopedAStatus onGnssSvStatus(int32_t in_int) = 0;
+  virtual ::ndk::ScopedAStatus registerZeldGnssCallback(
+      const std::shared_ptr<IZeldGnssCallback>& in_iZeldGnssCallback) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
   virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
 };
@@ -45,6 +61,12 @@ class IZeldGnssInterface : public ::ndk::ICInterface {
 // Answers STATUS_UNKNOWN_TRANSACTION for every method; subclass it to give older peers a fallback.
 class IZeldGnssInterfaceDefault : public IZeldGnssInterface {
  public:
+  ::ndk::ScopedAStatus onGnssLocationCb(
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation) override;
+  ::ndk::ScopedAStatus onGnssNmeaGprmcCb(bool in_boolean1, int64_t in_long2) override;
+  ::ndk::ScopedAStatus onGnssSvStatus(int32_t in_int) override;
+  ::ndk::ScopedAStatus registerZeldGnssCallback(
+      const std::shared_ptr<IZeldGnssCallback>& in_iZeldGnssCallback) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
   ::ndk::SpAIBinder asBinder() override;
@@ -57,6 +79,12 @@ class BpZeldGnssInterface : public ::ndk::BpCInterface<IZeldGnssInterface> {
   explicit BpZeldGnssInterface(const ::ndk::SpAIBinder& binder);
   virtual ~BpZeldGnssInterface();
 
+  ::ndk::ScopedAStatus onGnssLocationCb(
+      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation) override;
+  ::ndk::ScopedAStatus onGnssNmeaGprmcCb(bool in_boolean1, int64_t in_long2) override;
+  ::ndk::ScopedAStatus onGnssSvStatus(int32_t in_int) override;
+  ::ndk::ScopedAStatus registerZeldGnssCallback(
+      const std::shared_ptr<IZeldGnssCallback>& in_iZeldGnssCallback) override;
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 

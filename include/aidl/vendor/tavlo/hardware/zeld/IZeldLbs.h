@@ -47,6 +47,45 @@ class IZeldLbs : public ::ndk::ICInterface {
   static const std::string hash;
   static std::shared_ptr<IZeldLbs> default_impl;
 
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_cleanUpCorvane = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_getCellBatchingInterface = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_getCellFenceInterface = FIRST_CALL_TRANSACTION + 2;
+  static constexpr uint32_t TRANSACTION_getDiagnosticInterface = FIRST_CALL_TRANSACTION + 3;
+  static constexpr uint32_t TRANSACTION_getExtensionEEData = FIRST_CALL_TRANSACTION + 4;
+  static constexpr uint32_t TRANSACTION_getFlpLocationBatchingInterface =
+      FIRST_CALL_TRANSACTION + 5;
+  static constexpr uint32_t TRANSACTION_getZeldGeofenceInterface = FIRST_CALL_TRANSACTION + 6;
+  static constexpr uint32_t TRANSACTION_getZeldGnssInterface = FIRST_CALL_TRANSACTION + 7;
+  static constexpr uint32_t TRANSACTION_getGeofenceInterface = FIRST_CALL_TRANSACTION + 8;
+  static constexpr uint32_t TRANSACTION_getGnssBatchingInterface = FIRST_CALL_TRANSACTION + 9;
+  static constexpr uint32_t TRANSACTION_getInterferenceWeakInterface = FIRST_CALL_TRANSACTION + 10;
+  static constexpr uint32_t TRANSACTION_getMMInterface = FIRST_CALL_TRANSACTION + 11;
+  static constexpr uint32_t TRANSACTION_getOfflineDbInterface = FIRST_CALL_TRANSACTION + 12;
+  static constexpr uint32_t TRANSACTION_getPDRInterface = FIRST_CALL_TRANSACTION + 13;
+  static constexpr uint32_t TRANSACTION_getRemoteVehicleInterface = FIRST_CALL_TRANSACTION + 14;
+  static constexpr uint32_t TRANSACTION_getSDMInterface = FIRST_CALL_TRANSACTION + 15;
+  static constexpr uint32_t TRANSACTION_getWififenceInterface = FIRST_CALL_TRANSACTION + 16;
+  static constexpr uint32_t TRANSACTION_injectLocation = FIRST_CALL_TRANSACTION + 17;
+  static constexpr uint32_t TRANSACTION_registerLbsServiceCallback = FIRST_CALL_TRANSACTION + 18;
+  static constexpr uint32_t TRANSACTION_sendBatteryState = FIRST_CALL_TRANSACTION + 19;
+  static constexpr uint32_t TRANSACTION_sendCityCode = FIRST_CALL_TRANSACTION + 20;
+  static constexpr uint32_t TRANSACTION_sendHDGnssMode = FIRST_CALL_TRANSACTION + 21;
+  static constexpr uint32_t TRANSACTION_sendHereWifiLocation = FIRST_CALL_TRANSACTION + 22;
+  static constexpr uint32_t TRANSACTION_sendVetraDynamicConfig = FIRST_CALL_TRANSACTION + 23;
+  static constexpr uint32_t TRANSACTION_sendVetraExtraInfo = FIRST_CALL_TRANSACTION + 24;
+  static constexpr uint32_t TRANSACTION_sendKtNLPLocation = FIRST_CALL_TRANSACTION + 25;
+  static constexpr uint32_t TRANSACTION_sendKtNLPStatus = FIRST_CALL_TRANSACTION + 26;
+  static constexpr uint32_t TRANSACTION_sendLocationSourceStatus = FIRST_CALL_TRANSACTION + 27;
+  static constexpr uint32_t TRANSACTION_sendMapMatchingResult = FIRST_CALL_TRANSACTION + 28;
+  static constexpr uint32_t TRANSACTION_sendMapNavigatingState = FIRST_CALL_TRANSACTION + 29;
+  static constexpr uint32_t TRANSACTION_sendMccCode = FIRST_CALL_TRANSACTION + 30;
+  static constexpr uint32_t TRANSACTION_sendNetworkRoamingState = FIRST_CALL_TRANSACTION + 31;
+  static constexpr uint32_t TRANSACTION_sendQuickTtffLocation = FIRST_CALL_TRANSACTION + 32;
+  static constexpr uint32_t TRANSACTION_sendScreenState = FIRST_CALL_TRANSACTION + 33;
+  static constexpr uint32_t TRANSACTION_sendWlanApLocationInfo = FIRST_CALL_TRANSACTION + 34;
+  static constexpr uint32_t TRANSACTION_getSupportAblity = FIRST_CALL_TRANSACTION + 35;
+
   IZeldLbs();
   virtual ~IZeldLbs();
 

@@ -29,6 +29,16 @@ class IZeldLbsCallback : public ::ndk::ICInterface {
   static const std::string hash;
   static std::shared_ptr<IZeldLbsCallback> default_impl;
 
+  // Transaction codes, in declaration order.
+  static constexpr uint32_t TRANSACTION_arStatusCallback = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_gpsStateCallback = FIRST_CALL_TRANSACTION + 1;
+  static constexpr uint32_t TRANSACTION_onRequestNLPLocation = FIRST_CALL_TRANSACTION + 2;
+  static constexpr uint32_t TRANSACTION_onSendExcept2Lbs = FIRST_CALL_TRANSACTION + 3;
+  static constexpr uint32_t TRANSACTION_quickTtffCommandCallback = FIRST_CALL_TRANSACTION + 4;
+  static constexpr uint32_t TRANSACTION_setChrDataCallback = FIRST_CALL_TRANSACTION + 5;
+  static constexpr uint32_t TRANSACTION_wifiCommandCallback = FIRST_CALL_TRANSACTION + 6;
+  static constexpr uint32_t TRANSACTION_wlanScanCommandCallback = FIRST_CALL_TRANSACTION + 7;
+
   IZeldLbsCallback();
   virtual ~IZeldLbsCallback();
 

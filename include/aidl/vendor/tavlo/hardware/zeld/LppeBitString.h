@@ -21,7 +21,11 @@ class LppeBitString {
   binder_status_t writeToParcel(AParcel* parcel) const;
 
   bool operator==(const LppeBitString& other) const;
-  bool operator!=(const LppeBitString& other) const;
+  bool operator<(const LppeBitString& other) const;
+  bool operator!=(const LppeBitString& other) const { return !(*this == other); }
+  bool operator>(const LppeBitString& other) const { return other < *this; }
+  bool operator<=(const LppeBitString& other) const { return !(other < *this); }
+  bool operator>=(const LppeBitString& other) const { return !(*this < other); }
   // "LppeBitString{field: value, ...}"
   std::string toString() const;
 };

@@ -33,7 +33,11 @@ class NlpLocation {
   binder_status_t writeToParcel(AParcel* parcel) const;
 
   bool operator==(const NlpLocation& other) const;
-  bool operator!=(const NlpLocation& other) const;
+  bool operator<(const NlpLocation& other) const;
+  bool operator!=(const NlpLocation& other) const { return !(*this == other); }
+  bool operator>(const NlpLocation& other) const { return other < *this; }
+  bool operator<=(const NlpLocation& other) const { return !(other < *this); }
+  bool operator>=(const NlpLocation& other) const { return !(*this < other); }
   // "NlpLocation{field: value, ...}"
   std::string toString() const;
 };

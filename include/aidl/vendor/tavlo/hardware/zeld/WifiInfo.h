@@ -22,7 +22,11 @@ class WifiInfo {
   binder_status_t writeToParcel(AParcel* parcel) const;
 
   bool operator==(const WifiInfo& other) const;
-  bool operator!=(const WifiInfo& other) const;
+  bool operator<(const WifiInfo& other) const;
+  bool operator!=(const WifiInfo& other) const { return !(*this == other); }
+  bool operator>(const WifiInfo& other) const { return other < *this; }
+  bool operator<=(const WifiInfo& other) const { return !(other < *this); }
+  bool operator>=(const WifiInfo& other) const { return !(*this < other); }
   // "WifiInfo{field: value, ...}"
   std::string toString() const;
 };

@@ -31,7 +31,11 @@ class WlanApLocationInfo {
   binder_status_t writeToParcel(AParcel* parcel) const;
 
   bool operator==(const WlanApLocationInfo& other) const;
-  bool operator!=(const WlanApLocationInfo& other) const;
+  bool operator<(const WlanApLocationInfo& other) const;
+  bool operator!=(const WlanApLocationInfo& other) const { return !(*this == other); }
+  bool operator>(const WlanApLocationInfo& other) const { return other < *this; }
+  bool operator<=(const WlanApLocationInfo& other) const { return !(other < *this); }
+  bool operator>=(const WlanApLocationInfo& other) const { return !(*this < other); }
   // "WlanApLocationInfo{field: value, ...}"
   std::string toString() const;
 };

@@ -24,7 +24,11 @@ class WlanApRequestLocInfo {
   binder_status_t writeToParcel(AParcel* parcel) const;
 
   bool operator==(const WlanApRequestLocInfo& other) const;
-  bool operator!=(const WlanApRequestLocInfo& other) const;
+  bool operator<(const WlanApRequestLocInfo& other) const;
+  bool operator!=(const WlanApRequestLocInfo& other) const { return !(*this == other); }
+  bool operator>(const WlanApRequestLocInfo& other) const { return other < *this; }
+  bool operator<=(const WlanApRequestLocInfo& other) const { return !(other < *this); }
+  bool operator>=(const WlanApRequestLocInfo& other) const { return !(*this < other); }
   // "WlanApRequestLocInfo{field: value, ...}"
   std::string toString() const;
 };

@@ -24,7 +24,11 @@ class WlanScanInfo {
   binder_status_t writeToParcel(AParcel* parcel) const;
 
   bool operator==(const WlanScanInfo& other) const;
-  bool operator!=(const WlanScanInfo& other) const;
+  bool operator<(const WlanScanInfo& other) const;
+  bool operator!=(const WlanScanInfo& other) const { return !(*this == other); }
+  bool operator>(const WlanScanInfo& other) const { return other < *this; }
+  bool operator<=(const WlanScanInfo& other) const { return !(other < *this); }
+  bool operator>=(const WlanScanInfo& other) const { return !(*this < other); }
   // "WlanScanInfo{field: value, ...}"
   std::string toString() const;
 };

@@ -1,0 +1,39 @@
+// Record RequestWifiDb of package vendor.tavlo.hardware.zeld: fields in wire order, read and
+// written in the record envelope (int32 size, then the fields).
+#pragma once
+
+#include <android/binder_parcel.h>
+#include <android/binder_status.h>
+
+#include <aidl/vendor/tavlo/hardware/zeld/WifiScanResult.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace aidl::vendor::tavlo::hardware::zeld {
+
+class RequestWifiDb {
+ public:
+  int32_t value1 = 0;
+  int32_t value2 = 0;
+  int32_t value3 = 0;
+  int32_t value4 = 0;
+  std::vector<WifiScanResult> wifiScanResults;
+
+  static const char* descriptor;
+
+  binder_status_t readFromParcel(const AParcel* parcel);
+  binder_status_t writeToParcel(AParcel* parcel) const;
+
+  bool operator==(const RequestWifiDb& other) const;
+  bool operator<(const RequestWifiDb& other) const;
+  bool operator!=(const RequestWifiDb& other) const { return !(*this == other); }
+  bool operator>(const RequestWifiDb& other) const { return other < *this; }
+  bool operator<=(const RequestWifiDb& other) const { return !(other < *this); }
+  bool operator>=(const RequestWifiDb& other) const { return !(*this < other); }
+  // "RequestWifiDb{field: value, ...}"
+  std::string toString() const;
+};
+
+}  // namespace aidl::vendor::tavlo::hardware::zeld

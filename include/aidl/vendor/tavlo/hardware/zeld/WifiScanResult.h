@@ -1,0 +1,37 @@
+// Record WifiScanResult of package vendor.tavlo.hardware.zeld: fields in wire order, read and
+// written in the record envelope (int32 size, then the fields).
+#pragma once
+
+#include <android/binder_parcel.h>
+#include <android/binder_status.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace aidl::vendor::tavlo::hardware::zeld {
+
+class WifiScanResult {
+ public:
+  int32_t value1 = 0;
+  int32_t value2 = 0;
+  int32_t value3 = 0;
+  int32_t value4 = 0;
+  std::vector<uint8_t> value5;
+
+  static const char* descriptor;
+
+  binder_status_t readFromParcel(const AParcel* parcel);
+  binder_status_t writeToParcel(AParcel* parcel) const;
+
+  bool operator==(const WifiScanResult& other) const;
+  bool operator<(const WifiScanResult& other) const;
+  bool operator!=(const WifiScanResult& other) const { return !(*this == other); }
+  bool operator>(const WifiScanResult& other) const { return other < *this; }
+  bool operator<=(const WifiScanResult& other) const { return !(other < *this); }
+  bool operator>=(const WifiScanResult& other) const { return !(*this < other); }
+  // "WifiScanResult{field: value, ...}"
+  std::string toString() const;
+};
+
+}  // namespace aidl::vendor::tavlo::hardware::zeld

@@ -1,0 +1,56 @@
+// Wire trace: with BINDER_HOST_TRACE=/abs/file set, every transaction and reply that this process
+// sends to or receives from another process is appended to that file, one line per record.
+//
+//   T1 <time> <pid> <tid> <peer> <dir> <what> <call> <descriptor> <code> <flags> <status> <bytes>
+//
+//   time        CLOCK_REALTIME in nanoseconds
+//   pid, tid    this process and thread; peer: the other process (from the socket)
+//   dir         "out" sent by this process, "in" received
+//   what        "call" (a transaction) or "reply"
+//   call        per-process number of the call; a reply carries its call's number
+//   descriptor  the target's interface descriptor, percent-encoded ('-' when unknown)
+//   code flags  decimal; status: decimal binder_status_t of the reply (0 on a call)
+//   bytes       the parcel data in lower-case hex ('-' when empty); binder objects appear as
+//               their slots, as in the parcel
+//
+// Each record is one write(2) on a descriptor opened with O_APPEND, so processes sharing the file
+// interleave whole lines. The platform records raw bytes only; decoding is a tool's business.
+// Tracing off costs one branch on a value read once. A relative path, a symlink or anything but a
+// regular file is refused (nothing is traced).
+#pragma once
+
+#include <sys/types.h>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace binder_host {
+
+enum class TraceDirection { kOut, kIn };
+enum class TraceWhat { kCall, kReply };
+
+struct TraceRecord {
+  TraceDirection direction;
+  TraceWhat what;
+  uint64_t call;  // from traceCallNumber()
+  pid_t peer;
+  const std::string& descriptor;
+  uint32_t code;
+  uint32_t flags;
+  int32_t status;
+  const uint8_t* data;
+  size_t size;
+};
+
+// The trace file's descriptor, or -1 when tracing is off; settled on first use.
+int traceFd();
+
+inline bool tracing() { return traceFd() >= 0; }
+
+// A fresh call number for this process.
+uint64_t traceCallNumber();
+
+// Appends one record; errors are ignored (a trace never changes what a call does).
+void trace(const TraceRecord& record);
+
+}  // namespace binder_host

@@ -1,0 +1,186 @@
+// Method tables: one entry per method of an interface, in transaction-code order.
+//
+//   constexpr auto kMethods = std::make_tuple(
+//       ZELD_METHOD(cleanUpCorvane, kOneway),
+//       ZELD_METHOD(getCellBatchingInterface, kTwoWay), ...);
+//
+// The entry's type carries the member pointer, so argument and result types are read off the
+// method's signature: every parameter is an argument, except a trailing pointer, which is the
+// result. The proxy, the stub dispatch and the tools' catalog all work from the same table.
+#pragma once
+
+#include <android/binder_auto_utils.h>
+#include <android/binder_ibinder.h>
+#include <android/binder_stability.h>
+
+#include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace aidl::vendor::tavlo::hardware::zeld::bindings {
+
+enum class CallKind { kTwoWay, kOneway };
+inline constexpr CallKind kTwoWay = CallKind::kTwoWay;
+inline constexpr CallKind kOneway = CallKind::kOneway;
+
+// The flag words on the wire: vendor-private, plus oneway where it applies.
+constexpr binder_flags_t flagsFor(CallKind kind) {
+  constexpr binder_flags_t kVendor = FLAG_PRIVATE_VENDOR;
+  return kind == kOneway ? (kVendor | static_cast<binder_flags_t>(FLAG_ONEWAY)) : kVendor;
+}
+
+// Codes of the two meta methods every interface answers.
+inline constexpr transaction_code_t kGetInterfaceVersionCode = LAST_CALL_TRANSACTION;
+inline constexpr transaction_code_t kGetInterfaceHashCode = LAST_CALL_TRANSACTION - 1;
+
+// ---------------------------------------------------------------------------------------------
+// Signatures.
+
+template <typename M>
+struct MemberTraits;
+template <typename I, typename... P>
+struct MemberTraits<ndk::ScopedAStatus (I::*)(P...)> {
+  using Interface = I;
+  using Params = std::tuple<P...>;
+};
+
+template <typename Params, typename Indices>
+struct DecayedPrefix;
+template <typename Params, size_t... I>
+struct DecayedPrefix<Params, std::index_sequence<I...>> {
+  using type = std::tuple<std::decay_t<std::tuple_element_t<I, Params>>...>;
+};
+
+template <typename Params, size_t N = std::tuple_size_v<Params>>
+struct ResultOf {
+  using Last = std::tuple_element_t<N - 1, Params>;
+  static constexpr bool kHasResult = std::is_pointer_v<Last>;
+  using type = std::conditional_t<kHasResult, std::remove_pointer_t<Last>, void>;
+};
+template <typename Params>
+struct ResultOf<Params, 0> {
+  static constexpr bool kHasResult = false;
+  using type = void;
+};
+
+template <auto Member>
+struct Signature {
+  using Interface = typename MemberTraits<decltype(Member)>::Interface;
+  using Params = typename MemberTraits<decltype(Member)>::Params;
+  static constexpr bool kHasResult = ResultOf<Params>::kHasResult;
+  static constexpr size_t kArgCount = std::tuple_size_v<Params> - (kHasResult ? 1 : 0);
+  // The arguments as plain values, each starting at its default.
+  using Args = typename DecayedPrefix<Params, std::make_index_sequence<kArgCount>>::type;
+  using Result = typename ResultOf<Params>::type;
+};
+
+// The first N items of a tuple, as references: a call's arguments without its result pointer.
+template <size_t N, typename Tuple, size_t... I>
+auto leadingItems(const Tuple& items, std::index_sequence<I...>) {
+  return std::forward_as_tuple(std::get<I>(items)...);
+}
+template <size_t N, typename Tuple>
+auto leading(const Tuple& items) {
+  return leadingItems<N>(items, std::make_index_sequence<N>{});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entries.
+
+template <auto Member>
+struct Method {
+  static constexpr auto kMember = Member;
+  transaction_code_t code;
+  const char* name;
+  CallKind kind;
+};
+
+template <auto Member>
+constexpr Method<Member> method(transaction_code_t code, const char* name, CallKind kind) {
+  return Method<Member>{code, name, kind};
+}
+
+// Names a method once: `ZELD_METHOD(sendMccCode, kOneway)` where `Self` is the interface; the
+// code is the interface header's `TRANSACTION_sendMccCode`. A oneway call has no reply to carry
+// a result, so an entry that marks a method with a result oneway stops the build here, by name.
+#define ZELD_METHOD(name, kind)                                                                   \
+  [] {                                                                                            \
+    static_assert(                                                                                \
+        kind == ::aidl::vendor::tavlo::hardware::zeld::bindings::kTwoWay ||                       \
+            !::aidl::vendor::tavlo::hardware::zeld::bindings::Signature<&Self::name>::kHasResult, \
+        "method " #name                                                                           \
+        " has a result, and a oneway call has no reply to carry it: "                             \
+        "mark it kTwoWay in the method table");                                                   \
+    return ::aidl::vendor::tavlo::hardware::zeld::bindings::method<&Self::name>(                  \
+        Self::TRANSACTION_##name, #name, kind);                                                   \
+  }()
+
+// ---------------------------------------------------------------------------------------------
+// Checks on a whole table, each reported as one static_assert whose condition names the method.
+
+// Whether `Member` has an entry in the table of type `Table`.
+template <auto Member, typename Table>
+struct InTable;
+template <auto Member, typename... M>
+struct InTable<Member, std::tuple<M...>>
+    : std::bool_constant<(std::is_same_v<M, Method<Member>> || ...)> {};
+template <auto Member, typename Table>
+inline constexpr bool methodIsInItsTable = InTable<Member, std::decay_t<Table>>::value;
+
+// Codes must run 1..n in table order, as the interface declares its methods: the index of the
+// first entry whose code is not its position, or the table's size when every code is.
+template <typename... M>
+constexpr size_t firstCodeOutOfOrder(const std::tuple<M...>& table) {
+  size_t index = 0;
+  bool inOrder = true;
+  std::apply(
+      [&](const auto&... m) {
+        ((inOrder = inOrder && m.code == FIRST_CALL_TRANSACTION + index, index += inOrder), ...);
+      },
+      table);
+  return index;
+}
+
+// The entry of the first code out of order, or `CodesInOrder`; its name is what a failed check
+// shows.
+struct CodesInOrder {};
+template <const auto& Table, size_t Index = firstCodeOutOfOrder(Table),
+          bool kPastEnd = (Index == std::tuple_size_v<std::decay_t<decltype(Table)>>)>
+struct FirstOutOfOrder {
+  using type = std::tuple_element_t<Index, std::decay_t<decltype(Table)>>;
+};
+template <const auto& Table, size_t Index>
+struct FirstOutOfOrder<Table, Index, true> {
+  using type = CodesInOrder;
+};
+template <typename Entry>
+inline constexpr bool codeFollowsTheOneBefore = std::is_same_v<Entry, CodesInOrder>;
+
+// Stops the build when `Entry`, the result of FirstOutOfOrder, names a method; a template, so
+// that the compiler shows which.
+template <typename Entry>
+constexpr bool checkCodeOrder() {
+  static_assert(codeFollowsTheOneBefore<Entry>,
+                "method codes must run 1..n in table order: list the methods in the order of "
+                "their TRANSACTION_ codes, and leave none out before this one");
+  return true;
+}
+
+// The table entry of `Member`.
+template <auto Member, typename Table>
+constexpr const Method<Member>& entryOf(const Table& table) {
+  return std::get<Method<Member>>(table);
+}
+
+// Calls `visit(entry)` for the entry with `code`; false when no entry has it.
+template <typename Table, typename Visit>
+bool visitEntry(const Table& table, transaction_code_t code, Visit&& visit) {
+  bool found = false;
+  std::apply(
+      [&](const auto&... m) { (void)((m.code == code ? (visit(m), found = true) : false) || ...); },
+      table);
+  return found;
+}
+
+}  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

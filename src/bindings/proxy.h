@@ -1,0 +1,121 @@
+// Proxy side of a call: one binder transaction per method call.
+//
+//   request  interface token (written by the platform), then the arguments in order
+//   reply    status header; then, when it is ok and the method has one, the result
+//
+// Oneway calls read no reply: they return ok once the platform accepted the transaction.
+// A transaction answered STATUS_UNKNOWN_TRANSACTION goes to the interface's default
+// implementation when one is installed. The caller's result is written only by the final read.
+#pragma once
+
+#include "bindings/codec.h"
+#include "bindings/method.h"
+
+#include <android/binder_auto_utils.h>
+#include <android/binder_ibinder.h>
+#include <android/binder_parcel.h>
+#include <android/binder_status.h>
+
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace aidl::vendor::tavlo::hardware::zeld::bindings {
+
+inline ndk::ScopedAStatus statusOf(binder_status_t code) {
+  return ndk::ScopedAStatus::fromStatus(code);
+}
+
+// How a call ended, for the meta methods that must not cache a delegated answer.
+enum class Answered { kByPeer, kByDefault, kNot };
+
+// Sends `Member` with `params` (its arguments, then its result pointer if it has one) on `binder`.
+template <auto Member, typename... Params>
+ndk::ScopedAStatus transact(const ndk::SpAIBinder& binder, transaction_code_t code, CallKind kind,
+                            Answered* answered, const Params&... params) {
+  using Sig = Signature<Member>;
+  using Interface = typename Sig::Interface;
+  const auto values = std::forward_as_tuple(params...);
+  *answered = Answered::kNot;
+
+  ndk::ScopedAParcel request;
+  binder_status_t status = AIBinder_prepareTransaction(binder.get(), request.getR());
+  if (status != STATUS_OK) return statusOf(status);
+  status = untilFailure(leading<Sig::kArgCount>(values),
+                        [&](const auto& argument) { return writeValue(request.get(), argument); });
+  if (status != STATUS_OK) return statusOf(status);
+
+  ndk::ScopedAParcel reply;
+  status = AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), flagsFor(kind));
+  if (status == STATUS_UNKNOWN_TRANSACTION) {
+    if (const auto& fallback = Interface::getDefaultImpl(); fallback) {
+      *answered = Answered::kByDefault;
+      return (fallback.get()->*Member)(params...);
+    }
+  }
+  if (status != STATUS_OK) return statusOf(status);
+  if (kind == kOneway) return ndk::ScopedAStatus::ok();
+
+  ndk::ScopedAStatus remote;
+  status = AParcel_readStatusHeader(reply.get(), remote.getR());
+  if (status != STATUS_OK) return statusOf(status);
+  if (!remote.isOk()) return remote;
+  if constexpr (Sig::kHasResult) {
+    status = readValue(reply.get(), std::get<Sig::kArgCount>(values));
+    if (status != STATUS_OK) return statusOf(status);
+  }
+  *answered = Answered::kByPeer;
+  return remote;
+}
+
+// The proxy half of interface `Bp`'s bindings; `Table` is the interface's method table.
+template <typename Bp, const auto& Table>
+struct Proxy {
+  // A proxy method whose entry is missing stops the build here, once, with its name in the
+  // condition; the call then compiles to nothing so that no second error follows.
+  template <auto Member, typename... Params>
+  static ndk::ScopedAStatus call(Bp& proxy, const Params&... params) {
+    static_assert(methodIsInItsTable<Member, decltype(Table)>,
+                  "this method has no entry in its interface's method table: add "
+                  "ZELD_METHOD(<method>, kTwoWay or kOneway) at the place of its code");
+    if constexpr (methodIsInItsTable<Member, decltype(Table)>) {
+      constexpr const auto& entry = entryOf<Member>(Table);
+      Answered answered;
+      return transact<Member>(proxy.asBinder(), entry.code, entry.kind, &answered, params...);
+    } else {
+      return statusOf(STATUS_UNKNOWN_TRANSACTION);
+    }
+  }
+
+  // Asks the peer once; a value of -1 or a delegated answer leaves the cache unset.
+  template <typename Interface>
+  static ndk::ScopedAStatus interfaceVersion(Bp& proxy, int32_t* result) {
+    if (const int32_t cached = proxy.cachedVersion.load(); cached != -1) {
+      *result = cached;
+      return ndk::ScopedAStatus::ok();
+    }
+    Answered answered;
+    ndk::ScopedAStatus status = transact<&Interface::getInterfaceVersion>(
+        proxy.asBinder(), kGetInterfaceVersionCode, kTwoWay, &answered, result);
+    if (answered == Answered::kByPeer) proxy.cachedVersion.store(*result);
+    return status;
+  }
+
+  // Runs whole under the proxy's hash mutex, so concurrent queries ask the peer once.
+  template <typename Interface>
+  static ndk::ScopedAStatus interfaceHash(Bp& proxy, std::string* result) {
+    std::lock_guard<std::mutex> lock(proxy.cachedHashMutex);
+    if (proxy.cachedHash != "-1") {
+      *result = proxy.cachedHash;
+      return ndk::ScopedAStatus::ok();
+    }
+    Answered answered;
+    ndk::ScopedAStatus status = transact<&Interface::getInterfaceHash>(
+        proxy.asBinder(), kGetInterfaceHashCode, kTwoWay, &answered, result);
+    if (answered == Answered::kByPeer) proxy.cachedHash = *result;
+    return status;
+  }
+};
+
+}  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

@@ -1,0 +1,114 @@
+// A two-method interface and a small record for the compile-failure tests: each test source
+// states the probe's method table or a record's field list with one mistake, and the build must
+// stop at that mistake with one static_assert. well_formed.cpp states them correctly.
+#pragma once
+
+#include <android/binder_auto_utils.h>
+#include <android/binder_ibinder.h>
+#include <android/binder_interface_utils.h>
+#include <android/binder_parcel.h>
+#include <android/binder_status.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "bindings/interface.h"
+#include "bindings/record.h"
+
+namespace aidl::vendor::tavlo::hardware::zeld {
+
+class IProbe : public ::ndk::ICInterface {
+ public:
+  static const char* descriptor;
+  static constexpr int32_t version = 2;
+  static const std::string hash;
+  static std::shared_ptr<IProbe> default_impl;
+
+  static constexpr uint32_t TRANSACTION_ping = FIRST_CALL_TRANSACTION + 0;
+  static constexpr uint32_t TRANSACTION_notify = FIRST_CALL_TRANSACTION + 1;
+
+  IProbe();
+  virtual ~IProbe();
+
+  static std::shared_ptr<IProbe> fromBinder(const ::ndk::SpAIBinder& binder);
+  static binder_status_t writeToParcel(AParcel* parcel, const std::shared_ptr<IProbe>& instance);
+  static binder_status_t readFromParcel(const AParcel* parcel, std::shared_ptr<IProbe>* instance);
+  static bool setDefaultImpl(const std::shared_ptr<IProbe>& impl);
+  static const std::shared_ptr<IProbe>& getDefaultImpl();
+
+  virtual ::ndk::ScopedAStatus ping(int32_t in_value, bool* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus notify(const std::string& in_text) = 0;
+  virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;
+  virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;
+};
+
+class IProbeDefault : public IProbe {
+ public:
+  ::ndk::ScopedAStatus ping(int32_t in_value, bool* _aidl_return) override;
+  ::ndk::ScopedAStatus notify(const std::string& in_text) override;
+  ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
+  ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
+  ::ndk::SpAIBinder asBinder() override;
+  bool isRemote() override;
+};
+
+class BpProbe : public ::ndk::BpCInterface<IProbe> {
+ public:
+  explicit BpProbe(const ::ndk::SpAIBinder& binder);
+  virtual ~BpProbe();
+
+  ::ndk::ScopedAStatus ping(int32_t in_value, bool* _aidl_return) override;
+  ::ndk::ScopedAStatus notify(const std::string& in_text) override;
+  ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
+  ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
+
+  std::atomic<int32_t> cachedVersion{-1};
+  std::string cachedHash = "-1";
+  std::mutex cachedHashMutex;
+};
+
+class BnProbe : public ::ndk::BnCInterface<IProbe> {
+ public:
+  BnProbe();
+  virtual ~BnProbe();
+
+  ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) final;
+  ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) final;
+
+ protected:
+  ::ndk::SpAIBinder createBinder() override;
+};
+
+// value3 has no wire form (the package has no unsigned types); only the failing source lists it.
+struct ProbeRecord {
+  int32_t value1 = 0;
+  std::string value2;
+  uint32_t value3 = 0;
+  static const char* descriptor;
+  binder_status_t readFromParcel(const AParcel* parcel);
+  binder_status_t writeToParcel(AParcel* parcel) const;
+  bool operator==(const ProbeRecord& other) const;
+  bool operator<(const ProbeRecord& other) const;
+  std::string toString() const;
+};
+
+}  // namespace aidl::vendor::tavlo::hardware::zeld
+
+// The members of the probe, from the table `kMethods` that the including source states.
+#define PROBE_MEMBERS                                                        \
+  ZELD_INTERFACE_MEMBERS(IProbe, BpProbe, BnProbe, IProbeDefault, kMethods)  \
+  ::ndk::ScopedAStatus BpProbe::ping(int32_t in_value, bool* _aidl_return) { \
+    return Proxy::call<&Self::ping>(*this, in_value, _aidl_return);          \
+  }                                                                          \
+  ::ndk::ScopedAStatus BpProbe::notify(const std::string& in_text) {         \
+    return Proxy::call<&Self::notify>(*this, in_text);                       \
+  }                                                                          \
+  ::ndk::ScopedAStatus IProbeDefault::ping(int32_t, bool*) {                 \
+    return bindings::unknownTransaction();                                   \
+  }                                                                          \
+  ::ndk::ScopedAStatus IProbeDefault::notify(const std::string&) {           \
+    return bindings::unknownTransaction();                                   \
+  }

@@ -1,0 +1,282 @@
+// zeldd as its clients see it: a fresh daemon per test in a private socket directory, this test
+// as one client and zeldd_test_client children as others.
+#include "child_process.h"
+
+#include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingCallback.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceCallback.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
+#include <android/binder_manager.h>
+#include <android/binder_process.h>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+namespace zeld = ::aidl::vendor::tavlo::hardware::zeld;
+using ::aidl::android::hardware::gnss::GnssLocation;
+using transport_test::ChildProcess;
+using transport_test::ScopedSocketDirectory;
+using namespace std::chrono_literals;
+
+const std::string kRootInstance = std::string(zeld::IZeldLbs::descriptor) + "/default";
+
+// Waits up to 5 s for `ready` under `mutex`.
+template <typename Ready>
+bool waitFor(std::mutex& mutex, std::condition_variable& changed, Ready ready) {
+  std::unique_lock<std::mutex> lock(mutex);
+  return changed.wait_for(lock, 5s, ready);
+}
+
+class GeofenceEvents : public zeld::BnZeldGeofenceCallback {
+ public:
+  using Result = zeld::IZeldGeofenceCallback::GeofenceResult;
+
+  ndk::ScopedAStatus geofenceAddResultCb(const std::vector<Result>& results) override {
+    return keep([&] {
+      for (const Result& result : results) added.push_back(result.value1);
+    });
+  }
+  ndk::ScopedAStatus gnssGeofenceTransitionCb(int32_t id, const GnssLocation&, int32_t kind,
+                                              int64_t) override {
+    return keep([&] { transitions.emplace_back(id, kind); });
+  }
+  ndk::ScopedAStatus gnssGeofencePauseCb(int32_t id, int32_t outcome) override {
+    return keep([&] { paused.emplace_back(id, outcome); });
+  }
+  ndk::ScopedAStatus geofenceRemoveResultCb(const std::vector<Result>&) override { return ok(); }
+  ndk::ScopedAStatus gnssGeofenceResumeCb(int32_t, int32_t) override { return ok(); }
+  ndk::ScopedAStatus gnssGeofenceStatusCb(int32_t, const GnssLocation&) override { return ok(); }
+  ndk::ScopedAStatus onGetCurrentLocationCb(int32_t, const GnssLocation&, int64_t,
+                                            int64_t) override {
+    return ok();
+  }
+  ndk::ScopedAStatus onGetGeofenceSizeCb(const zeld::ZdGeofenceSize&) override { return ok(); }
+  ndk::ScopedAStatus onGpsIntervalChangeCb(const zeld::GpsConfig&) override { return ok(); }
+  ndk::ScopedAStatus setGeofenceChrDataCallback(int32_t, int32_t, const std::string&) override {
+    return ok();
+  }
+
+  template <typename Ready>
+  bool waitUntil(Ready ready) {
+    return waitFor(mutex, changed, ready);
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<int32_t> added;
+  std::vector<std::pair<int32_t, int32_t>> transitions;
+  std::vector<std::pair<int32_t, int32_t>> paused;
+
+ private:
+  static ndk::ScopedAStatus ok() { return ndk::ScopedAStatus::ok(); }
+  template <typename Change>
+  ndk::ScopedAStatus keep(Change change) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      change();
+    }
+    changed.notify_all();
+    return ok();
+  }
+};
+
+GnssLocation at(double latitude, double longitude) {
+  GnssLocation location;
+  location.gnssLocationFlags = GnssLocation::HAS_LAT_LONG;
+  location.latitudeDegrees = latitude;
+  location.longitudeDegrees = longitude;
+  return location;
+}
+
+zeld::IZeldGeofenceInterface::GeofenceRequest circle(int32_t id, double latitude, double longitude,
+                                                     double radius) {
+  zeld::IZeldGeofenceInterface::GeofenceRequest request;
+  request.value1 = id;
+  request.point.value1 = latitude;
+  request.point.value2 = longitude;
+  request.value3 = radius;
+  return request;
+}
+
+class ZelddTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Reports zeldd makes outside this client's calls arrive on the pool.
+    ABinderProcess_setThreadPoolMaxThreadCount(2);
+    ABinderProcess_startThreadPool();
+  }
+
+  void SetUp() override {
+    zeldd_.emplace(command());
+    ndk::SpAIBinder binder;
+    for (int i = 0; i < 1000 && binder.get() == nullptr; ++i) {
+      binder = ndk::SpAIBinder(AServiceManager_checkService(kRootInstance.c_str()));
+      if (binder.get() == nullptr) std::this_thread::sleep_for(20ms);
+    }
+    root = zeld::IZeldLbs::fromBinder(binder);
+    ASSERT_NE(root, nullptr) << "zeldd did not publish " << kRootInstance;
+    ASSERT_TRUE(root->getZeldGeofenceInterface(&fences).isOk());
+    ASSERT_NE(fences, nullptr);
+  }
+
+  // zeldd's stderr goes to the test's; a verbose zeldd's would fill the unread pipe.
+  virtual std::vector<std::string> command() const { return {ZELDD}; }
+  bool zelddAlive() const { return waitpid(zeldd_->pid(), nullptr, WNOHANG) == 0; }
+
+  ScopedSocketDirectory directory_;
+  std::optional<ChildProcess> zeldd_;
+  std::shared_ptr<zeld::IZeldLbs> root;
+  std::shared_ptr<zeld::IZeldGeofenceInterface> fences;
+};
+
+TEST_F(ZelddTest, SurvivesClientsKilledInTheMiddleOfCallsAndKeepsServingOthers) {
+  for (int round = 0; round < 3; ++round) {
+    ChildProcess busy({ZELDD_TEST_CLIENT, "loop"});
+    ASSERT_TRUE(busy.waitForLine("ready"));
+    std::this_thread::sleep_for(150ms);  // thousands of calls in flight by now
+    busy.kill();
+  }
+  ASSERT_TRUE(zelddAlive());
+  int32_t capabilities = 0;
+  EXPECT_TRUE(root->getSupportAblity(&capabilities).isOk());
+  EXPECT_EQ(capabilities, 0xFFFF);
+  auto events = ndk::SharedRefBase::make<GeofenceEvents>();
+  ASSERT_TRUE(fences->setGeofenceCallback(events).isOk());
+  ASSERT_TRUE(fences->addGeofences({circle(5, 0, 0, 10)}).isOk());
+  EXPECT_TRUE(events->waitUntil([&] { return events->added == std::vector<int32_t>{5}; }));
+}
+
+TEST_F(ZelddTest, EveryRegisteredCallbackHearsReportsUntilItsClientDies) {
+  ChildProcess watcher({ZELDD_TEST_CLIENT, "watch"});
+  ASSERT_TRUE(watcher.waitForLine("ready"));
+  auto events = ndk::SharedRefBase::make<GeofenceEvents>();
+  ASSERT_TRUE(fences->setGeofenceCallback(events).isOk());
+
+  ASSERT_TRUE(fences->addGeofences({circle(7, 0, 0, 10)}).isOk());
+  EXPECT_TRUE(watcher.waitForLine("added 7"));
+  EXPECT_TRUE(events->waitUntil([&] { return events->added.size() == 1; }));
+
+  watcher.kill();
+  ASSERT_TRUE(fences->addGeofences({circle(8, 0, 0, 10)}).isOk());
+  EXPECT_TRUE(events->waitUntil([&] { return events->added == std::vector<int32_t>{7, 8}; }));
+  EXPECT_TRUE(zelddAlive());
+}
+
+TEST_F(ZelddTest, GeofenceTransitionsFollowInjectedLocationsUntilPaused) {
+  constexpr int32_t kEntered = 1, kExited = 2, kUncertain = 4, kUnknownId = -2;
+  auto events = ndk::SharedRefBase::make<GeofenceEvents>();
+  ASSERT_TRUE(fences->setGeofenceCallback(events).isOk());
+  ASSERT_TRUE(fences->addGeofences({circle(1, 48.8584, 2.2945, 200)}).isOk());
+  int32_t state = 0;
+  ASSERT_TRUE(fences->getGeofenceStatus(1, &state).isOk());
+  EXPECT_EQ(state, kUncertain);
+
+  const GnssLocation inside = at(48.8590, 2.2950);       // about 80 m from the centre
+  const GnssLocation outside = at(48.8700, 2.2945);      // about 1.3 km north
+  ASSERT_TRUE(root->injectLocation(0, outside).isOk());  // sets the state, reports nothing
+  ASSERT_TRUE(root->injectLocation(0, inside).isOk());
+  ASSERT_TRUE(root->injectLocation(0, outside).isOk());
+  using Transitions = std::vector<std::pair<int32_t, int32_t>>;
+  EXPECT_TRUE(events->waitUntil([&] {
+    return events->transitions == Transitions{{1, kEntered}, {1, kExited}};
+  }));
+  ASSERT_TRUE(fences->getGeofenceStatus(1, &state).isOk());
+  EXPECT_EQ(state, kExited);
+
+  ASSERT_TRUE(fences->pauseGeofence(1).isOk());
+  ASSERT_TRUE(fences->pauseGeofence(9).isOk());
+  EXPECT_TRUE(events->waitUntil([&] {
+    return events->paused == Transitions{{1, 0}, {9, kUnknownId}};
+  }));
+  // Fence 2 enters at the same location; oneway injections are served in order, so once its
+  // transition is in, the paused fence 1 has seen the location too.
+  ASSERT_TRUE(fences->addGeofences({circle(2, 48.8590, 2.2950, 50)}).isOk());
+  ASSERT_TRUE(root->injectLocation(0, inside).isOk());
+  EXPECT_TRUE(events->waitUntil([&] {
+    return events->transitions == Transitions{{1, kEntered}, {1, kExited}, {2, kEntered}};
+  }));
+  ASSERT_TRUE(fences->getGeofenceStatus(1, &state).isOk());
+  EXPECT_EQ(state, kExited);
+}
+
+class FlpBatch : public zeld::BnFlpLocationBatchingCallback {
+ public:
+  ndk::ScopedAStatus flpLocationBatchCb(const std::vector<GnssLocation>& batch) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      batches.push_back(batch);
+    }
+    changed.notify_all();
+    return ndk::ScopedAStatus::ok();
+  }
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::vector<GnssLocation>> batches;
+};
+
+TEST_F(ZelddTest, FlpBatchingHandsOutTheRootsLocationsOnFlush) {
+  std::shared_ptr<zeld::IFlpLocationBatchingInterface> batching;
+  ASSERT_TRUE(root->getFlpLocationBatchingInterface(&batching).isOk());
+  auto callback = ndk::SharedRefBase::make<FlpBatch>();
+  bool done = false;
+  ASSERT_TRUE(batching->init(callback, &done).isOk());
+  ASSERT_TRUE(batching->start({}, &done).isOk());
+  EXPECT_TRUE(done);
+  ASSERT_TRUE(root->injectLocation(0, at(2, 2)).isOk());
+  ASSERT_TRUE(root->sendKtNLPLocation({at(3, 3), at(4, 4)}).isOk());
+  // injectLocation and sendKtNLPLocation are oneway: the size grows once zeldd has seen them.
+  char16_t size = 0;
+  for (int i = 0; i < 250 && size != 3; ++i) {
+    ASSERT_TRUE(batching->getBatchSize(&size).isOk());
+    if (size != 3) std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(size, 3);
+
+  ASSERT_TRUE(batching->flush().isOk());
+  ASSERT_TRUE(
+      waitFor(callback->mutex, callback->changed, [&] { return !callback->batches.empty(); }));
+  const std::vector<GnssLocation> expected = {at(2, 2), at(3, 3), at(4, 4)};
+  EXPECT_EQ(callback->batches[0], expected);
+  ASSERT_TRUE(batching->getBatchSize(&size).isOk());
+  EXPECT_EQ(size, 0);
+}
+
+class VerboseZelddTest : public ZelddTest {
+ protected:
+  std::vector<std::string> command() const override {
+    return {"/bin/sh", "-c", "exec " ZELDD " --verbose 2>&1"};
+  }
+};
+
+TEST_F(VerboseZelddTest, LogsOneLinePerCall) {
+  ASSERT_TRUE(zeldd_->waitForLine("zeldd: serving " + kRootInstance));
+  ASSERT_TRUE(zeldd_->waitForLine("zeldd: IZeldLbs.getZeldGeofenceInterface()"));
+  ASSERT_TRUE(root->sendBatteryState(42).isOk());
+  EXPECT_TRUE(zeldd_->waitForLine("zeldd: IZeldLbs.sendBatteryState(42)"));
+  ASSERT_TRUE(fences->removeGeofences({3, 4}).isOk());
+  EXPECT_TRUE(zeldd_->waitForLine("zeldd: IZeldGeofenceInterface.removeGeofences([3, 4])"));
+}
+
+class ZelddStopTest : public ZelddTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ZelddStopTest, StopsWithExitZeroAndRemovesItsSocket) {
+  ASSERT_FALSE(directory_.entries().empty());
+  ASSERT_EQ(kill(zeldd_->pid(), GetParam()), 0);
+  EXPECT_EQ(zeldd_->wait(), 0);
+  EXPECT_EQ(directory_.entries(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ZelddStopTest, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+}  // namespace

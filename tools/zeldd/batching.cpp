@@ -1,0 +1,262 @@
+// IGnssBatchingInterface, IFlpLocationBatchingInterface and ICellBatchingInterface: batches of
+// the locations the root is given, kept in memory and handed out on flush.
+//
+// How zeldd reads the records and arguments:
+// - GNSS batching: startBatching(id, options) opens session `id` with its FlpBatchOpts (kept as
+//   given) and answers true; updateBatchingOptions(id, options) and stopBatching(id) answer
+//   true for an open session and false otherwise. While a session is open, every location the
+//   root is given and every location of injectLocation (which answers true) joins the batch,
+//   up to kBatchCapacity (the oldest go first). This interface has no callback, so
+//   getBatchedLocation(n) drops the oldest n locations of the batch (all of them for n <= 0).
+//   sendGnssStatus keeps the status.
+// - FLP batching: init(callback) registers the callback and answers true; start(options)
+//   (FlpOptions kept as given) and stop answer true; while started, every location the root is
+//   given joins the batch. flush sends the batch to every callback with flpLocationBatchCb and
+//   empties it; getBatchSize answers the number of locations waiting; cleanup stops batching and
+//   drops the batch.
+// - Cell batching: cellBatchingSwitch(request) starts recording when request.value1 is non-zero
+//   and stops it otherwise; while recording, each location the root is given adds one trajectory
+//   point (trajectoryPointOf). flushCellBatching sends the points with onCellBatchingChanged,
+//   empties the list and answers true.
+#include "zeldd.h"
+
+#include <aidl/vendor/tavlo/hardware/zeld/ICellBatchingCallback.h>
+#include <aidl/vendor/tavlo/hardware/zeld/ICellBatchingInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingCallback.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IGnssBatchingInterface.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+namespace zeldd {
+namespace {
+
+constexpr size_t kBatchCapacity = 1000;
+
+// Subscribes `object` to the root's locations without keeping it alive.
+template <typename Object>
+void listen(const std::shared_ptr<Context>& context, const std::shared_ptr<Object>& object) {
+  std::weak_ptr<Object> weak = object;
+  context->addLocationListener([weak](const GnssLocation& location) {
+    if (auto alive = weak.lock()) alive->onLocation(location);
+  });
+}
+
+template <typename T>
+void append(std::deque<T>& batch, T item) {
+  if (batch.size() == kBatchCapacity) batch.pop_front();
+  batch.push_back(std::move(item));
+}
+
+class GnssBatching : public zeld::BnGnssBatchingInterface {
+ public:
+  explicit GnssBatching(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+
+  ndk::ScopedAStatus getBatchedLocation(int32_t count) override {
+    log(__func__, count);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const size_t dropped = count <= 0 ? batch_.size() : std::min<size_t>(count, batch_.size());
+    batch_.erase(batch_.begin(), batch_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus injectLocation(const GnssLocation& location, bool* accepted) override {
+    log(__func__, location);
+    onLocation(location);
+    *accepted = true;
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus sendGnssStatus(int32_t status) override {
+    log(__func__, status);
+    std::lock_guard<std::mutex> lock(mutex_);
+    gnssStatus_ = status;
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus startBatching(int32_t id, const FlpBatchOpts& options, bool* done) override {
+    log(__func__, id, options);
+    std::lock_guard<std::mutex> lock(mutex_);
+    sessions_[id] = options;
+    *done = true;
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus stopBatching(int32_t id, bool* done) override {
+    log(__func__, id);
+    std::lock_guard<std::mutex> lock(mutex_);
+    *done = sessions_.erase(id) != 0;
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus updateBatchingOptions(int32_t id, const FlpBatchOpts& options,
+                                           bool* done) override {
+    log(__func__, id, options);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = sessions_.find(id);
+    *done = found != sessions_.end();
+    if (*done) found->second = options;
+    return ndk::ScopedAStatus::ok();
+  }
+
+  void onLocation(const GnssLocation& location) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!sessions_.empty()) append(batch_, location);
+  }
+
+ private:
+  template <typename... Args>
+  void log(std::string_view method, const Args&... args) const {
+    context_->logCall("IGnssBatchingInterface", method, args...);
+  }
+
+  const std::shared_ptr<Context> context_;
+  std::mutex mutex_;
+  std::map<int32_t, FlpBatchOpts> sessions_;
+  std::deque<GnssLocation> batch_;
+  int32_t gnssStatus_ = 0;
+};
+
+class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
+ public:
+  using Callback = zeld::IFlpLocationBatchingCallback;
+
+  explicit FlpBatching(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+
+  ndk::ScopedAStatus cleanup() override {
+    log(__func__);
+    std::lock_guard<std::mutex> lock(mutex_);
+    started_ = false;
+    batch_.clear();
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus flush() override {
+    log(__func__);
+    std::vector<GnssLocation> batch;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      batch.assign(batch_.begin(), batch_.end());
+      batch_.clear();
+    }
+    callbacks_.forEach([&](Callback& callback) { (void)callback.flpLocationBatchCb(batch); });
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getBatchSize(char16_t* size) override {
+    log(__func__);
+    std::lock_guard<std::mutex> lock(mutex_);
+    *size = static_cast<char16_t>(std::min<size_t>(batch_.size(), 0xFFFF));
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus init(const std::shared_ptr<Callback>& callback, bool* done) override {
+    log(__func__, callback);
+    callbacks_.add(callback);
+    *done = true;
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus start(const FlpOptions& options, bool* done) override {
+    log(__func__, options);
+    std::lock_guard<std::mutex> lock(mutex_);
+    options_ = options;
+    started_ = true;
+    *done = true;
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus stop(bool* done) override {
+    log(__func__);
+    std::lock_guard<std::mutex> lock(mutex_);
+    started_ = false;
+    *done = true;
+    return ndk::ScopedAStatus::ok();
+  }
+
+  void onLocation(const GnssLocation& location) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (started_) append(batch_, location);
+  }
+
+ private:
+  template <typename... Args>
+  void log(std::string_view method, const Args&... args) const {
+    context_->logCall("IFlpLocationBatchingInterface", method, args...);
+  }
+
+  const std::shared_ptr<Context> context_;
+  CallbackSet<Callback> callbacks_;
+  std::mutex mutex_;
+  bool started_ = false;
+  FlpOptions options_;
+  std::deque<GnssLocation> batch_;
+};
+
+class CellBatching : public zeld::BnCellBatchingInterface {
+ public:
+  using Callback = zeld::ICellBatchingCallback;
+
+  explicit CellBatching(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+
+  ndk::ScopedAStatus cellBatchingSwitch(const zeld::CellBatchingRequest& request,
+                                        bool* done) override {
+    log(__func__, request);
+    std::lock_guard<std::mutex> lock(mutex_);
+    recording_ = request.value1 != 0;
+    *done = true;
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus flushCellBatching(bool* done) override {
+    log(__func__);
+    std::vector<zeld::CellTrajectoryData> points;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      points.assign(points_.begin(), points_.end());
+      points_.clear();
+    }
+    callbacks_.forEach([&](Callback& callback) { (void)callback.onCellBatchingChanged(points); });
+    *done = true;
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus registerCellBatchingCallback(
+      const std::shared_ptr<Callback>& callback) override {
+    log(__func__, callback);
+    callbacks_.add(callback);
+    return ndk::ScopedAStatus::ok();
+  }
+
+  void onLocation(const GnssLocation& location) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (recording_) append(points_, trajectoryPointOf(location, nextIndex_++));
+  }
+
+ private:
+  template <typename... Args>
+  void log(std::string_view method, const Args&... args) const {
+    context_->logCall("ICellBatchingInterface", method, args...);
+  }
+
+  const std::shared_ptr<Context> context_;
+  CallbackSet<Callback> callbacks_;
+  std::mutex mutex_;
+  bool recording_ = false;
+  int32_t nextIndex_ = 0;
+  std::deque<zeld::CellTrajectoryData> points_;
+};
+
+template <typename Object>
+std::shared_ptr<Object> makeListening(std::shared_ptr<Context> context) {
+  auto object = ndk::SharedRefBase::make<Object>(context);
+  listen(context, object);
+  return object;
+}
+
+}  // namespace
+
+std::shared_ptr<zeld::IGnssBatchingInterface> makeGnssBatching(std::shared_ptr<Context> context) {
+  return makeListening<GnssBatching>(std::move(context));
+}
+
+std::shared_ptr<zeld::IFlpLocationBatchingInterface> makeFlpBatching(
+    std::shared_ptr<Context> context) {
+  return makeListening<FlpBatching>(std::move(context));
+}
+
+std::shared_ptr<zeld::ICellBatchingInterface> makeCellBatching(std::shared_ptr<Context> context) {
+  return makeListening<CellBatching>(std::move(context));
+}
+
+}  // namespace zeldd

@@ -1,0 +1,158 @@
+// ICellFenceInterface: cell fences and a cell trajectory kept in memory.
+//
+// How zeldd reads the records and arguments:
+// - addCellFence(kind, fences): kind is kept; each CellFenceAddData's value1 is the fence id and
+//   value5 its cell ids. Each fence is answered with onCellfenceAdd(id, outcome): 0 added,
+//   kIdInUse for an existing id.
+// - operCellFence(operation, data): data.value1 is the fence id; operation kRemove removes the
+//   fence, any other operation is kept as the fence's state and data.value2 replaces its cells.
+//   Answered with onCellfenceOper(id, outcome): 0 done, kUnknownId for an unknown fence.
+// - cellTrajectorySwitch(status): a non-zero status records one trajectory point per location
+//   the root is given (trajectoryPointOf), zero stops recording; answers true.
+// - requestTrajectory answers true and reports the recorded points with onCellTrajectoryChanged.
+// - injectGnssFenceResult(statuses) answers true and reports the statuses as they came to every
+//   callback with onCellFenceChanged.
+// - getCellfenceSize answers onGetCellfenceSizeCb({fences, cells in all fences, kCapacity}).
+#include "zeldd.h"
+
+#include <aidl/vendor/tavlo/hardware/zeld/ICellFenceCallback.h>
+#include <aidl/vendor/tavlo/hardware/zeld/ICellFenceInterface.h>
+
+#include <map>
+
+namespace zeldd {
+namespace {
+
+constexpr int32_t kRemove = 0;
+constexpr int32_t kIdInUse = -1;
+constexpr int32_t kUnknownId = -2;
+constexpr int32_t kCapacity = 100;
+
+class CellFence : public zeld::BnCellFenceInterface {
+ public:
+  using Callback = zeld::ICellFenceCallback;
+
+  explicit CellFence(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+
+  void listen() {
+    std::weak_ptr<CellFence> self = ref<CellFence>();
+    context_->addLocationListener([self](const GnssLocation& location) {
+      if (auto fences = self.lock()) fences->onLocation(location);
+    });
+  }
+
+  ndk::ScopedAStatus addCellFence(int32_t kind,
+                                  const std::vector<zeld::CellFenceAddData>& fences) override {
+    log(__func__, kind, fences);
+    std::vector<std::pair<int32_t, int32_t>> outcomes;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (const zeld::CellFenceAddData& fence : fences) {
+        const bool added = fences_.emplace(fence.value1, Fence{kind, fence.value5}).second;
+        outcomes.emplace_back(fence.value1, added ? 0 : kIdInUse);
+      }
+    }
+    for (auto [id, outcome] : outcomes) {
+      callbacks_.forEach([&](Callback& callback) { (void)callback.onCellfenceAdd(id, outcome); });
+    }
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus cellTrajectorySwitch(CellFenceSwitchStatus status, bool* done) override {
+    log(__func__, status);
+    std::lock_guard<std::mutex> lock(mutex_);
+    recording_ = static_cast<int32_t>(status) != 0;
+    *done = true;
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getCellfenceSize() override {
+    log(__func__);
+    zeld::ZdCellfenceSize size;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      size.value1 = static_cast<int32_t>(fences_.size());
+      for (const auto& [id, fence] : fences_)
+        size.value2 += static_cast<int32_t>(fence.cells.size());
+      size.value3 = kCapacity;
+    }
+    callbacks_.forEach([&](Callback& callback) { (void)callback.onGetCellfenceSizeCb(size); });
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus injectGnssFenceResult(const std::vector<zeld::CellFenceStatus>& statuses,
+                                           bool* done) override {
+    log(__func__, statuses);
+    callbacks_.forEach([&](Callback& callback) { (void)callback.onCellFenceChanged(statuses); });
+    *done = true;
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus operCellFence(int32_t operation,
+                                   const zeld::CellFenceDownData& data) override {
+    log(__func__, operation, data);
+    int32_t outcome = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto found = fences_.find(data.value1);
+      if (found == fences_.end()) {
+        outcome = kUnknownId;
+      } else if (operation == kRemove) {
+        fences_.erase(found);
+      } else {
+        found->second.state = operation;
+        found->second.cells = data.value2;
+      }
+    }
+    callbacks_.forEach(
+        [&](Callback& callback) { (void)callback.onCellfenceOper(data.value1, outcome); });
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus registerCellFenceCallback(const std::shared_ptr<Callback>& callback) override {
+    log(__func__, callback);
+    callbacks_.add(callback);
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus requestTrajectory(bool* done) override {
+    log(__func__);
+    std::vector<zeld::CellTrajectoryData> trajectory;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      trajectory = trajectory_;
+    }
+    callbacks_.forEach(
+        [&](Callback& callback) { (void)callback.onCellTrajectoryChanged(trajectory); });
+    *done = true;
+    return ndk::ScopedAStatus::ok();
+  }
+
+ private:
+  struct Fence {
+    int32_t state;
+    std::vector<int32_t> cells;
+  };
+
+  void onLocation(const GnssLocation& location) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!recording_) return;
+    trajectory_.push_back(trajectoryPointOf(location, static_cast<int32_t>(trajectory_.size())));
+  }
+
+  template <typename... Args>
+  void log(std::string_view method, const Args&... args) const {
+    context_->logCall("ICellFenceInterface", method, args...);
+  }
+
+  const std::shared_ptr<Context> context_;
+  CallbackSet<Callback> callbacks_;
+  std::mutex mutex_;
+  std::map<int32_t, Fence> fences_;
+  bool recording_ = false;
+  std::vector<zeld::CellTrajectoryData> trajectory_;
+};
+
+}  // namespace
+
+std::shared_ptr<zeld::ICellFenceInterface> makeCellFence(std::shared_ptr<Context> context) {
+  auto fences = ndk::SharedRefBase::make<CellFence>(std::move(context));
+  fences->listen();
+  return fences;
+}
+
+}  // namespace zeldd

@@ -1,0 +1,60 @@
+// zeldd: a sample zeld location daemon. Publishes IZeldLbs under
+// "vendor.tavlo.hardware.zeld.IZeldLbs/<instance>", serves every feature interface from small
+// in-memory state, and runs until SIGINT or SIGTERM.
+#include "zeldd.h"
+
+#include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
+#include <android/binder_manager.h>
+#include <android/binder_process.h>
+
+#include <CLI/CLI.hpp>
+
+#include <pthread.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zeld = ::aidl::vendor::tavlo::hardware::zeld;
+
+int main(int argc, char** argv) {
+  CLI::App app{"zeldd: a sample zeld location daemon for developing and testing clients"};
+  bool verbose = false;
+  uint32_t threads = 4;
+  std::string instance = "default";
+  app.add_flag("-v,--verbose", verbose, "log one line per call on stderr");
+  app.add_option("--threads", threads, "binder threads serving calls")
+      ->check(CLI::Range(1, 64))
+      ->capture_default_str();
+  app.add_option("--instance", instance, "instance name the root is published under")
+      ->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+
+  // Blocked before any thread starts, so that only the main thread's sigwait receives them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  auto context = std::make_shared<zeldd::Context>(verbose);
+  std::shared_ptr<zeld::IZeldLbs> root = zeldd::makeLbs(context);
+
+  ABinderProcess_setThreadPoolMaxThreadCount(threads);
+  ABinderProcess_startThreadPool();
+  const std::string name = std::string(zeld::IZeldLbs::descriptor) + "/" + instance;
+  const binder_exception_t published =
+      AServiceManager_addService(root->asBinder().get(), name.c_str());
+  if (published != EX_NONE) {
+    std::fprintf(stderr, "zeldd: cannot publish %s (exception %d)\n", name.c_str(), published);
+    return 1;
+  }
+  std::fprintf(stderr, "zeldd: serving %s\n", name.c_str());
+
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  std::fprintf(stderr, "zeldd: %s, stopping\n", strsignal(received));
+  // exit() removes the published socket files; the services stay alive for pool threads that
+  // may still be answering a call.
+  std::exit(0);
+}

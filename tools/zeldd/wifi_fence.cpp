@@ -1,0 +1,140 @@
+// IWififenceInterface: Wi-Fi fences kept in memory.
+//
+// How zeldd reads the records and arguments:
+// - WifiFenceRequest: value1 is the fence id, value4 the access point bytes; value2 and value3
+//   are kept as given.
+// - addWifiFence(kind, requests), pauseWififence(kind, ids), resumeWififence(kind, ids) and
+//   removeWififences(kind, ids): kind is kept and not read; each fence is answered with the
+//   matching callback (id, outcome): 0 done, kIdInUse for adding an existing id, kUnknownId for
+//   any other operation on an unknown id.
+// - getWififenceState(id) answers kActive, kPaused or kUnknownId.
+// - getWififenceSize answers onGetWififenceSizeCb({fences, paused fences, kCapacity}).
+// - zeldd scans no Wi-Fi, so onWififenceStatusCb, onWififenceTransitionCb and
+//   onWifiFenceSimilarityRpt are never sent.
+#include "zeldd.h"
+
+#include <aidl/vendor/tavlo/hardware/zeld/IWififenceCallback.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IWififenceInterface.h>
+
+#include <map>
+
+namespace zeldd {
+namespace {
+
+constexpr int32_t kActive = 1;
+constexpr int32_t kPaused = 0;
+constexpr int32_t kIdInUse = -1;
+constexpr int32_t kUnknownId = -2;
+constexpr int32_t kCapacity = 100;
+
+class Wififence : public zeld::BnWififenceInterface {
+ public:
+  using Callback = zeld::IWififenceCallback;
+  using Report = ndk::ScopedAStatus (Callback::*)(int32_t, int32_t);
+
+  explicit Wififence(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+
+  ndk::ScopedAStatus addWifiFence(int32_t kind,
+                                  const std::vector<WifiFenceRequest>& requests) override {
+    log(__func__, kind, requests);
+    std::vector<std::pair<int32_t, int32_t>> outcomes;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (const WifiFenceRequest& request : requests) {
+        const bool added = fences_.emplace(request.value1, Fence{request, false}).second;
+        outcomes.emplace_back(request.value1, added ? 0 : kIdInUse);
+      }
+    }
+    report(&Callback::onWififenceAddCb, outcomes);
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getWififenceSize() override {
+    log(__func__);
+    zeld::ZdWififenceSize size;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      size.value1 = static_cast<int32_t>(fences_.size());
+      for (const auto& [id, fence] : fences_) size.value2 += fence.paused ? 1 : 0;
+      size.value3 = kCapacity;
+    }
+    callbacks_.forEach([&](Callback& callback) { (void)callback.onGetWififenceSizeCb(size); });
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus getWififenceState(int32_t id, int32_t* state) override {
+    log(__func__, id);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = fences_.find(id);
+    *state = found == fences_.end() ? kUnknownId : found->second.paused ? kPaused : kActive;
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus pauseWififence(int32_t kind, const std::vector<int32_t>& ids) override {
+    log(__func__, kind, ids);
+    report(&Callback::onWififencePauseCb,
+           apply(ids, [](auto found) { found->second.paused = true; }));
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus removeWififences(int32_t kind, const std::vector<int32_t>& ids) override {
+    log(__func__, kind, ids);
+    report(&Callback::onWififenceRemoveCb,
+           apply(ids, [this](auto found) { fences_.erase(found); }));
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus resumeWififence(int32_t kind, const std::vector<int32_t>& ids) override {
+    log(__func__, kind, ids);
+    report(&Callback::onWififenceResumeCb,
+           apply(ids, [](auto found) { found->second.paused = false; }));
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus setWififenceCallback(const std::shared_ptr<Callback>& callback) override {
+    log(__func__, callback);
+    callbacks_.add(callback);
+    return ndk::ScopedAStatus::ok();
+  }
+
+ private:
+  struct Fence {
+    WifiFenceRequest request;
+    bool paused;
+  };
+  using Outcomes = std::vector<std::pair<int32_t, int32_t>>;
+
+  // Applies `change` to each known fence; answers (id, outcome) per id.
+  template <typename Change>
+  Outcomes apply(const std::vector<int32_t>& ids, Change change) {
+    Outcomes outcomes;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int32_t id : ids) {
+      auto found = fences_.find(id);
+      if (found == fences_.end()) {
+        outcomes.emplace_back(id, kUnknownId);
+        continue;
+      }
+      change(found);
+      outcomes.emplace_back(id, 0);
+    }
+    return outcomes;
+  }
+  void report(Report method, const Outcomes& outcomes) {
+    for (auto [id, outcome] : outcomes) {
+      callbacks_.forEach([&](Callback& callback) { (void)(callback.*method)(id, outcome); });
+    }
+  }
+
+  template <typename... Args>
+  void log(std::string_view method, const Args&... args) const {
+    context_->logCall("IWififenceInterface", method, args...);
+  }
+
+  const std::shared_ptr<Context> context_;
+  CallbackSet<Callback> callbacks_;
+  std::mutex mutex_;
+  std::map<int32_t, Fence> fences_;
+};
+
+}  // namespace
+
+std::shared_ptr<zeld::IWififenceInterface> makeWififence(std::shared_ptr<Context> context) {
+  return ndk::SharedRefBase::make<Wififence>(std::move(context));
+}
+
+}  // namespace zeldd

@@ -1,0 +1,272 @@
+// What zeldd's services share: the call log, the bus on which injected locations reach the
+// features that react to them, and the set of callbacks a feature reports to.
+//
+// Each feature lives in its own file and is created by its make<Feature>() function below;
+// the root (lbs.cpp) hands out the objects and feeds them the locations it is given.
+#pragma once
+
+#include <aidl/android/hardware/gnss/GnssLocation.h>
+#include <aidl/vendor/tavlo/hardware/zeld/CellTrajectoryData.h>
+#include <android/binder_auto_utils.h>
+#include <android/binder_ibinder.h>
+
+#include <atomic>
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace aidl::vendor::tavlo::hardware::zeld {
+class ICellBatchingInterface;
+class ICellFenceInterface;
+class IDiagnosticInterface;
+class IFlpLocationBatchingInterface;
+class IGeofenceInterface;
+class IGnssBatchingInterface;
+class IGnssEEData;
+class IInterferenceWeakInterface;
+class IMMInterface;
+class IOfflineDbInterface;
+class IPDRInterface;
+class IRemoteVehicleInterface;
+class ISDMInterface;
+class IWififenceInterface;
+class IZeldGeofenceInterface;
+class IZeldGnssInterface;
+class IZeldLbs;
+}  // namespace aidl::vendor::tavlo::hardware::zeld
+
+namespace zeldd {
+
+namespace zeld = ::aidl::vendor::tavlo::hardware::zeld;
+using ::aidl::android::hardware::gnss::GnssLocation;
+
+// ---------------------------------------------------------------------------------------------
+// Argument text for the call log: numbers as numbers, strings quoted, records by their
+// toString(), vectors by their elements.
+
+inline void appendValue(std::ostringstream& out, const std::string& value) {
+  out << '"' << value << '"';
+}
+inline void appendValue(std::ostringstream& out, bool value) { out << (value ? "true" : "false"); }
+inline void appendValue(std::ostringstream& out, char16_t value) {
+  out << static_cast<uint32_t>(value);
+}
+template <typename T>
+requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+void appendValue(std::ostringstream& out, T value) {
+  if constexpr (std::is_enum_v<T>) {
+    out << static_cast<int64_t>(value);
+  } else if constexpr (sizeof(T) == 1) {
+    out << static_cast<int>(value);  // bytes as numbers, not characters
+  } else {
+    out << value;
+  }
+}
+template <typename T>
+requires requires(const T& value) { value.toString(); }
+void appendValue(std::ostringstream& out, const T& value) { out << value.toString(); }
+template <typename T>
+void appendValue(std::ostringstream& out, const std::shared_ptr<T>& value) {
+  out << (value ? "<binder>" : "null");
+}
+template <typename T>
+void appendValue(std::ostringstream& out, const std::vector<T>& values) {
+  out << '[';
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out << ", ";
+    appendValue(out, values[i]);
+  }
+  out << ']';
+}
+
+// "1, \"text\", [2, 3]"
+template <typename... Args>
+std::string describeArguments(const Args&... args) {
+  std::ostringstream out;
+  bool first = true;
+  [[maybe_unused]] auto append = [&](const auto& value) {
+    if (!first) out << ", ";
+    first = false;
+    appendValue(out, value);
+  };
+  (append(args), ...);
+  return out.str();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Diagnostic commands (DiagnosticRequest.value1) with which a client makes zeldd send the
+// requests and reports it would otherwise send on its own.
+enum DiagnosticCommand : int32_t {
+  kRequestCellDb = 1,          // IOfflineDbCallback.onRequestCellDb
+  kRequestWifiDb = 2,          // IOfflineDbCallback.onRequestWifiDb
+  kReportInterference = 3,     // IInterferenceWeakCallback.reportInterferenceDectect
+  kRequestMapMatching = 4,     // IMMCallback.onMmDataRequest at the last location
+  kRequestPdrMapMatching = 5,  // IMMCallback.onPDRMmDataRequest at the last location
+  kRequestSdmData = 6,         // ISDMCallback.onSdmDataRequest
+};
+
+// ---------------------------------------------------------------------------------------------
+
+// State every service of the daemon shares. Thread-safe.
+class Context {
+ public:
+  using LocationListener = std::function<void(const GnssLocation&)>;
+
+  explicit Context(bool verbose) : verbose_(verbose) {}
+
+  // With --verbose, one line per call on stderr: "zeldd: IZeldLbs.sendBatteryState(50)".
+  template <typename... Args>
+  void logCall(std::string_view interfaceName, std::string_view method, const Args&... args) const {
+    if (verbose_) writeLogLine(interfaceName, method, describeArguments(args...));
+  }
+
+  // Diagnostic commands other features answer: DiagnosticRequest.value1 selects the handler.
+  void addCommand(int32_t command, std::function<void()> handler);
+  bool runCommand(int32_t command) const;  // false when no feature answers `command`
+
+  // Every location the root is given reaches each listener, in the order they were added.
+  void addLocationListener(LocationListener listener);
+  void publishLocation(const GnssLocation& location) const;
+
+ private:
+  void writeLogLine(std::string_view interfaceName, std::string_view method,
+                    std::string_view arguments) const;
+
+  const bool verbose_;
+  mutable std::mutex mutex_;
+  std::vector<LocationListener> listeners_;
+  std::vector<std::pair<int32_t, std::function<void()>>> commands_;
+};
+
+// Subscribes `object` (with an onLocation(const GnssLocation&) member) to the root's locations
+// without keeping it alive.
+template <typename Object>
+void listenToLocations(Context& context, const std::shared_ptr<Object>& object) {
+  std::weak_ptr<Object> weak = object;
+  context.addLocationListener([weak](const GnssLocation& location) {
+    if (auto alive = weak.lock()) alive->onLocation(location);
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Every callback registered with one service, each kept until its client dies: several clients
+// (a monitor beside the real one) each hear every report. Registering a callback twice keeps it
+// once; a null callback registers nothing. Thread-safe; reports are made without the lock held,
+// so a callback may call back into the daemon.
+template <typename Callback>
+class CallbackSet {
+ public:
+  CallbackSet()
+      : state_(std::make_shared<State>()),
+        recipient_(AIBinder_DeathRecipient_new(&CallbackSet::onBinderDied)) {
+    AIBinder_DeathRecipient_setOnUnlinked(recipient_.get(), &CallbackSet::onUnlinked);
+  }
+
+  void add(const std::shared_ptr<Callback>& callback) {
+    if (!callback) return;
+    ndk::SpAIBinder binder = callback->asBinder();
+    {
+      std::lock_guard<std::mutex> lock(state_->mutex);
+      for (const auto& existing : state_->callbacks) {
+        if (existing->asBinder() == binder) return;
+      }
+      state_->callbacks.push_back(callback);
+    }
+    // The link's cookie belongs to the platform until it reports the link unlinked.
+    if (AIBinder_isRemote(binder.get())) {
+      auto link = std::make_unique<Link>(Link{state_, binder.get()});
+      if (AIBinder_linkToDeath(binder.get(), recipient_.get(), link.get()) == STATUS_OK) {
+        (void)link.release();
+      } else {
+        forget(*state_, binder.get());  // already dead
+      }
+    }
+  }
+
+  // Calls `report` on every live callback; a failed report is dropped, as for a oneway call.
+  void forEach(const std::function<void(Callback&)>& report) const {
+    std::vector<std::shared_ptr<Callback>> snapshot;
+    {
+      std::lock_guard<std::mutex> lock(state_->mutex);
+      snapshot = state_->callbacks;
+    }
+    for (const auto& callback : snapshot) report(*callback);
+  }
+
+  size_t size() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->callbacks.size();
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Callback>> callbacks;
+  };
+  // One death link: the set it belongs to (which may be gone first) and the binder it watches,
+  // used only as an identity.
+  struct Link {
+    std::weak_ptr<State> state;
+    const AIBinder* binder;
+  };
+
+  static void forget(State& state, const AIBinder* binder) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    std::erase_if(state.callbacks, [binder](const std::shared_ptr<Callback>& callback) {
+      return callback->asBinder().get() == binder;
+    });
+  }
+  static void onBinderDied(void* cookie) {
+    auto* link = static_cast<Link*>(cookie);
+    if (std::shared_ptr<State> state = link->state.lock()) forget(*state, link->binder);
+  }
+  static void onUnlinked(void* cookie) { std::unique_ptr<Link> owned(static_cast<Link*>(cookie)); }
+
+  std::shared_ptr<State> state_;
+  ndk::ScopedAIBinder_DeathRecipient recipient_;
+};
+
+// A cell trajectory point made from a location, as cell fences and cell batching record them:
+// value1 the point's index, value2 and value3 latitude and longitude in millionths of a degree;
+// the four chars stay 0 (zeldd sees no cells).
+inline zeld::CellTrajectoryData trajectoryPointOf(const GnssLocation& location, int32_t index) {
+  zeld::CellTrajectoryData point;
+  point.value1 = index;
+  point.value2 = static_cast<int32_t>(location.latitudeDegrees * 1e6);
+  point.value3 = static_cast<int32_t>(location.longitudeDegrees * 1e6);
+  return point;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The services, one file each.
+
+std::shared_ptr<zeld::IZeldLbs> makeLbs(std::shared_ptr<Context> context);
+
+std::shared_ptr<zeld::IZeldGeofenceInterface> makeZeldGeofence(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IGeofenceInterface> makeGeofence(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::ICellFenceInterface> makeCellFence(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IWififenceInterface> makeWififence(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IGnssBatchingInterface> makeGnssBatching(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IFlpLocationBatchingInterface> makeFlpBatching(
+    std::shared_ptr<Context> context);
+std::shared_ptr<zeld::ICellBatchingInterface> makeCellBatching(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IZeldGnssInterface> makeZeldGnss(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IGnssEEData> makeGnssEEData(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IInterferenceWeakInterface> makeInterference(
+    std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IRemoteVehicleInterface> makeRemoteVehicle(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IPDRInterface> makePdr(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IMMInterface> makeMapMatching(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::ISDMInterface> makeSdm(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IOfflineDbInterface> makeOfflineDb(std::shared_ptr<Context> context);
+std::shared_ptr<zeld::IDiagnosticInterface> makeDiagnostic(std::shared_ptr<Context> context);
+
+}  // namespace zeldd
