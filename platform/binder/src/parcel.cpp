@@ -77,7 +77,7 @@ void AParcel::dropObjectsOverlapping(size_t begin, size_t end) {
 }
 
 namespace {
-constexpr size_t kInitialParcelCapacity = 256;
+constexpr size_t kInitialParcelCapacity = 128;
 }  // namespace
 
 uint8_t* AParcel::writeInPlace(size_t size) {

@@ -357,7 +357,9 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
         lock.unlock();
         ReadTurn turn;
         readTurn(/*wait=*/true, &turn);
-        for (IncomingWork& work : turn.work) ThreadPool::instance().post(std::move(work));
+        for (size_t i = 0; i < turn.work.size(); ++i) {
+          ThreadPool::instance().post(std::move(turn.work[i]));
+        }
         turn.released.clear();  // on this thread, with no lock held
         lock.lock();
         reading_ = false;
@@ -454,6 +456,7 @@ void Connection::serveReadable() {
 }
 
 void Connection::readTurn(bool wait, ReadTurn* turn) {
+  if (turn->oneway.capacity() == 0) turn->oneway.swap(oneway_scratch_);
   Frame frame;
   FrameReader::Result result = reader_.readFrame(fd_.get(), &frame, wait);
   const char* violation = nullptr;
@@ -479,7 +482,10 @@ void Connection::readTurn(bool wait, ReadTurn* turn) {
     }
   }
   // Oneway calls join their targets' queues all at once, in stream order (the role is ours).
-  if (!turn->oneway.empty()) ThreadPool::instance().enqueueOneways(&turn->oneway, &turn->work);
+  if (!turn->oneway.empty()) {
+    ThreadPool::instance().enqueueOneways(&turn->oneway, &turn->work);
+    oneway_scratch_.swap(turn->oneway);  // emptied; its room is kept for the next turn
+  }
   if (violation != nullptr) {
     kill(violation);
   } else if (result == FrameReader::Result::kMalformed) {

@@ -113,6 +113,27 @@ struct IncomingWork {
   void run();
 };
 
+// The work one turn of reading found: mostly none or one piece, held without an allocation.
+class WorkList {
+ public:
+  void push_back(IncomingWork work) {
+    if (!has_first_) {
+      first_ = std::move(work);
+      has_first_ = true;
+    } else {
+      rest_.push_back(std::move(work));
+    }
+  }
+  bool empty() const { return !has_first_; }
+  size_t size() const { return has_first_ ? 1 + rest_.size() : 0; }
+  IncomingWork& operator[](size_t i) { return i == 0 ? first_ : rest_[i - 1]; }
+
+ private:
+  IncomingWork first_;
+  bool has_first_ = false;
+  std::vector<IncomingWork> rest_;
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   // `fd`: a connected, close-on-exec stream socket (made blocking here: every non-blocking
@@ -204,7 +225,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   };
   // What one turn of reading found.
   struct ReadTurn {
-    std::vector<IncomingWork> work;
+    WorkList work;
     std::vector<binder_host::StrongBinder> released;  // let go by the caller, no lock held
     std::vector<IncomingTransaction> oneway;          // for their queues, in order
     size_t oneway_frames = 0;                         // oneway calls queued
@@ -279,6 +300,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   size_t queued_incoming_bytes_ = 0;
 
   FrameReader reader_;  // touched only by the thread holding the reader role
+  // Room for a turn's oneway calls, kept across turns (reader role only).
+  std::vector<IncomingTransaction> oneway_scratch_;
   std::mutex write_mu_;
 };
 

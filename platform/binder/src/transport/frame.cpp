@@ -437,7 +437,9 @@ struct FrameReader::State {
       begin = 0;
       if (capacity - end >= want) return true;
     }
-    const size_t needed = end + want;
+    // At least doubled, so that a buffer reused across frames settles instead of being made
+    // anew for each receive.
+    const size_t needed = std::max(end + want, 2 * capacity);
     std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[needed]);  // not zero-filled
     if (!bigger) return false;
     if (end > 0) std::memcpy(bigger.get(), buffer.get(), end);

@@ -172,8 +172,7 @@ void ThreadPool::unwatch(int fd) {
 // =================================================================================================
 // Oneway queues
 
-void ThreadPool::enqueueOneways(std::vector<IncomingTransaction>* calls,
-                                std::vector<IncomingWork>* work) {
+void ThreadPool::enqueueOneways(std::vector<IncomingTransaction>* calls, WorkList* work) {
   {
     std::lock_guard<std::mutex> lock(oneway_mu_);
     for (IncomingTransaction& call : *calls) {

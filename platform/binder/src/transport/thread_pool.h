@@ -57,7 +57,7 @@ class ThreadPool {
   // Queues oneway transactions (emptying `calls`), each behind the earlier ones for the same
   // target. For each queue that was idle, a batch for it is appended to `work`: the caller then
   // owns running it (IncomingWork::run, here or on the pool).
-  void enqueueOneways(std::vector<IncomingTransaction>* calls, std::vector<IncomingWork>* work);
+  void enqueueOneways(std::vector<IncomingTransaction>* calls, WorkList* work);
   // Runs the target's queued oneway calls in order until the queue is empty, taking all that
   // are queued at once each time.
   void runOnewayBatch(const AIBinder* target);
