@@ -11,6 +11,8 @@ command -v clang++ >/dev/null || need+=(clang)
 [ -e /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 command -v clang-format >/dev/null || need+=(clang-format)
+[ -e /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+command -v valgrind >/dev/null || need+=(valgrind)
 # The tools' JSON and command-line parsing.
 [ -e /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
 [ -e /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)

@@ -75,9 +75,10 @@ TEST_F(DeathRecipient, DeletingTheRecipientUnlinksIt) {
 
 TEST_F(DeathRecipient, TheRecipientMayOutliveTheBinder) {
   ASSERT_EQ(AIBinder_linkToDeath(proxy.get(), recipient.get(), &cookieA), STATUS_OK);
-  proxy.set(nullptr);      // the proxy goes without dying
+  proxy.set(nullptr);  // the proxy goes without dying: its link ends, onUnlinked only
+  EXPECT_EQ(gEvents, (std::vector<std::pair<char, void*>>{{'u', &cookieA}}));
   recipient.set(nullptr);  // and the recipient finds nothing to unlink
-  EXPECT_TRUE(gEvents.empty());
+  EXPECT_EQ(gEvents.size(), 1u);
 }
 
 }  // namespace

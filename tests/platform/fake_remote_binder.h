@@ -40,7 +40,8 @@ class FakeRemoteBinder final : public AIBinder {
  private:
   explicit FakeRemoteBinder(std::string descriptor)
       : AIBinder(nullptr), descriptor_(std::move(descriptor)) {}
-  ~FakeRemoteBinder() override = default;
+  // As a transport proxy does: links still held end with onUnlinked.
+  ~FakeRemoteBinder() override { deathLinks_.unlinkAll(this); }
 
   const std::string descriptor_;
   binder_host::DeathLinks deathLinks_;

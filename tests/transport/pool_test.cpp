@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -108,6 +109,76 @@ TEST_F(PoolTest, OnewayCallsFromTheDaemonRunOnThePoolInOrder) {
   EXPECT_EQ(recorder->overlaps, 0);
   ASSERT_EQ(recorder->records.size(), static_cast<size_t>(kCount));
   for (int32_t i = 0; i < kCount; ++i) ASSERT_EQ(recorder->records[i], i);
+}
+
+// Holds every oneway call made to it until released, counting how many are held.
+class Blocker : public LocalObject {
+ public:
+  struct Latch {
+    std::mutex mu;
+    std::condition_variable changed;
+    int held = 0;
+    bool released = false;
+  };
+  // Shared: a held thread may still be waking up after the test is over.
+  explicit Blocker(std::shared_ptr<Latch> latch) : latch_(std::move(latch)) {}
+  binder_status_t onTransact(AIBinder*, transaction_code_t code, const AParcel*,
+                             AParcel*) override {
+    if (code != kOnRecord) return STATUS_UNKNOWN_TRANSACTION;
+    std::unique_lock<std::mutex> lock(latch_->mu);
+    ++latch_->held;
+    latch_->changed.notify_all();
+    latch_->changed.wait(lock, [&] { return latch_->released; });
+    return STATUS_OK;
+  }
+
+ private:
+  std::shared_ptr<Latch> latch_;
+};
+
+// Every pool thread of ours is busy in a call from the daemon (max 4 + 1 of them); a two-way
+// call made meanwhile still gets its reply, which the calling thread reads itself.
+TEST_F(PoolTest, AReplyReachesItsCallerWhileEveryPoolThreadIsBusy) {
+  constexpr int kPoolThreads = 5;
+  auto shared = std::make_shared<Blocker::Latch>();
+  Blocker::Latch& latch = *shared;
+  std::vector<ndk::SpAIBinder> blockers;
+  for (int i = 0; i < kPoolThreads; ++i) {
+    blockers.push_back(makeBinder(callbackClass(), std::make_unique<Blocker>(shared)));
+    ndk::ScopedAParcel reply;
+    ASSERT_EQ(call(
+                  service_.get(), serviceClass(), kSendOneways,
+                  [&](AParcel* in) {
+                    binder_status_t s = AParcel_writeStrongBinder(in, blockers.back().get());
+                    return s != STATUS_OK ? s : AParcel_writeInt32(in, 1);
+                  },
+                  &reply),
+              STATUS_OK);
+  }
+  {
+    std::unique_lock<std::mutex> lock(latch.mu);
+    ASSERT_TRUE(latch.changed.wait_for(lock, std::chrono::seconds(30),
+                                       [&] { return latch.held == kPoolThreads; }));
+  }
+  for (int i = 0; i < 20; ++i) {
+    ndk::ScopedAParcel reply;
+    ASSERT_EQ(call(
+                  service_.get(), serviceClass(), kEcho,
+                  [&](AParcel* in) {
+                    binder_status_t s = AParcel_writeInt32(in, i);
+                    return s != STATUS_OK ? s : AParcel_writeString(in, "busy", 4);
+                  },
+                  &reply),
+              STATUS_OK);
+    int32_t value = -1;
+    ASSERT_EQ(AParcel_readInt32(reply.get(), &value), STATUS_OK);
+    EXPECT_EQ(value, i);
+  }
+  {
+    std::lock_guard<std::mutex> lock(latch.mu);
+    latch.released = true;
+  }
+  latch.changed.notify_all();
 }
 
 struct Deaths {

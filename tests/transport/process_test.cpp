@@ -490,6 +490,53 @@ TEST_F(TransportTest, OnewayCallsToOneObjectRunOneAtATimeInOrder) {
   for (int32_t i = 0; i < kBurst; ++i) ASSERT_EQ(records[i], i);
 }
 
+// The reader runs the call it read, and oneway calls to one object run as a batch on one thread:
+// neither may reorder a burst, nor let it overlap, while two-way calls on the same connection
+// are read and run between its frames.
+TEST_F(TransportTest, AOnewayBurstToOneObjectRunsInOrderWhileTwoWayCallsRun) {
+  constexpr int32_t kBurst = 3000;
+  constexpr int kCallers = 3;
+  ChildProcess daemon = startDaemon(kInstance, 8);
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  std::atomic<bool> burst_done{false};
+  std::atomic<int> two_way_calls{0};
+  std::atomic<int> failures{0};
+  std::vector<std::thread> callers;
+  for (int c = 0; c < kCallers; ++c) {
+    callers.emplace_back([&, c] {
+      while (!burst_done.load()) {
+        if (!echoes(service.get())) ++failures;
+        ++two_way_calls;
+      }
+      (void)c;
+    });
+  }
+  for (int32_t i = 0; i < kBurst; ++i) {
+    ndk::ScopedAParcel reply;
+    ASSERT_EQ(call(
+                  service.get(), serviceClass(), kRecord,
+                  [&](AParcel* in) { return AParcel_writeInt32(in, i); }, &reply, FLAG_ONEWAY),
+              STATUS_OK);
+  }
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(call(
+                service.get(), serviceClass(), kWaitRecords,
+                [&](AParcel* in) { return AParcel_writeInt32(in, kBurst); }, &reply),
+            STATUS_OK);
+  burst_done.store(true);
+  for (std::thread& t : callers) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_GT(two_way_calls.load(), kCallers);
+  int32_t overlaps = -1;
+  std::vector<int32_t> records;
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &overlaps), STATUS_OK);
+  ASSERT_EQ(readInt32Vector(reply.get(), &records), STATUS_OK);
+  EXPECT_EQ(overlaps, 0);
+  ASSERT_EQ(records.size(), static_cast<size_t>(kBurst));
+  for (int32_t i = 0; i < kBurst; ++i) ASSERT_EQ(records[i], i);
+}
+
 // ---- Caller identity ----------------------------------------------------------------------------
 
 TEST_F(TransportTest, CallerIdentityIsWhatTheKernelReports) {

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "transport/frame.h"
@@ -52,7 +53,7 @@ TEST(FrameTest, TransactionRoundTrips) {
   EXPECT_EQ(t.nested_in, 5u);
   EXPECT_EQ(t.code, 42u);
   EXPECT_EQ(t.flags, 1u);
-  EXPECT_EQ(t.data, std::vector<uint8_t>(64, 0xab));
+  EXPECT_EQ(std::vector<uint8_t>(t.data.begin(), t.data.end()), std::vector<uint8_t>(64, 0xab));
   ASSERT_EQ(t.objects.size(), 2u);
   EXPECT_EQ(t.objects[0].offset, 4u);
   EXPECT_EQ(t.objects[0].owner, ObjectOwner::kSenderNode);
@@ -71,7 +72,8 @@ TEST(FrameTest, ReplyAndDecRefsRoundTrip) {
   ASSERT_TRUE(decodeFrame(kindOf(reply), payload.data(), payload.size(), &decoded));
   EXPECT_EQ(std::get<ReplyFrame>(decoded).transaction_id, 9u);
   EXPECT_EQ(std::get<ReplyFrame>(decoded).status, -32);
-  EXPECT_EQ(std::get<ReplyFrame>(decoded).data, data);
+  const auto& got = std::get<ReplyFrame>(decoded).data;
+  EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), data);
 
   const std::vector<uint8_t> dec = encodeDecRefs(77, 3);
   payload = payloadOf(dec);
@@ -272,6 +274,95 @@ TEST_F(FrameReaderTest, EndOfStreamInsideAFrameIsClosed) {
   writer_fd_.reset();
   Frame decoded;
   EXPECT_EQ(reader_.readFrame(reader_fd_.get(), &decoded), FrameReader::Result::kClosed);
+}
+
+// ---- The reader fed bytes, without a socket ------------------------------------------------
+
+TEST(FrameReaderFedTest, FramesSplitAnywhereDecodeAsWhole) {
+  const std::vector<uint8_t> frame = sampleTransaction();
+  std::vector<uint8_t> stream = frame;
+  const std::vector<uint8_t> dec = encodeDecRefs(3, 4);
+  stream.insert(stream.end(), dec.begin(), dec.end());
+  for (size_t split = 1; split < stream.size(); ++split) {
+    FrameReader reader;
+    Frame decoded;
+    reader.feed(stream.data(), split);
+    size_t frames = 0;
+    while (reader.next(&decoded) == FrameReader::Result::kFrame) ++frames;
+    reader.feed(stream.data() + split, stream.size() - split);
+    while (reader.next(&decoded) == FrameReader::Result::kFrame) ++frames;
+    ASSERT_EQ(frames, 2u) << "split at " << split;
+    EXPECT_EQ(std::get<DecRefsFrame>(decoded).count, 4u);
+  }
+}
+
+TEST(FrameReaderFedTest, ALargeParcelIsReceivedIntoItsOwnStorage) {
+  std::vector<uint8_t> data(300 * 1024);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+  const std::vector<WireObject> objects = {{64, ObjectOwner::kSenderNode, 5, "a.b.IBig"}};
+  TransactionFrame header;
+  header.transaction_id = 9;
+  std::vector<uint8_t> frame;
+  ASSERT_TRUE(encodeTransaction(header, ParcelView{data.data(), data.size(), &objects}, &frame));
+  const std::vector<uint8_t> after = encodeDecRefs(1, 1);
+  frame.insert(frame.end(), after.begin(), after.end());
+
+  FrameReader reader;
+  Frame decoded;
+  size_t at = 0;
+  size_t largest_space = 0;
+  FrameReader::Result result = FrameReader::Result::kWouldBlock;
+  // As a socket would: each receive lands where the reader says, at most 40 KiB at a time.
+  while ((result = reader.next(&decoded)) == FrameReader::Result::kWouldBlock) {
+    ASSERT_LT(at, frame.size());
+    const iovec space = reader.receiveSpace();
+    largest_space = std::max(largest_space, space.iov_len);
+    const size_t n = std::min({space.iov_len, frame.size() - at, size_t{40 * 1024}});
+    std::memcpy(space.iov_base, frame.data() + at, n);
+    reader.received(n);
+    at += n;
+  }
+  ASSERT_EQ(result, FrameReader::Result::kFrame);
+  const auto& t = std::get<TransactionFrame>(decoded);
+  EXPECT_EQ(t.transaction_id, 9u);
+  EXPECT_TRUE(std::equal(t.data.begin(), t.data.end(), data.begin(), data.end()));
+  ASSERT_EQ(t.objects.size(), 1u);
+  EXPECT_EQ(t.objects[0].descriptor, "a.b.IBig");
+  // The data's own storage was offered whole: the buffer never grew to the frame.
+  EXPECT_GE(largest_space, data.size() - 40 * 1024);
+  // Bytes that came after the frame are kept for the next one.
+  if (reader.next(&decoded) != FrameReader::Result::kFrame) {
+    reader.feed(frame.data() + at, frame.size() - at);
+    ASSERT_EQ(reader.next(&decoded), FrameReader::Result::kFrame);
+  }
+  EXPECT_EQ(std::get<DecRefsFrame>(decoded).node_id, 1u);
+}
+
+TEST(FrameReaderFedTest, AMalformedFrameStaysMalformed) {
+  const uint32_t header[2] = {4, 99};  // an unknown kind with a 4-byte payload
+  FrameReader reader;
+  reader.feed(reinterpret_cast<const uint8_t*>(header), sizeof header);
+  const uint32_t payload = 0;
+  reader.feed(reinterpret_cast<const uint8_t*>(&payload), sizeof payload);
+  Frame decoded;
+  EXPECT_EQ(reader.next(&decoded), FrameReader::Result::kMalformed);
+  const std::vector<uint8_t> good = encodeDecRefs(1, 1);
+  reader.feed(good.data(), good.size());
+  EXPECT_EQ(reader.next(&decoded), FrameReader::Result::kMalformed);
+}
+
+TEST(OutgoingFrameTest, PiecesSpellTheEncodedFrame) {
+  std::vector<uint8_t> data(100, 0x3c);
+  const std::vector<WireObject> objects = {{4, ObjectOwner::kReceiverNode, 12, ""}};
+  TransactionFrame header;
+  header.code = 5;
+  OutgoingFrame pieces;
+  ASSERT_TRUE(buildTransaction(header, ParcelView{data.data(), data.size(), &objects}, &pieces));
+  EXPECT_EQ(pieces.pieceCount(), 3u);
+  EXPECT_EQ(pieces.pieces()[1].iov_base, data.data()) << "the parcel is sent from where it lies";
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(encodeTransaction(header, ParcelView{data.data(), data.size(), &objects}, &whole));
+  EXPECT_EQ(pieces.flatten(), whole);
 }
 
 }  // namespace

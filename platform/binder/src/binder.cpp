@@ -120,7 +120,7 @@ binder_status_t DeathLinks::unlink(const AIBinder* self, AIBinder_DeathRecipient
     auto at = std::find_if(links_.begin(), links_.end(), [&](const Link& link) {
       return link.recipient == recipient->state && link.cookie == cookie;
     });
-    if (at == links_.end()) return STATUS_NAME_NOT_FOUND;
+    if (at == links_.end()) return dead_ ? STATUS_DEAD_OBJECT : STATUS_NAME_NOT_FOUND;
     state = std::move(at->recipient);
     links_.erase(at);
   }
@@ -141,6 +141,19 @@ void DeathLinks::notifyDied(const AIBinder* self) {
   for (const Link& link : links) {
     link.recipient->removeLink(self, link.cookie);
     link.recipient->notifyDied(link.cookie);
+  }
+}
+
+void DeathLinks::unlinkAll(const AIBinder* self) {
+  std::vector<Link> links;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    links = std::move(links_);
+    links_.clear();
+  }
+  for (const Link& link : links) {
+    link.recipient->removeLink(self, link.cookie);
+    link.recipient->notifyUnlinked(link.cookie);
   }
 }
 

@@ -204,10 +204,13 @@ class DeathLinks {
  public:
   // STATUS_DEAD_OBJECT once dead.
   binder_status_t link(const AIBinder* self, AIBinder_DeathRecipient* recipient, void* cookie);
-  // STATUS_NAME_NOT_FOUND when there is no such link; onUnlinked runs for a removed one.
+  // STATUS_NAME_NOT_FOUND when there is no such link (STATUS_DEAD_OBJECT once dead, as a
+  // device's proxy answers); onUnlinked runs for a removed one.
   binder_status_t unlink(const AIBinder* self, AIBinder_DeathRecipient* recipient, void* cookie);
   // Once: for every link, onDied then onUnlinked, outside the lock. Later calls do nothing.
   void notifyDied(const AIBinder* self);
+  // The binder is being destroyed: every link left ends, with onUnlinked, outside the lock.
+  void unlinkAll(const AIBinder* self);
   bool dead() const;
 
  private:

@@ -76,13 +76,25 @@ void AParcel::dropObjectsOverlapping(size_t begin, size_t end) {
   }
 }
 
+namespace {
+constexpr size_t kInitialParcelCapacity = 128;
+}  // namespace
+
 uint8_t* AParcel::writeInPlace(size_t size) {
   if (size == 0 || size > kMaxParcelSize) return nullptr;
   const size_t padded = padTo4(size);
   if (position_ > kMaxParcelSize - padded) return nullptr;
   const size_t end = position_ + padded;
   try {
-    if (end > data_.size()) data_.resize(end, 0);  // also zero-fills a gap before position_
+    // Most parcels are small: one allocation for them, and fewer regrowths for the others.
+    if (data_.capacity() == 0) data_.reserve(kInitialParcelCapacity);
+    if (end > data_.size()) {
+      // Grown without a fill: every caller writes its `size` bytes, the padding is zeroed
+      // below, and only a gap before position_ needs zeros.
+      const size_t old = data_.size();
+      data_.resize(end);
+      if (position_ > old) std::memset(data_.data() + old, 0, position_ - old);
+    }
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -259,7 +271,7 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
   return STATUS_OK;
 }
 
-binder_status_t AParcel::adopt(std::vector<uint8_t> bytes, std::vector<ParcelObject> objects) {
+binder_status_t AParcel::adopt(binder_host::ParcelBytes bytes, std::vector<ParcelObject> objects) {
   if (bytes.size() > kMaxParcelSize) return STATUS_BAD_VALUE;
   size_t nextFree = 0;
   for (const ParcelObject& object : objects) {
@@ -470,13 +482,29 @@ constexpr int32_t kVendorTokenHeader = static_cast<int32_t>(packChars('V', 'N', 
 }  // namespace
 
 binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descriptor) {
-  if (binder_status_t status = writeValue(parcel, kStrictModePenaltyGather); status != STATUS_OK)
-    return status;
-  if (binder_status_t status = writeValue(parcel, kWorkSourceUnset); status != STATUS_OK)
-    return status;
-  if (binder_status_t status = writeValue(parcel, kVendorTokenHeader); status != STATUS_OK)
-    return status;
-  return writeString16(parcel, descriptor.data(), descriptor.size());
+  // Encoded once per descriptor (and thread), then copied: a class's descriptor never changes,
+  // and the UTF-16 conversion would otherwise run on every call.
+  struct Cached {
+    std::string descriptor;
+    std::vector<uint8_t> token;
+  };
+  thread_local Cached cache[4];
+  thread_local size_t next = 0;
+  for (const Cached& entry : cache) {
+    if (!entry.token.empty() && entry.descriptor == descriptor) {
+      return parcel->writeBytes(entry.token.data(), entry.token.size());
+    }
+  }
+  AParcel scratch;
+  binder_status_t status = writeValue(&scratch, kStrictModePenaltyGather);
+  if (status == STATUS_OK) status = writeValue(&scratch, kWorkSourceUnset);
+  if (status == STATUS_OK) status = writeValue(&scratch, kVendorTokenHeader);
+  if (status == STATUS_OK) status = writeString16(&scratch, descriptor.data(), descriptor.size());
+  if (status != STATUS_OK) return status;
+  Cached& entry = cache[next++ % 4];
+  entry.descriptor = descriptor;
+  entry.token.assign(scratch.data(), scratch.data() + scratch.dataSize());
+  return parcel->writeBytes(entry.token.data(), entry.token.size());
 }
 
 binder_status_t enforceInterfaceToken(const AParcel* parcel, const std::string& descriptor) {
@@ -631,7 +659,7 @@ binder_status_t AParcel_unmarshal(AParcel* parcel, const uint8_t* buffer, size_t
   if (len > kMaxParcelSize) return STATUS_BAD_VALUE;
   if (buffer == nullptr && len > 0) return STATUS_UNEXPECTED_NULL;
   try {
-    std::vector<uint8_t> bytes(buffer, buffer + len);
+    binder_host::ParcelBytes bytes(buffer, buffer + len);
     return parcel->adopt(std::move(bytes), {});
   } catch (const std::bad_alloc&) {
     return STATUS_NO_MEMORY;

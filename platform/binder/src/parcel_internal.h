@@ -36,6 +36,7 @@
 #pragma once
 
 #include "binder_internal.h"
+#include "byte_buffer.h"
 #include "transport/unique_fd.h"
 
 #include <android/binder_host.h>
@@ -108,7 +109,13 @@ struct AParcel {
   // Replaces the content with received bytes and their (already translated) object table,
   // position 0. A malformed table: STATUS_BAD_VALUE and the parcel is unchanged. Each entry's
   // slot must already carry the type word of a binder.
-  binder_status_t adopt(std::vector<uint8_t> bytes, std::vector<binder_host::ParcelObject> objects);
+  binder_status_t adopt(binder_host::ParcelBytes bytes,
+                        std::vector<binder_host::ParcelObject> objects);
+  // The same from a plain vector (copied).
+  binder_status_t adopt(const std::vector<uint8_t>& bytes,
+                        std::vector<binder_host::ParcelObject> objects) {
+    return adopt(binder_host::ParcelBytes(bytes.begin(), bytes.end()), std::move(objects));
+  }
 
   // The binder this parcel was prepared for by AIBinder_prepareTransaction (identity only,
   // never dereferenced), or null.
@@ -124,8 +131,9 @@ struct AParcel {
   void clear();
 
   // Space for `size` bytes at the position, padded to 4 with zeros, zero-filling any gap
-  // before it; drops the table entries of overwritten slots and advances the position. Null
-  // (STATUS_NO_MEMORY) when the parcel would grow past kMaxParcelSize or memory runs out.
+  // before it. The caller must write all `size` bytes (new space is not cleared first). Drops the
+  // table entries of overwritten slots and advances the position. Null (STATUS_NO_MEMORY) when the
+  // parcel would grow past kMaxParcelSize or memory runs out.
   uint8_t* writeInPlace(size_t size);
   binder_status_t writeBytes(const void* bytes, size_t size);
 
@@ -154,7 +162,7 @@ struct AParcel {
  private:
   void dropObjectsOverlapping(size_t begin, size_t end);
 
-  std::vector<uint8_t> data_;
+  binder_host::ParcelBytes data_;
   mutable size_t position_ = 0;
   std::vector<binder_host::ParcelObject> objects_;
   std::vector<binder_host::ParcelDescriptor> descriptors_;  // sorted by offset

@@ -1,5 +1,6 @@
 // ABinderProcess_*: the binder thread pool. Loading the library starts no thread; the pool (its
-// I/O thread and workers) lives in transport/thread_pool.h and starts when asked.
+// threads, which read connections and run the calls they read) lives in transport/thread_pool.h
+// and starts when asked.
 
 #include "transport/transport.h"
 

@@ -1,12 +1,16 @@
 #include "connection.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <atomic>
+#include <chrono>
 #include <utility>
 
 #include "handshake.h"
+#include "io.h"
 #include "process_state.h"
 #include "remote_binder.h"
 #include "thread_pool.h"
@@ -39,25 +43,11 @@ struct IncomingScope {
   IncomingScope* outer;
 };
 
-bool waitReadable(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  for (;;) {
-    const int n = ::poll(&p, 1, -1);
-    if (n > 0) return true;
-    if (n < 0 && errno != EINTR) return false;
-  }
-}
+// Socket buffers for the largest frame, so a transaction near the limit goes out in one call
+// and a burst of oneway calls does not stall the sender. The kernel caps what it grants.
+constexpr int kSocketBufferBytes = static_cast<int>(kMaxFramePayload + kFrameHeaderSize);
 
-// False when the socket stays full for kWriteStallMs: a peer that stops reading must not hold
-// our thread (and every other writer of the connection) for ever.
-bool waitWritable(int fd) {
-  pollfd p{fd, POLLOUT, 0};
-  for (;;) {
-    const int n = ::poll(&p, 1, kWriteStallMs);
-    if (n > 0) return (p.revents & POLLOUT) != 0;
-    if (n == 0 || errno != EINTR) return false;
-  }
-}
+std::atomic<uint64_t> gNextConnectionId{1};
 
 // Whether the object entries sit on whole, 4-aligned, increasing, non-overlapping slots.
 bool slotsWellFormed(size_t data_size, const std::vector<WireObject>& wire) {
@@ -90,19 +80,36 @@ void rewriteSlot(uint8_t* slot, const AIBinder* binder) {
 // =================================================================================================
 // Life
 
-std::shared_ptr<Connection> Connection::create(UniqueFd fd, PeerCredentials peer,
-                                               bool established) {
-  return std::shared_ptr<Connection>(new Connection(std::move(fd), peer, established));
+std::shared_ptr<Connection> Connection::create(UniqueFd fd, PeerCredentials peer, bool established,
+                                               FrameReader reader) {
+  return std::shared_ptr<Connection>(
+      new Connection(std::move(fd), peer, established, std::move(reader)));
 }
 
-Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established)
-    : fd_(std::move(fd)), peer_(peer), established_(established) {}
+Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established, FrameReader reader)
+    : fd_(std::move(fd)),
+      peer_(peer),
+      id_(gNextConnectionId.fetch_add(1)),
+      established_(established),
+      reader_(std::move(reader)) {
+  // Blocking, so that a waiting caller blocks in recv itself; everything that must not wait
+  // says MSG_DONTWAIT.
+  const int flags = ::fcntl(fd_.get(), F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) != 0) ::fcntl(fd_.get(), F_SETFL, flags & ~O_NONBLOCK);
+  ::setsockopt(fd_.get(), SOL_SOCKET, SO_SNDBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+  ::setsockopt(fd_.get(), SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+}
 
 Connection::~Connection() = default;
 
 bool Connection::dead() const {
   std::lock_guard<std::mutex> lock(mu_);
   return dead_;
+}
+
+std::string Connection::killReason() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return kill_reason_;
 }
 
 void Connection::countObjects(size_t* nodes, size_t* proxies) const {
@@ -113,23 +120,21 @@ void Connection::countObjects(size_t* nodes, size_t* proxies) const {
 
 bool Connection::checkAlive() {
   if (dead()) return false;
-  pollfd p{fd_.get(), POLLRDHUP, 0};
-  int n = 0;
-  do {
-    n = ::poll(&p, 1, 0);
-  } while (n < 0 && errno == EINTR);
-  if (n > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
-    kill();
+  short revents = 0;
+  if (waitFor(fd_.get(), POLLRDHUP, 0, &revents) == IoStatus::kDone &&
+      (revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+    kill("the peer closed the connection");
     return false;
   }
   return true;
 }
 
-bool Connection::markDeadLocked(std::vector<StrongBinder>* released,
+bool Connection::markDeadLocked(const char* reason, std::vector<StrongBinder>* released,
                                 std::vector<StrongBinder>* proxies,
                                 std::deque<IncomingTransaction>* dropped) {
   if (dead_) return false;
   dead_ = true;
+  kill_reason_ = reason;
   for (auto& [id, waiter] : waiters_) {
     if (!waiter->done) {
       waiter->done = true;
@@ -145,23 +150,27 @@ bool Connection::markDeadLocked(std::vector<StrongBinder>* released,
     if (StrongBinder proxy = entry.weak.promote()) proxies->push_back(std::move(proxy));
   }
   proxies_.clear();
-  cv_.notify_all();
+  for (auto& [id, waiter] : waiters_) waiter->wake.notify_one();
   return true;
 }
 
-void Connection::kill() {
+void Connection::kill(const char* reason) {
   const std::shared_ptr<Connection> self = shared_from_this();
   std::vector<StrongBinder> released;
   std::vector<StrongBinder> proxies;
   std::deque<IncomingTransaction> dropped;
+  bool watched = false;
   {
     std::lock_guard<std::mutex> lock(mu_);
-    if (!markDeadLocked(&released, &proxies, &dropped)) return;
+    if (!markDeadLocked(reason, &released, &proxies, &dropped)) return;
+    watched = pool_served_;
+    armed_ = false;
   }
-  // Wakes a reader blocked in poll and a writer waiting for buffer space; the descriptor itself
+  if (watched) ThreadPool::instance().unwatch(fd_.get());
+  // Wakes a reader blocked in recv and a writer waiting for buffer space; the descriptor itself
   // is closed only when the last reference goes, so it cannot be reused under their feet.
   ::shutdown(fd_.get(), SHUT_RDWR);
-  ProcessState::instance().removeConnection(this);
+  ProcessState::instance().removeConnection(this, reason);
   // Death recipients and the release of our objects (their destruction callbacks) run on the
   // background thread: never on the stack of whoever noticed the death, never under a lock.
   auto leftovers = std::make_shared<std::tuple<std::vector<StrongBinder>, std::vector<StrongBinder>,
@@ -180,27 +189,16 @@ void Connection::kill() {
 // =================================================================================================
 // Sending
 
-binder_status_t Connection::writeFrame(const std::vector<uint8_t>& frame) {
-  bool failed = false;
+binder_status_t Connection::sendFrame(const OutgoingFrame& frame) {
+  IoStatus sent = IoStatus::kDone;
   {
     std::lock_guard<std::mutex> lock(write_mu_);
-    size_t sent = 0;
-    while (sent < frame.size()) {
-      const ssize_t n =
-          ::send(fd_.get(), frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n > 0) {
-        sent += static_cast<size_t>(n);
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitWritable(fd_.get())) continue;
-      failed = true;
-      break;
-    }
+    sent = sendAll(fd_.get(), frame.pieces(), frame.pieceCount(), kWriteStallMs);
   }
-  if (!failed) return STATUS_OK;
+  if (sent == IoStatus::kDone) return STATUS_OK;
   // A frame cut short leaves the stream unusable.
-  kill();
+  kill(sent == IoStatus::kTimedOut ? "a write stalled: the peer stopped reading"
+                                   : "a write failed");
   return STATUS_DEAD_OBJECT;
 }
 
@@ -280,10 +278,10 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
       waiters_.emplace(header.transaction_id, &waiter);
     }
   }
-  std::vector<uint8_t> frame;
+  OutgoingFrame frame;
   // Sizes were checked above, so this cannot fail.
-  encodeTransaction(header, ParcelView{request.data(), request.dataSize(), &objects}, &frame);
-  const binder_status_t sent = writeFrame(frame);
+  buildTransaction(header, ParcelView{request.data(), request.dataSize(), &objects}, &frame);
+  const binder_status_t sent = sendFrame(frame);
   if (oneway) return sent;
   return awaitReply(&waiter, reply);
 }
@@ -299,7 +297,7 @@ StrongBinder Connection::lookup(const std::string& instance) {
   }
   std::vector<uint8_t> frame;
   encodeLookup(waiter.transaction_id, instance, &frame);  // the length was checked above
-  writeFrame(frame);  // a failure kills the connection, which ends the wait
+  sendFrame(OutgoingFrame(std::move(frame)));  // a failure kills the connection: the wait ends
   AParcel reply;
   if (awaitReply(&waiter, &reply) != STATUS_OK) return StrongBinder();
   StrongBinder binder;
@@ -321,11 +319,11 @@ binder_status_t Connection::sendReply(uint64_t transaction_id, binder_status_t s
   if (status == STATUS_DEAD_OBJECT && dead()) return status;
   const bool with_data = status == STATUS_OK && reply != nullptr;
   if (!with_data) objects.clear();
-  std::vector<uint8_t> frame;
+  OutgoingFrame frame;
   const ParcelView parcel =
       with_data ? ParcelView{reply->data(), reply->dataSize(), &objects} : ParcelView{};
-  encodeReply(transaction_id, status, parcel, &frame);
-  return writeFrame(frame);
+  buildReply(transaction_id, status, parcel, &frame);
+  return sendFrame(frame);
 }
 
 // =================================================================================================
@@ -333,7 +331,7 @@ binder_status_t Connection::sendReply(uint64_t transaction_id, binder_status_t s
 
 binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
   std::deque<IncomingTransaction> leftovers;
-  std::vector<uint8_t> data;
+  binder_host::ParcelBytes data;
   std::vector<ParcelObject> objects;
   binder_status_t status = STATUS_OK;
   {
@@ -348,17 +346,30 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
         continue;
       }
       if (waiter->done) break;
-      if (!reading_ && !pool_served_) {
+      if (!reading_ && !dead_) {
         reading_ = true;
+        // No pool thread is to wake for the bytes this thread reads.
+        if (armed_) {
+          ThreadPool::instance().disarm(fd_.get(),
+                                        ThreadPool::key(ThreadPool::Source::kConnection, id_));
+          armed_ = false;
+        }
         lock.unlock();
-        readAsWaiter();
+        ReadTurn turn;
+        readTurn(/*wait=*/true, &turn);
+        for (size_t i = 0; i < turn.work.size(); ++i) {
+          ThreadPool::instance().post(std::move(turn.work[i]));
+        }
+        turn.released.clear();  // on this thread, with no lock held
         lock.lock();
         reading_ = false;
-        cv_.notify_all();
-        if (pool_served_) ProcessState::instance().wakeIo();
+        rearmLocked();
+        passReadingLocked(waiter);
         continue;
       }
-      cv_.wait(lock);
+      waiter->sleeping = true;
+      waiter->wake.wait(lock);
+      waiter->sleeping = false;
     }
     waiters_.erase(waiter->transaction_id);
     status = waiter->status;
@@ -369,21 +380,12 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
   // Calls nested in this one that arrived after its reply (only a misbehaving peer does that)
   // are still served, by the pool.
   for (IncomingTransaction& nested : leftovers) {
-    auto holder = std::make_shared<IncomingTransaction>(std::move(nested));
-    ThreadPool::instance().post([holder]() { runIncoming(std::move(*holder)); });
+    IncomingWork work;
+    work.call = std::move(nested);
+    ThreadPool::instance().post(std::move(work));
   }
   if (status != STATUS_OK) return status;
   return reply->adopt(std::move(data), std::move(objects));
-}
-
-void Connection::readAsWaiter() {
-  std::vector<StrongBinder> released;
-  if (!waitReadable(fd_.get())) {
-    kill();
-    return;
-  }
-  readReady(16, &released);
-  // `released` goes here, on this (waiting) thread, with no lock held.
 }
 
 // =================================================================================================
@@ -391,48 +393,105 @@ void Connection::readAsWaiter() {
 
 void Connection::setPoolServed() {
   std::lock_guard<std::mutex> lock(mu_);
+  if (pool_served_ || dead_) return;
   pool_served_ = true;
-  cv_.notify_all();
+  // Armed at once unless someone reads now (they arm it when they are done).
+  armed_ = !reading_;
+  ThreadPool::instance().watch(fd_.get(), ThreadPool::key(ThreadPool::Source::kConnection, id_),
+                               armed_);
 }
 
-bool Connection::readableByPool() const {
-  std::lock_guard<std::mutex> lock(mu_);
-  return !dead_ && !reading_;
-}
-
-bool Connection::tryBeginReading() {
-  std::lock_guard<std::mutex> lock(mu_);
-  if (reading_ || dead_) return false;
-  reading_ = true;
-  return true;
-}
-
-void Connection::endReading() {
-  std::lock_guard<std::mutex> lock(mu_);
-  reading_ = false;
-  cv_.notify_all();
-}
-
-void Connection::readReady(size_t max_frames, std::vector<StrongBinder>* released) {
-  for (size_t i = 0; i < max_frames; ++i) {
-    Frame frame;
-    const FrameReader::Result result = reader_.readFrame(fd_.get(), &frame);
-    if (result == FrameReader::Result::kWouldBlock) return;
-    if (result != FrameReader::Result::kFrame) {
-      kill();
+void Connection::passReadingLocked(const Waiter* except) {
+  for (auto& [id, waiter] : waiters_) {
+    if (waiter != except && waiter->sleeping && !waiter->done) {
+      waiter->wake.notify_one();
       return;
     }
-    bool ok = false;
-    if (const auto* hello = std::get_if<HelloFrame>(&frame)) {
-      ok = takeHello(*hello);  // outside mu_: admitting takes the process's lock first
-    } else {
-      std::lock_guard<std::mutex> lock(mu_);
-      ok = route(std::move(frame), released);
+  }
+}
+
+void Connection::rearmLocked() {
+  if (!pool_served_ || dead_ || armed_) return;
+  ThreadPool::instance().arm(fd_.get(), ThreadPool::key(ThreadPool::Source::kConnection, id_));
+  armed_ = true;
+}
+
+void Connection::serveReadable() {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    armed_ = false;                 // the event that woke us disarmed it
+    if (dead_ || reading_) return;  // the reader re-arms it when it is done
+    reading_ = true;
+  }
+  ReadTurn turn;
+  readTurn(/*wait=*/false, &turn);
+  if (turn.work.empty() && turn.oneway_frames > 0) {
+    // A oneway stream into a batch that runs elsewhere: read on while frames keep coming,
+    // rather than sleep and have the sender wake us for each.
+    auto last = std::chrono::steady_clock::now();
+    while (turn.work.empty() && !dead()) {
+      const size_t before = turn.oneway_frames;
+      readTurn(/*wait=*/false, &turn);
+      const auto now = std::chrono::steady_clock::now();
+      if (turn.oneway_frames != before) {
+        last = now;
+      } else if (now - last > std::chrono::microseconds(kStreamSpinUs)) {
+        break;
+      }
     }
-    if (!ok) {
-      kill();
-      return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    reading_ = false;
+    rearmLocked();
+    passReadingLocked();
+  }
+  turn.released.clear();  // before any work, which may wait for these objects to go
+  if (turn.work.empty()) return;
+  // The first piece of work runs here; the rest goes to the others.
+  for (size_t i = 1; i < turn.work.size(); ++i)
+    ThreadPool::instance().post(std::move(turn.work[i]));
+  ThreadPool::instance().aboutToWork();
+  turn.work[0].run();
+}
+
+void Connection::readTurn(bool wait, ReadTurn* turn) {
+  if (turn->oneway.capacity() == 0) turn->oneway.swap(oneway_scratch_);
+  Frame frame;
+  FrameReader::Result result = reader_.readFrame(fd_.get(), &frame, wait);
+  const char* violation = nullptr;
+  {
+    // One lock for every frame routed in a row.
+    std::unique_lock<std::mutex> lock(mu_, std::defer_lock);
+    while (result == FrameReader::Result::kFrame) {
+      if (const auto* hello = std::get_if<HelloFrame>(&frame)) {
+        // Outside mu_: admitting takes the process's lock first.
+        if (lock.owns_lock()) lock.unlock();
+        if (!takeHello(*hello)) violation = "a refused or repeated handshake";
+      } else {
+        if (!lock.owns_lock()) lock.lock();
+        violation = route(std::move(frame), turn);
+      }
+      if (violation != nullptr) break;
+      // Every whole frame already received is routed now: nobody would be woken for it later.
+      if (!reader_.frameReady()) {
+        result = FrameReader::Result::kWouldBlock;
+        break;
+      }
+      result = reader_.next(&frame);
     }
+  }
+  // Oneway calls join their targets' queues all at once, in stream order (the role is ours).
+  if (!turn->oneway.empty()) {
+    ThreadPool::instance().enqueueOneways(&turn->oneway, &turn->work);
+    oneway_scratch_.swap(turn->oneway);  // emptied; its room is kept for the next turn
+  }
+  if (violation != nullptr) {
+    kill(violation);
+  } else if (result == FrameReader::Result::kMalformed) {
+    kill("a malformed frame");
+  } else if (result == FrameReader::Result::kClosed) {
+    kill("the peer closed the connection");
   }
 }
 
@@ -455,20 +514,19 @@ void Connection::establish() {
   established_ = true;
 }
 
-bool Connection::route(Frame frame, std::vector<StrongBinder>* released) {
-  if (dead_) return true;
-  if (!established_) return false;  // nothing but HELLO before the handshake ends
-  if (auto* t = std::get_if<TransactionFrame>(&frame))
-    return routeTransaction(std::move(*t), released);
-  if (auto* r = std::get_if<ReplyFrame>(&frame)) return routeReply(std::move(*r), released);
-  if (auto* d = std::get_if<DecRefsFrame>(&frame)) return routeDecRefs(*d, released);
+const char* Connection::route(Frame frame, ReadTurn* turn) {
+  if (dead_) return nullptr;
+  if (!established_) return "a frame before the handshake ended";
+  if (auto* t = std::get_if<TransactionFrame>(&frame)) return routeTransaction(std::move(*t), turn);
+  if (auto* r = std::get_if<ReplyFrame>(&frame)) return routeReply(std::move(*r), turn);
+  if (auto* d = std::get_if<DecRefsFrame>(&frame)) return routeDecRefs(*d, turn);
   if (auto* l = std::get_if<LookupFrame>(&frame)) return routeLookup(std::move(*l));
-  return false;  // HELLO or WELCOME once the handshake is over
+  return "a handshake frame after the handshake";
 }
 
-bool Connection::routeTransaction(TransactionFrame t, std::vector<StrongBinder>* released) {
+const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
   queued_incoming_bytes_ += t.data.size();
-  if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return false;
+  if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return "a flood of queued calls";
 
   IncomingTransaction in;
   in.connection = shared_from_this();
@@ -482,9 +540,9 @@ bool Connection::routeTransaction(TransactionFrame t, std::vector<StrongBinder>*
     in.target = localNode(t.target);
     if (!in.target) {
       in.error = STATUS_BAD_VALUE;  // a node the peer was never sent (or no longer holds)
-    } else if (!importObjects(&t.data, t.objects, &in.objects, released)) {
+    } else if (!importObjects(&t.data, t.objects, &in.objects, &turn->released)) {
       in.error = STATUS_BAD_VALUE;
-      released->push_back(std::move(in.target));
+      turn->released.push_back(std::move(in.target));
       in.target = StrongBinder();
     }
   }
@@ -493,30 +551,32 @@ bool Connection::routeTransaction(TransactionFrame t, std::vector<StrongBinder>*
   if (in.oneway()) {
     if (in.error != STATUS_OK) {
       queued_incoming_bytes_ -= in.queued_bytes;
-      return true;  // nobody to tell
+      return nullptr;  // nobody to tell
     }
-    ThreadPool::instance().postOneway(std::move(in));
-    return true;
+    ++turn->oneway_frames;
+    turn->oneway.push_back(std::move(in));  // queued at the end of the turn
+    return nullptr;
   }
   if (t.nested_in != 0) {
     auto waiting = waiters_.find(t.nested_in);
     if (waiting != waiters_.end() && !waiting->second->done) {
       waiting->second->nested.push_back(std::move(in));
-      cv_.notify_all();
-      return true;
+      waiting->second->wake.notify_one();
+      return nullptr;
     }
   }
-  auto holder = std::make_shared<IncomingTransaction>(std::move(in));
-  ThreadPool::instance().post([holder]() { runIncoming(std::move(*holder)); });
-  return true;
+  IncomingWork work;
+  work.call = std::move(in);
+  turn->work.push_back(std::move(work));
+  return nullptr;
 }
 
-bool Connection::routeReply(ReplyFrame r, std::vector<StrongBinder>* released) {
+const char* Connection::routeReply(ReplyFrame r, ReadTurn* turn) {
   auto waiting = waiters_.find(r.transaction_id);
-  if (waiting == waiters_.end() || waiting->second->done) return false;  // nobody asked
+  if (waiting == waiters_.end() || waiting->second->done) return "a reply nobody waits for";
   Waiter* waiter = waiting->second;
   if (r.status == STATUS_OK) {
-    if (importObjects(&r.data, r.objects, &waiter->objects, released)) {
+    if (importObjects(&r.data, r.objects, &waiter->objects, &turn->released)) {
       waiter->data = std::move(r.data);
     } else {
       waiter->status = STATUS_BAD_VALUE;
@@ -525,18 +585,18 @@ bool Connection::routeReply(ReplyFrame r, std::vector<StrongBinder>* released) {
     waiter->status = r.status;
   }
   waiter->done = true;
-  cv_.notify_all();
-  return true;
+  waiter->wake.notify_one();
+  return nullptr;
 }
 
-bool Connection::routeLookup(LookupFrame l) {
+const char* Connection::routeLookup(LookupFrame l) {
   const size_t charge = l.name.size() + kLookupQueueCharge;
   queued_incoming_bytes_ += charge;
-  if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return false;
+  if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return "a flood of queued lookups";
   auto self = shared_from_this();
   ThreadPool::instance().postBackground([self, id = l.transaction_id, name = std::move(l.name),
                                          charge]() { self->answerLookup(id, name, charge); });
-  return true;
+  return nullptr;
 }
 
 void Connection::answerLookup(uint64_t transaction_id, const std::string& instance,
@@ -552,15 +612,17 @@ void Connection::answerLookup(uint64_t transaction_id, const std::string& instan
   sendReply(transaction_id, written, written == STATUS_OK ? &reply : nullptr);
 }
 
-bool Connection::routeDecRefs(const DecRefsFrame& d, std::vector<StrongBinder>* released) {
+const char* Connection::routeDecRefs(const DecRefsFrame& d, ReadTurn* turn) {
   auto node = nodes_.find(d.node_id);
-  if (node == nodes_.end() || node->second.count < d.count) return false;  // never sent that
+  if (node == nodes_.end() || node->second.count < d.count) {
+    return "a DEC_REFS beyond what was sent";
+  }
   node->second.count -= d.count;
-  if (node->second.count > 0) return true;
+  if (node->second.count > 0) return nullptr;
   node_ids_.erase(node->second.binder.get());
-  released->push_back(std::move(node->second.binder));
+  turn->released.push_back(std::move(node->second.binder));
   nodes_.erase(node);
-  return true;
+  return nullptr;
 }
 
 StrongBinder Connection::localNode(uint64_t id) const {
@@ -568,7 +630,7 @@ StrongBinder Connection::localNode(uint64_t id) const {
   return node == nodes_.end() ? StrongBinder() : node->second.binder;
 }
 
-bool Connection::importObjects(std::vector<uint8_t>* data, const std::vector<WireObject>& wire,
+bool Connection::importObjects(binder_host::ParcelBytes* data, const std::vector<WireObject>& wire,
                                std::vector<ParcelObject>* out,
                                std::vector<StrongBinder>* released) {
   if (!slotsWellFormed(data->size(), wire)) return false;
@@ -632,7 +694,7 @@ void Connection::proxyGone(const RemoteBinder* proxy, uint64_t node) {
     if (entry != proxies_.end() && entry->second.proxy == proxy) proxies_.erase(entry);
     if (dead_ || received == 0) return;
   }
-  writeFrame(encodeDecRefs(node, received));
+  sendFrame(OutgoingFrame(encodeDecRefs(node, received)));
 }
 
 void Connection::incomingStarted(size_t bytes) {
@@ -645,7 +707,7 @@ void Connection::incomingStarted(size_t bytes) {
 
 void runIncoming(IncomingTransaction t) {
   Connection& connection = *t.connection;
-  connection.incomingStarted(t.queued_bytes);
+  if (t.queued_bytes > 0) connection.incomingStarted(t.queued_bytes);
   if (t.error != STATUS_OK) {
     if (!t.oneway()) connection.sendReply(t.transaction_id, t.error, nullptr);
     return;

@@ -17,32 +17,48 @@
 //
 // Reading
 // =======
-// Frames are read by one thread at a time, the reader. While the process has no thread pool,
-// the reader is a thread waiting for a reply on this connection (the others wait on a condition
-// variable); once the pool runs, the pool's I/O thread reads every connection. The reader
-// decodes a frame, translates its objects (in stream order, so a DEC_REFS can never overtake a
-// frame naming the same node) and routes it:
-//   REPLY                      -> the waiting caller;
+// Frames are read by one thread at a time, the reader; any thread takes the role when it is free:
+//   - a thread waiting for a reply on this connection reads it itself, blocking in recv, with or
+//     without a thread pool in the process, so its reply reaches it with no hand-off;
+//   - once the pool runs, the socket is also in the pool's epoll set (one-shot): the pool thread
+//     it wakes takes the role, and the connection is re-armed whenever the role is given back.
+//     A waiter taking the role disarms it, so no pool thread wakes for bytes the waiter reads.
+// The reader receives once into the connection's FrameReader (which keeps any bytes of the next
+// frames), then decodes and routes every whole frame it holds before it gives the role back, so
+// no whole frame is ever left in the buffer with nobody to read it. It translates objects in
+// stream order (a DEC_REFS can never overtake a frame naming the same node) and routes:
+//   REPLY                      -> the waiting caller (woken alone, unless it is the reader);
 //   TRANSACTION nested in a call of ours that is waiting -> that caller's thread runs it;
-//   oneway TRANSACTION         -> the target's oneway queue (one at a time, in order);
-//   other TRANSACTION          -> the pool's work queue;
+//   oneway TRANSACTION         -> the target's oneway queue; when the queue was idle, a batch
+//                                 runner for it (thread_pool.h) is work for the reader;
+//   other TRANSACTION          -> work for the reader;
 //   LOOKUP                     -> the background thread, which answers it (no user code runs,
 //                                 so it is answered also in a process without a pool);
 //   DEC_REFS                   -> the node's count.
-// The reader never runs user code and never writes, so it cannot block on a slow peer; objects
-// it lets go are released on another thread. The one exception is the handshake of a connection
-// this process accepted: the peer's HELLO is answered by the reader with WELCOME, a few bytes on
-// a fresh socket that are sent without waiting (handshake.h).
+// A pool thread that read only oneway calls for a batch that already runs elsewhere keeps
+// reading for up to kStreamSpinUs after the last one came: in a stream, the next frame is
+// usually that close, and sleeping until it comes would cost its sender a wake-up per call.
+// A pool thread that read keeps the first piece of work and runs it itself after giving the
+// role back (the call runs, and its reply is sent, on the thread that read it: one wake-up per
+// call); the rest goes to the pool's queue. A waiting reader queues all of it and goes back to
+// its wait. The reader never runs user code while it holds the role and never writes, except
+// the handshake of a connection this process accepted: the peer's HELLO is answered by the
+// reader with WELCOME, a few bytes on a fresh socket that are sent without waiting.
+//
+// Sending
+// =======
+// sendFrame() is the one way out: a frame's pieces (header, parcel bytes where they lie, object
+// table) in one sendmsg under the write lock. Sockets are sized for the largest transaction.
 //
 // Failure
 // =======
 // End of stream, a read or write error, a write stalled for kWriteStallMs, a malformed frame, a
 // flood of queued calls beyond kMaxQueuedIncomingBytes, or a protocol violation (a frame before
 // the handshake ended, a second handshake, a reply nobody waits for, a DEC_REFS beyond what was
-// sent) kills the connection: every waiting call and every later call returns
-// STATUS_DEAD_OBJECT, nodes are released, and the proxies' death recipients run, on a thread of
-// their own. A bad object table or unknown target fails only that transaction
-// (STATUS_BAD_VALUE) and never reaches any object.
+// sent) kills the connection with a reason (killReason(), and ProcessState::recentKills() for
+// diagnostics): every waiting call and every later call returns STATUS_DEAD_OBJECT, nodes are
+// released, and the proxies' death recipients run, on a thread of their own. A bad object table
+// or unknown target fails only that transaction (STATUS_BAD_VALUE) and never reaches any object.
 
 #pragma once
 
@@ -77,7 +93,7 @@ struct IncomingTransaction {
   binder_host::StrongBinder target;   // null when `error` is set
   binder_status_t error = STATUS_OK;  // set: answer it without running anything
   size_t queued_bytes = 0;            // counted against the connection's queue cap
-  std::vector<uint8_t> data;
+  binder_host::ParcelBytes data;
   std::vector<binder_host::ParcelObject> objects;
 
   bool oneway() const { return (flags & FLAG_ONEWAY) != 0; }
@@ -87,12 +103,46 @@ struct IncomingTransaction {
 // target, and for a two-way call sends the reply.
 void runIncoming(IncomingTransaction transaction);
 
+// What a reader found to be run: one incoming call, or the start of a batch of oneway calls to
+// one object (ThreadPool::runOnewayBatch).
+struct IncomingWork {
+  enum class Kind { kCall, kOnewayBatch } kind = Kind::kCall;
+  IncomingTransaction call;         // kCall
+  const AIBinder* batch = nullptr;  // kOnewayBatch: the target whose queue to run
+
+  void run();
+};
+
+// The work one turn of reading found: mostly none or one piece, held without an allocation.
+class WorkList {
+ public:
+  void push_back(IncomingWork work) {
+    if (!has_first_) {
+      first_ = std::move(work);
+      has_first_ = true;
+    } else {
+      rest_.push_back(std::move(work));
+    }
+  }
+  bool empty() const { return !has_first_; }
+  size_t size() const { return has_first_ ? 1 + rest_.size() : 0; }
+  IncomingWork& operator[](size_t i) { return i == 0 ? first_ : rest_[i - 1]; }
+
+ private:
+  IncomingWork first_;
+  bool has_first_ = false;
+  std::vector<IncomingWork> rest_;
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  // `fd`: a connected, non-blocking, close-on-exec stream socket. `established`: the handshake
-  // is over (the side that connected does it before it makes the Connection); else the peer's
-  // HELLO is still to come and the reader hands it to ProcessState::admit.
-  static std::shared_ptr<Connection> create(UniqueFd fd, PeerCredentials peer, bool established);
+  // `fd`: a connected, close-on-exec stream socket (made blocking here: every non-blocking
+  // operation passes MSG_DONTWAIT). `established`: the handshake is over (the side that
+  // connected does it before it makes the Connection); else the peer's HELLO is still to come
+  // and the reader hands it to ProcessState::admit. `reader`: holds any bytes read past the
+  // handshake.
+  static std::shared_ptr<Connection> create(UniqueFd fd, PeerCredentials peer, bool established,
+                                            FrameReader reader = FrameReader());
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -115,14 +165,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Polls the socket without blocking and kills the connection if the peer is gone. True while
   // alive. Lets a process with no reader notice a dead peer (isAlive, service lookup).
   bool checkAlive();
-  // Kills the connection (idempotent); see "Failure" above.
-  void kill();
+  // Kills the connection (idempotent; the first reason is kept); see "Failure" above.
+  void kill(const char* reason);
+  // Why it died; empty while alive.
+  std::string killReason() const;
 
   // Sizes of the node and proxy tables (host-only counters).
   void countObjects(size_t* nodes, size_t* proxies) const;
 
   const PeerCredentials& peer() const { return peer_; }
   int fd() const { return fd_.get(); }
+  // Key of the connection in the pool's epoll set; never reused.
+  uint64_t id() const { return id_; }
 
   // ---- Handshake (ProcessState::admit, with its lock held) -----------------------------------
 
@@ -131,26 +185,21 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Lets frames other than HELLO through from now on.
   void establish();
 
-  // ---- Reading (thread pool's I/O thread) ---------------------------------------------------
+  // ---- Reading by the pool -------------------------------------------------------------------
 
-  // Hands reading over to the pool for good.
+  // Puts the socket into the pool's epoll set for good.
   void setPoolServed();
-  // Alive and not being read by a waiting caller: worth polling.
-  bool readableByPool() const;
-  // Takes the reader role if nobody holds it and the connection lives.
-  bool tryBeginReading();
-  // Reads and routes the frames that are ready (at most `max_frames`); the caller holds the
-  // reader role. Objects to let go are appended to `released` for the caller to drop later.
-  void readReady(size_t max_frames, std::vector<binder_host::StrongBinder>* released);
-  void endReading();
+  // A pool thread was woken for this socket: reads and routes what came, gives the reader role
+  // back, then runs the first piece of work it found.
+  void serveReadable();
 
   // ---- Used by RemoteBinder ------------------------------------------------------------------
 
   // The proxy for `node` is being destroyed: forget it and give back the references it received.
   void proxyGone(const RemoteBinder* proxy, uint64_t node);
 
-  // Bytes of incoming transactions queued and not yet started; beyond the cap the peer is
-  // flooding us and the connection is killed.
+  // Bytes of incoming transactions queued and not yet started (or taken for a batch); beyond
+  // the cap the peer is flooding us and the connection is killed.
   void incomingStarted(size_t bytes);
 
  private:
@@ -167,15 +216,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
     uint64_t transaction_id = 0;
     bool done = false;
     binder_status_t status = STATUS_OK;
-    std::vector<uint8_t> data;
+    binder_host::ParcelBytes data;
     std::vector<binder_host::ParcelObject> objects;
     std::deque<IncomingTransaction> nested;  // calls made back to us within this call
+    // Woken for this waiter alone: its reply, a nested call, death, or the reader role to take.
+    std::condition_variable wake;
+    bool sleeping = false;
+  };
+  // What one turn of reading found.
+  struct ReadTurn {
+    WorkList work;
+    std::vector<binder_host::StrongBinder> released;  // let go by the caller, no lock held
+    std::vector<IncomingTransaction> oneway;          // for their queues, in order
+    size_t oneway_frames = 0;                         // oneway calls queued
   };
 
-  Connection(UniqueFd fd, PeerCredentials peer, bool established);
+  Connection(UniqueFd fd, PeerCredentials peer, bool established, FrameReader reader);
 
-  // Sending.
-  binder_status_t writeFrame(const std::vector<uint8_t>& frame);
+  // ---- Sending: the one seam every frame goes out through.
+  binder_status_t sendFrame(const OutgoingFrame& frame);
   // Builds the object table of an outgoing parcel and counts the nodes it sends. Nothing is
   // counted when it fails: STATUS_FAILED_TRANSACTION (the frame would not fit),
   // STATUS_DEAD_OBJECT. Locks mu_.
@@ -184,43 +243,54 @@ class Connection : public std::enable_shared_from_this<Connection> {
   binder_status_t sendReply(uint64_t transaction_id, binder_status_t status, const AParcel* reply);
   friend void runIncoming(IncomingTransaction transaction);
 
-  // Waiting for a reply; reads the connection itself when nobody else does.
+  // ---- Reading: the one seam every frame comes in through. The caller holds the reader role.
+  // Reads until a frame is in (`wait`: blocking; else only what is ready) and routes every
+  // whole frame buffered. Kills the connection on a bad stream.
+  void readTurn(bool wait, ReadTurn* turn);
+  // Re-arms the socket in the epoll set when the pool serves it and it is not armed; mu_ held.
+  void rearmLocked();
+
+  // The reader role was given back: wakes one sleeping waiter to take it; mu_ held.
+  void passReadingLocked(const Waiter* except = nullptr);
+
+  // Waiting for a reply; reads the connection itself whenever nobody else does.
   binder_status_t awaitReply(Waiter* waiter, AParcel* reply);
-  void readAsWaiter();
   uint64_t nestedInFor() const;
 
-  // Reading and routing; mu_ held. False for a protocol violation (the caller kills the
-  // connection).
-  bool route(Frame frame, std::vector<binder_host::StrongBinder>* released);
-  bool routeTransaction(TransactionFrame t, std::vector<binder_host::StrongBinder>* released);
-  bool routeReply(ReplyFrame r, std::vector<binder_host::StrongBinder>* released);
-  bool routeDecRefs(const DecRefsFrame& d, std::vector<binder_host::StrongBinder>* released);
-  bool routeLookup(LookupFrame l);
+  // Routing; mu_ held. A protocol violation returns its reason (the caller kills the
+  // connection with it), else null.
+  const char* route(Frame frame, ReadTurn* turn);
+  const char* routeTransaction(TransactionFrame t, ReadTurn* turn);
+  const char* routeReply(ReplyFrame r, ReadTurn* turn);
+  const char* routeDecRefs(const DecRefsFrame& d, ReadTurn* turn);
+  const char* routeLookup(LookupFrame l);
   // Runs on the background thread: answers a peer's LOOKUP.
   void answerLookup(uint64_t transaction_id, const std::string& instance, size_t charged);
   // The peer's HELLO, read by the reader: false when the connection must be killed.
   bool takeHello(const HelloFrame& hello);
   // Turns wire objects into parcel objects; on failure returns false and leaves nothing
   // registered (references taken so far go to `released`).
-  bool importObjects(std::vector<uint8_t>* data, const std::vector<WireObject>& wire,
+  bool importObjects(binder_host::ParcelBytes* data, const std::vector<WireObject>& wire,
                      std::vector<binder_host::ParcelObject>* out,
                      std::vector<binder_host::StrongBinder>* released);
   binder_host::StrongBinder localNode(uint64_t id) const;
   binder_host::StrongBinder proxyFor(uint64_t id, const std::string& descriptor, int32_t stability);
   // Marks dead and collects what must be let go; mu_ held. False if already dead.
-  bool markDeadLocked(std::vector<binder_host::StrongBinder>* released,
+  bool markDeadLocked(const char* reason, std::vector<binder_host::StrongBinder>* released,
                       std::vector<binder_host::StrongBinder>* proxies,
                       std::deque<IncomingTransaction>* dropped);
 
   const UniqueFd fd_;
   const PeerCredentials peer_;
+  const uint64_t id_;
 
   mutable std::mutex mu_;
-  std::condition_variable cv_;
   bool dead_ = false;
+  std::string kill_reason_;
   bool established_ = false;
-  bool reading_ = false;
-  bool pool_served_ = false;
+  bool reading_ = false;      // someone holds the reader role
+  bool pool_served_ = false;  // in the pool's epoll set
+  bool armed_ = false;        // armed there (one-shot: disarmed by the event it gives)
   uint64_t next_transaction_id_ = 1;
   uint64_t next_node_id_ = 1;
   std::unordered_map<uint64_t, Waiter*> waiters_;
@@ -230,6 +300,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   size_t queued_incoming_bytes_ = 0;
 
   FrameReader reader_;  // touched only by the thread holding the reader role
+  // Room for a turn's oneway calls, kept across turns (reader role only).
+  std::vector<IncomingTransaction> oneway_scratch_;
   std::mutex write_mu_;
 };
 
@@ -237,6 +309,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 constexpr size_t kMaxQueuedIncomingBytes = 64 * 1024 * 1024;
 // What a queued LOOKUP counts against that cap beyond its name (the task that answers it).
 constexpr size_t kLookupQueueCharge = 256;
+
+// How long a pool reader in a oneway stream keeps reading after the last frame (see "Reading").
+constexpr int kStreamSpinUs = 50;
 
 // A write that makes no progress for this long kills the connection (the peer stopped reading).
 constexpr int kWriteStallMs = 10000;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#include "io.h"
 
 namespace binder_transport {
 namespace {
@@ -35,6 +38,24 @@ class Writer {
   std::vector<uint8_t>* out_;
 };
 
+// Writes into a fixed array (the head of an OutgoingFrame).
+class HeadWriter {
+ public:
+  explicit HeadWriter(uint8_t* out) : out_(out) {}
+  void u32(uint32_t v) { bytes(&v, sizeof v); }
+  void i32(int32_t v) { bytes(&v, sizeof v); }
+  void u64(uint64_t v) { bytes(&v, sizeof v); }
+  void bytes(const void* p, size_t n) {
+    std::memcpy(out_ + size_, p, n);
+    size_ += n;
+  }
+  size_t size() const { return size_; }
+
+ private:
+  uint8_t* out_;
+  size_t size_ = 0;
+};
+
 size_t objectTableSize(const std::vector<WireObject>* objects) {
   size_t size = 0;
   if (objects == nullptr) return 0;
@@ -51,8 +72,7 @@ bool parcelFits(ParcelView parcel) {
   return true;
 }
 
-void writeParcel(Writer& w, ParcelView parcel) {
-  w.bytes(parcel.data, parcel.size);
+void writeObjectTable(Writer& w, ParcelView parcel) {
   if (parcel.objects == nullptr) return;
   for (const WireObject& object : *parcel.objects) {
     w.u32(object.offset);
@@ -82,7 +102,7 @@ class Reader {
     left_ -= n;
     return true;
   }
-  bool vector(std::vector<uint8_t>* out, size_t n) {
+  bool vector(binder_host::ParcelBytes* out, size_t n) {
     if (n > left_) return false;
     out->assign(p_, p_ + n);
     p_ += n;
@@ -104,13 +124,19 @@ class Reader {
 };
 
 // Reads `data_size` bytes and `count` object entries. Counts are checked against what is left
-// before anything is allocated.
-bool readParcel(Reader& r, uint32_t data_size, uint32_t count, std::vector<uint8_t>* data,
-                std::vector<WireObject>* objects) {
+// before anything is allocated. `received`: the data bytes, already received apart from the
+// rest of the payload (they are then not in `r`).
+bool readParcel(Reader& r, uint32_t data_size, uint32_t count, binder_host::ParcelBytes* data,
+                std::vector<WireObject>* objects, binder_host::ParcelBytes* received) {
   if (data_size > kMaxParcelData) return false;
   // Slots cannot overlap, so a parcel holds at most data_size / slot objects.
   if (count > data_size / kBinderSlotSize) return false;
-  if (!r.vector(data, data_size)) return false;
+  if (received != nullptr) {
+    if (received->size() != data_size) return false;
+    *data = std::move(*received);
+  } else if (!r.vector(data, data_size)) {
+    return false;
+  }
   if (static_cast<size_t>(count) * kObjectFixed > r.left()) return false;
   objects->resize(count);
   for (WireObject& object : *objects) {
@@ -131,24 +157,24 @@ bool readParcel(Reader& r, uint32_t data_size, uint32_t count, std::vector<uint8
   return true;
 }
 
-bool decodeTransaction(Reader& r, TransactionFrame* t) {
+bool decodeTransaction(Reader& r, TransactionFrame* t, binder_host::ParcelBytes* received) {
   uint32_t data_size = 0;
   uint32_t count = 0;
   if (!r.u64(&t->transaction_id) || !r.u64(&t->target) || !r.u64(&t->nested_in) ||
       !r.u32(&t->code) || !r.u32(&t->flags) || !r.u32(&data_size) || !r.u32(&count)) {
     return false;
   }
-  return readParcel(r, data_size, count, &t->data, &t->objects);
+  return readParcel(r, data_size, count, &t->data, &t->objects, received);
 }
 
-bool decodeReply(Reader& r, ReplyFrame* reply) {
+bool decodeReply(Reader& r, ReplyFrame* reply, binder_host::ParcelBytes* received) {
   uint32_t data_size = 0;
   uint32_t count = 0;
   if (!r.u64(&reply->transaction_id) || !r.i32(&reply->status) || !r.u32(&data_size) ||
       !r.u32(&count)) {
     return false;
   }
-  return readParcel(r, data_size, count, &reply->data, &reply->objects);
+  return readParcel(r, data_size, count, &reply->data, &reply->objects, received);
 }
 
 bool decodeDecRefs(Reader& r, DecRefsFrame* d) {
@@ -182,13 +208,41 @@ void startFrame(std::vector<uint8_t>* out, FrameKind kind, size_t payload_size) 
 
 }  // namespace
 
-bool encodeTransaction(const TransactionFrame& header, ParcelView parcel,
-                       std::vector<uint8_t>* out) {
+OutgoingFrame::OutgoingFrame(std::vector<uint8_t> bytes) : tail_(std::move(bytes)) {
+  setPieces(nullptr, 0);
+}
+
+void OutgoingFrame::setPieces(const uint8_t* data, size_t data_size) {
+  piece_count_ = 0;
+  if (head_size_ > 0) pieces_[piece_count_++] = iovec{head_, head_size_};
+  if (data_size > 0) pieces_[piece_count_++] = iovec{const_cast<uint8_t*>(data), data_size};
+  if (!tail_.empty()) pieces_[piece_count_++] = iovec{tail_.data(), tail_.size()};
+}
+
+size_t OutgoingFrame::size() const {
+  size_t size = 0;
+  for (size_t i = 0; i < piece_count_; ++i) size += pieces_[i].iov_len;
+  return size;
+}
+
+std::vector<uint8_t> OutgoingFrame::flatten() const {
+  std::vector<uint8_t> out;
+  out.reserve(size());
+  for (size_t i = 0; i < piece_count_; ++i) {
+    const auto* p = static_cast<const uint8_t*>(pieces_[i].iov_base);
+    out.insert(out.end(), p, p + pieces_[i].iov_len);
+  }
+  return out;
+}
+
+bool buildTransaction(const TransactionFrame& header, ParcelView parcel, OutgoingFrame* out) {
   if (!parcelFits(parcel)) return false;
-  const size_t payload = kTransactionFixed + parcel.size + objectTableSize(parcel.objects);
+  const size_t table = objectTableSize(parcel.objects);
+  const size_t payload = kTransactionFixed + parcel.size + table;
   if (payload > kMaxFramePayload) return false;
-  startFrame(out, FrameKind::kTransaction, payload);
-  Writer w(out);
+  HeadWriter w(out->head_);
+  w.u32(static_cast<uint32_t>(payload));
+  w.u32(static_cast<uint32_t>(FrameKind::kTransaction));
   w.u64(header.transaction_id);
   w.u64(header.target);
   w.u64(header.nested_in);
@@ -196,22 +250,53 @@ bool encodeTransaction(const TransactionFrame& header, ParcelView parcel,
   w.u32(header.flags);
   w.u32(static_cast<uint32_t>(parcel.size));
   w.u32(objectCount(parcel));
-  writeParcel(w, parcel);
+  out->head_size_ = w.size();
+  out->tail_.clear();
+  if (table > 0) {
+    out->tail_.reserve(table);
+    Writer tw(&out->tail_);
+    writeObjectTable(tw, parcel);
+  }
+  out->setPieces(parcel.data, parcel.size);
+  return true;
+}
+
+bool buildReply(uint64_t transaction_id, int32_t status, ParcelView parcel, OutgoingFrame* out) {
+  if (!parcelFits(parcel)) return false;
+  const size_t table = objectTableSize(parcel.objects);
+  const size_t payload = kReplyFixed + parcel.size + table;
+  if (payload > kMaxFramePayload) return false;
+  HeadWriter w(out->head_);
+  w.u32(static_cast<uint32_t>(payload));
+  w.u32(static_cast<uint32_t>(FrameKind::kReply));
+  w.u64(transaction_id);
+  w.i32(status);
+  w.u32(static_cast<uint32_t>(parcel.size));
+  w.u32(objectCount(parcel));
+  out->head_size_ = w.size();
+  out->tail_.clear();
+  if (table > 0) {
+    out->tail_.reserve(table);
+    Writer tw(&out->tail_);
+    writeObjectTable(tw, parcel);
+  }
+  out->setPieces(parcel.data, parcel.size);
+  return true;
+}
+
+bool encodeTransaction(const TransactionFrame& header, ParcelView parcel,
+                       std::vector<uint8_t>* out) {
+  OutgoingFrame frame;
+  if (!buildTransaction(header, parcel, &frame)) return false;
+  *out = frame.flatten();
   return true;
 }
 
 bool encodeReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
                  std::vector<uint8_t>* out) {
-  if (!parcelFits(parcel)) return false;
-  const size_t payload = kReplyFixed + parcel.size + objectTableSize(parcel.objects);
-  if (payload > kMaxFramePayload) return false;
-  startFrame(out, FrameKind::kReply, payload);
-  Writer w(out);
-  w.u64(transaction_id);
-  w.i32(status);
-  w.u32(static_cast<uint32_t>(parcel.size));
-  w.u32(objectCount(parcel));
-  writeParcel(w, parcel);
+  OutgoingFrame frame;
+  if (!buildReply(transaction_id, status, parcel, &frame)) return false;
+  *out = frame.flatten();
   return true;
 }
 
@@ -263,15 +348,20 @@ bool replyFits(size_t data_size, const std::vector<WireObject>& objects) {
          kReplyFixed + data_size + objectTableSize(&objects) <= kMaxFramePayload;
 }
 
-bool decodeFrame(uint32_t kind, const uint8_t* payload, size_t size, Frame* out) {
+namespace {
+
+// Decodes a payload; `received`: the parcel data, received apart (see FrameReader), which
+// `payload` then lacks.
+bool decodePayload(uint32_t kind, const uint8_t* payload, size_t size,
+                   binder_host::ParcelBytes* received, Frame* out) {
   Reader r(payload, size);
   bool ok = false;
   switch (static_cast<FrameKind>(kind)) {
     case FrameKind::kTransaction:
-      ok = decodeTransaction(r, &out->emplace<TransactionFrame>());
+      ok = decodeTransaction(r, &out->emplace<TransactionFrame>(), received);
       break;
     case FrameKind::kReply:
-      ok = decodeReply(r, &out->emplace<ReplyFrame>());
+      ok = decodeReply(r, &out->emplace<ReplyFrame>(), received);
       break;
     case FrameKind::kDecRefs:
       ok = decodeDecRefs(r, &out->emplace<DecRefsFrame>());
@@ -291,52 +381,247 @@ bool decodeFrame(uint32_t kind, const uint8_t* payload, size_t size, Frame* out)
   return ok && r.left() == 0;
 }
 
-FrameReader::Result FrameReader::readFrame(int fd, Frame* out) {
+// A parcel this large is received straight into its own storage.
+constexpr size_t kDirectDataThreshold = 16 * 1024;
+// Room offered to each receive beyond what the frame being assembled still needs, so that a
+// burst of small frames comes in with one call: from kMinReceive, doubling while receives fill
+// what they were offered, up to kReceiveChunk. An idle connection keeps kMinReceive.
+constexpr size_t kMinReceive = 4 * 1024;
+constexpr size_t kReceiveChunk = 64 * 1024;
+// Where the data_size field sits in the fixed part of each kind that carries a parcel.
+constexpr size_t kTransactionDataSizeAt = 8 + 8 + 8 + 4 + 4;
+constexpr size_t kReplyDataSizeAt = 8 + 4;
+
+uint32_t loadU32(const uint8_t* p) {
+  uint32_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+bool decodeFrame(uint32_t kind, const uint8_t* payload, size_t size, Frame* out) {
+  return decodePayload(kind, payload, size, nullptr, out);
+}
+
+// =================================================================================================
+// FrameReader
+
+struct FrameReader::State {
+  // Bytes of the stream not consumed yet: buffer[begin, end).
+  std::unique_ptr<uint8_t[]> buffer;
+  size_t capacity = 0;
+  size_t begin = 0;
+  size_t end = 0;
+  bool malformed = false;
+  size_t last_received = 0;  // bytes the last receive brought
+
+  // Receiving a large parcel's data straight into `data` (the header and fixed part are in
+  // `fixed`; `rest` bytes of the payload follow the data).
+  bool direct = false;
+  uint32_t kind = 0;
+  uint8_t fixed[kTransactionFixed] = {};
+  size_t fixed_size = 0;
+  binder_host::ParcelBytes data;
+  size_t data_filled = 0;
+  size_t rest = 0;
+
+  size_t buffered() const { return end - begin; }
+
+  // Makes room for `want` more bytes after `end`.
+  bool reserve(size_t want) {
+    if (capacity - end >= want) return true;
+    if (begin > 0) {
+      std::memmove(buffer.get(), buffer.get() + begin, buffered());
+      end -= begin;
+      begin = 0;
+      if (capacity - end >= want) return true;
+    }
+    // At least doubled, so that a buffer reused across frames settles instead of being made
+    // anew for each receive.
+    const size_t needed = std::max(end + want, 2 * capacity);
+    std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[needed]);  // not zero-filled
+    if (!bigger) return false;
+    if (end > 0) std::memcpy(bigger.get(), buffer.get(), end);
+    buffer = std::move(bigger);
+    capacity = needed;
+    return true;
+  }
+
+  // Bytes the frame at `begin` still lacks in the buffer, or 0 when unknown (no whole header).
+  size_t missing() const {
+    if (direct)
+      return data_filled < data.size() ? data.size() - data_filled
+                                       : (rest > buffered() ? rest - buffered() : 0);
+    if (buffered() < kFrameHeaderSize) return kFrameHeaderSize - buffered();
+    const size_t whole = kFrameHeaderSize + loadU32(buffer.get() + begin);
+    return whole > buffered() ? whole - buffered() : 0;
+  }
+};
+
+FrameReader::FrameReader() : state_(std::make_unique<State>()) {}
+FrameReader::~FrameReader() = default;
+FrameReader::FrameReader(FrameReader&&) noexcept = default;
+FrameReader& FrameReader::operator=(FrameReader&&) noexcept = default;
+
+void FrameReader::feed(const uint8_t* bytes, size_t size) {
+  while (size > 0) {
+    const iovec space = receiveSpace();
+    const size_t n = std::min(size, space.iov_len);
+    std::memcpy(space.iov_base, bytes, n);
+    received(n);
+    bytes += n;
+    size -= n;
+  }
+}
+
+bool FrameReader::frameReady() const {
+  State& s = *state_;
+  if (s.malformed) return true;
+  if (s.direct) return s.data_filled == s.data.size() && s.buffered() >= s.rest;
+  if (s.buffered() < kFrameHeaderSize) return false;
+  const uint32_t length = loadU32(s.buffer.get() + s.begin);
+  return length > kMaxFramePayload || s.buffered() >= kFrameHeaderSize + length;
+}
+
+size_t FrameReader::missingForFrame() const { return state_->missing(); }
+
+iovec FrameReader::receiveSpace() {
+  State& s = *state_;
+  if (s.direct && s.data_filled < s.data.size()) {
+    return iovec{s.data.data() + s.data_filled, s.data.size() - s.data_filled};
+  }
+  // Room for the rest of the frame being assembled, but growing with the bytes that arrive
+  // rather than with the length the header claims (at most doubling what is buffered), so a
+  // peer that announces big frames and sends little costs little. A length beyond the limit is
+  // never made room for (next() refuses it first). A large parcel's data has storage of its own
+  // (sized from its header, never written or zero-filled ahead of the bytes).
+  size_t want = std::min(kReceiveChunk, std::max(kMinReceive, 2 * s.last_received));
+  if (!s.direct && s.buffered() >= kFrameHeaderSize) {
+    const uint32_t length = loadU32(s.buffer.get() + s.begin);
+    if (length <= kMaxFramePayload) want = std::max(want, std::min(s.missing(), s.buffered()));
+  } else if (s.direct) {
+    want = std::max(want, std::min(s.missing(), s.buffered()));
+  }
+  if (!s.reserve(want)) {
+    // Out of memory: offer what is there; a frame that cannot fit fails in next().
+    if (s.capacity == s.end && !s.reserve(1)) s.malformed = true;
+  }
+  if (s.capacity == s.end) {
+    static uint8_t sink[1];  // only reached when malformed: the bytes are ignored
+    return iovec{sink, sizeof sink};
+  }
+  return iovec{s.buffer.get() + s.end, s.capacity - s.end};
+}
+
+void FrameReader::received(size_t size) {
+  State& s = *state_;
+  if (s.malformed) return;
+  s.last_received = size;
+  if (s.direct && s.data_filled < s.data.size()) {
+    s.data_filled += size;
+    return;
+  }
+  s.end += size;
+}
+
+FrameReader::Result FrameReader::next(Frame* out) {
+  State& s = *state_;
+  if (s.malformed) return Result::kMalformed;
+  if (s.direct) {
+    if (s.data_filled < s.data.size() || s.buffered() < s.rest) return Result::kWouldBlock;
+    // The payload without its data: fixed part and what follows the data.
+    std::vector<uint8_t> parts(s.fixed, s.fixed + s.fixed_size);
+    parts.insert(parts.end(), s.buffer.get() + s.begin, s.buffer.get() + s.begin + s.rest);
+    s.begin += s.rest;
+    s.direct = false;
+    binder_host::ParcelBytes data = std::move(s.data);
+    s.data = binder_host::ParcelBytes();
+    if (!decodePayload(s.kind, parts.data(), parts.size(), &data, out)) {
+      s.malformed = true;
+      return Result::kMalformed;
+    }
+    return Result::kFrame;
+  }
+  if (s.buffered() < kFrameHeaderSize) return Result::kWouldBlock;
+  const uint8_t* header = s.buffer.get() + s.begin;
+  const uint32_t length = loadU32(header);
+  const uint32_t kind = loadU32(header + 4);
+  if (length > kMaxFramePayload) {
+    s.malformed = true;
+    return Result::kMalformed;
+  }
+  const size_t whole = kFrameHeaderSize + length;
+  if (s.buffered() < whole) {
+    // A large parcel still on its way: from here on, its data lands in its own storage.
+    size_t fixed = 0;
+    size_t data_size_at = 0;
+    if (kind == static_cast<uint32_t>(FrameKind::kTransaction)) {
+      fixed = kTransactionFixed;
+      data_size_at = kTransactionDataSizeAt;
+    } else if (kind == static_cast<uint32_t>(FrameKind::kReply)) {
+      fixed = kReplyFixed;
+      data_size_at = kReplyDataSizeAt;
+    }
+    if (fixed == 0 || length < fixed || s.buffered() < kFrameHeaderSize + fixed) {
+      return Result::kWouldBlock;
+    }
+    const size_t data_size = loadU32(header + kFrameHeaderSize + data_size_at);
+    if (data_size < kDirectDataThreshold || data_size > kMaxParcelData ||
+        data_size > length - fixed) {
+      return Result::kWouldBlock;
+    }
+    try {
+      s.data.resize(data_size);  // not zero-filled: the stream writes every byte
+    } catch (const std::bad_alloc&) {
+      return Result::kWouldBlock;  // the buffer route then, or failure there
+    }
+    std::memcpy(s.fixed, header + kFrameHeaderSize, fixed);
+    s.fixed_size = fixed;
+    s.kind = kind;
+    s.rest = length - fixed - data_size;
+    s.begin += kFrameHeaderSize + fixed;
+    const size_t have = std::min(s.buffered(), data_size);
+    std::memcpy(s.data.data(), s.buffer.get() + s.begin, have);
+    s.begin += have;
+    s.data_filled = have;
+    s.direct = true;
+    if (s.begin == s.end) s.begin = s.end = 0;
+    return next(out);
+  }
+  const bool ok = decodePayload(kind, header + kFrameHeaderSize, length, nullptr, out);
+  s.begin += whole;
+  if (s.begin == s.end) {
+    s.begin = s.end = 0;
+    // A buffer grown for one large frame is not kept for the small ones that follow.
+    if (s.capacity > 2 * kReceiveChunk) {
+      s.buffer.reset();
+      s.capacity = 0;
+    }
+  }
+  if (!ok) {
+    s.malformed = true;
+    return Result::kMalformed;
+  }
+  return Result::kFrame;
+}
+
+FrameReader::Result FrameReader::readFrame(int fd, Frame* out, bool wait) {
   for (;;) {
-    uint8_t* dst = nullptr;
-    size_t want = 0;
-    if (!have_header_) {
-      dst = header_ + header_filled_;
-      want = kFrameHeaderSize - header_filled_;
-    } else {
-      if (payload_filled_ == payload_.size()) {
-        // The buffer grows with the bytes that arrive, not with the length the header claims,
-        // so a peer that announces big frames and sends little costs little.
-        uint32_t length = 0;
-        std::memcpy(&length, header_, sizeof length);
-        payload_.resize(std::min<size_t>(length, std::max<size_t>(2 * payload_.size(), 4096)));
-      }
-      dst = payload_.data() + payload_filled_;
-      want = payload_.size() - payload_filled_;
-    }
-    if (want > 0) {
-      const ssize_t n = ::recv(fd, dst, want, MSG_DONTWAIT);
-      if (n == 0) return Result::kClosed;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return Result::kWouldBlock;
+    const Result decoded = next(out);
+    if (decoded != Result::kWouldBlock) return decoded;
+    const iovec space = receiveSpace();
+    // Inside a large parcel's data, a waiting reader takes the rest of it in one call.
+    const bool whole_data = wait && state_->direct && state_->data_filled < state_->data.size();
+    switch (const ReceiveResult r = receiveSome(fd, space, wait, whole_data); r.status) {
+      case IoStatus::kDone:
+        received(r.bytes);
+        break;
+      case IoStatus::kWouldBlock:
+        return Result::kWouldBlock;
+      default:
         return Result::kClosed;
-      }
-      (have_header_ ? payload_filled_ : header_filled_) += static_cast<size_t>(n);
-      continue;
     }
-    if (!have_header_) {
-      uint32_t length = 0;
-      std::memcpy(&length, header_, sizeof length);
-      if (length > kMaxFramePayload) return Result::kMalformed;
-      payload_.clear();
-      payload_filled_ = 0;
-      have_header_ = true;
-      continue;
-    }
-    uint32_t kind = 0;
-    std::memcpy(&kind, header_ + 4, sizeof kind);
-    const bool ok = decodeFrame(kind, payload_.data(), payload_.size(), out);
-    have_header_ = false;
-    header_filled_ = 0;
-    payload_.clear();
-    payload_.shrink_to_fit();
-    return ok ? Result::kFrame : Result::kMalformed;
   }
 }
 

@@ -64,6 +64,16 @@
 //   - Object entries are only structurally decoded here; whether an entry's offset is a proper
 //     slot and whether a receiver node exists is checked when the frame is delivered, and a bad
 //     entry fails that one transaction (see connection.h).
+//
+// Sending and receiving without copies
+// ====================================
+//   - A frame goes out as up to three pieces (OutgoingFrame): the header with the fixed fields,
+//     the parcel's bytes where they lie, and the object table; one sendmsg carries all three.
+//   - FrameReader is fed bytes and decodes them; it knows nothing of sockets. Its buffer is kept
+//     across frames and keeps the bytes of the next frame that came with the last one, so one
+//     receive usually brings in a whole frame, or several. The parcel data of a large
+//     TRANSACTION or REPLY is received straight into the storage the parcel adopts (a
+//     ParcelBytes, never zero-filled), so those bytes are copied once, by the kernel.
 
 #pragma once
 
@@ -73,6 +83,10 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <sys/uio.h>
+
+#include "byte_buffer.h"
 
 namespace binder_transport {
 
@@ -136,14 +150,14 @@ struct TransactionFrame {
   uint64_t nested_in = 0;
   uint32_t code = 0;
   uint32_t flags = 0;
-  std::vector<uint8_t> data;
+  binder_host::ParcelBytes data;
   std::vector<WireObject> objects;
 };
 
 struct ReplyFrame {
   uint64_t transaction_id = 0;
   int32_t status = 0;
-  std::vector<uint8_t> data;
+  binder_host::ParcelBytes data;
   std::vector<WireObject> objects;
 };
 
@@ -172,14 +186,50 @@ using Frame =
 // =================================================================================================
 // Encoding
 
-// A whole frame (header included), ready to be written. Data and objects are copied.
-// Fails (returns false, `out` untouched) when data exceeds kMaxParcelData, a descriptor exceeds
-// kMaxDescriptorLength or the payload would exceed kMaxFramePayload: such a frame is never sent.
+// The parcel a TRANSACTION or REPLY carries, borrowed: it must outlive the frame built from it.
 struct ParcelView {
   const uint8_t* data = nullptr;
   size_t size = 0;
   const std::vector<WireObject>* objects = nullptr;  // null: no objects
 };
+
+// A frame ready to be sent as up to three pieces: `head` (header and fixed fields, owned), the
+// parcel bytes (borrowed from the ParcelView it was built from) and the object table (owned).
+class OutgoingFrame {
+ public:
+  OutgoingFrame() = default;
+  // A frame already encoded whole (the small kinds); `bytes` is kept.
+  explicit OutgoingFrame(std::vector<uint8_t> bytes);
+  OutgoingFrame(const OutgoingFrame&) = delete;
+  OutgoingFrame& operator=(const OutgoingFrame&) = delete;
+
+  // The pieces, in order, for sendmsg; valid while this frame lives and is not moved.
+  const iovec* pieces() const { return pieces_; }
+  size_t pieceCount() const { return piece_count_; }
+  size_t size() const;
+  // The whole frame in one vector (tests, fuzzers, handshake).
+  std::vector<uint8_t> flatten() const;
+
+ private:
+  friend bool buildTransaction(const TransactionFrame&, ParcelView, OutgoingFrame*);
+  friend bool buildReply(uint64_t, int32_t, ParcelView, OutgoingFrame*);
+  void setPieces(const uint8_t* data, size_t data_size);
+
+  uint8_t head_[48] = {};  // the largest header plus fixed fields: TRANSACTION's 8 + 40
+  size_t head_size_ = 0;
+  std::vector<uint8_t> tail_;  // object table, or the whole of a small frame
+  iovec pieces_[3] = {};
+  size_t piece_count_ = 0;
+};
+
+// Builds a TRANSACTION or REPLY around `parcel` without copying its data. Fails (returns false)
+// when data exceeds kMaxParcelData, a descriptor exceeds kMaxDescriptorLength or the payload
+// would exceed kMaxFramePayload: such a frame is never sent.
+bool buildTransaction(const TransactionFrame& header, ParcelView parcel, OutgoingFrame* out);
+bool buildReply(uint64_t transaction_id, int32_t status, ParcelView parcel, OutgoingFrame* out);
+
+// The same frames as one vector (header included); data and objects are copied. Fails as the
+// builders do, leaving `out` untouched.
 bool encodeTransaction(const TransactionFrame& header, ParcelView parcel,
                        std::vector<uint8_t>* out);
 bool encodeReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
@@ -202,26 +252,51 @@ bool replyFits(size_t data_size, const std::vector<WireObject>& objects);
 // unknown or the payload is malformed in any way listed above.
 bool decodeFrame(uint32_t kind, const uint8_t* payload, size_t size, Frame* out);
 
-// Reassembles frames from a non-blocking stream socket. Keeps at most one partial frame; the
-// payload buffer is sized only after its length passed the limit check.
+// Reassembles frames from the bytes of a stream. Byte-pure: it is fed bytes (feed(), or a
+// receive straight into receiveSpace()) and decodes them (next()); readFrame() is the one loop
+// that feeds it from a socket. One reader per stream, used by one thread at a time.
 class FrameReader {
  public:
   enum class Result {
     kFrame,       // *out holds the next frame
-    kWouldBlock,  // no whole frame yet; wait for the socket to become readable
+    kWouldBlock,  // no whole frame yet: more bytes are needed
     kClosed,      // the peer closed the stream (or it failed) at a frame boundary or inside one
     kMalformed,   // oversized or undecodable frame: the connection must be closed
   };
 
-  // Reads from `fd` (non-blocking) until one frame is complete or no more bytes are ready.
-  Result readFrame(int fd, Frame* out);
+  FrameReader();
+  ~FrameReader();
+  FrameReader(FrameReader&&) noexcept;
+  FrameReader& operator=(FrameReader&&) noexcept;
+
+  // ---- Byte-fed decoding ---------------------------------------------------------------------
+
+  // Appends bytes of the stream (copied).
+  void feed(const uint8_t* bytes, size_t size);
+  // The next whole frame among the bytes fed so far; kWouldBlock when it is not all there yet.
+  // After kMalformed the reader stays malformed.
+  Result next(Frame* out);
+  // Whether next() would give a frame (or fail) without more bytes.
+  bool frameReady() const;
+
+  // Where the next bytes of the stream should land, and how many may: the tail of the buffer,
+  // or, inside the data of a large parcel, the parcel's own storage. Never null, never empty.
+  iovec receiveSpace();
+  // `size` bytes landed at receiveSpace().
+  void received(size_t size);
+  // Bytes still missing to complete the frame being assembled (0 when unknown or complete).
+  size_t missingForFrame() const;
+
+  // ---- Reading a socket ----------------------------------------------------------------------
+
+  // The next frame from `fd`: decoded from buffered bytes when they hold one, else after
+  // receiving until it is in. `wait`: block for bytes (the socket must be blocking for that);
+  // else stop with kWouldBlock when the socket has none.
+  Result readFrame(int fd, Frame* out, bool wait = false);
 
  private:
-  uint8_t header_[kFrameHeaderSize] = {};
-  size_t header_filled_ = 0;
-  std::vector<uint8_t> payload_;
-  size_t payload_filled_ = 0;
-  bool have_header_ = false;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace binder_transport

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "io.h"
 #include "unique_fd.h"
 
 namespace binder_transport {
@@ -61,17 +62,8 @@ const ProcessToken& ownToken() {
 }
 
 bool sendAtOnce(int fd, const std::vector<uint8_t>& frame) {
-  size_t sent = 0;
-  while (sent < frame.size()) {
-    const ssize_t n =
-        ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) {
-      sent += static_cast<size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
+  const iovec piece{const_cast<uint8_t*>(frame.data()), frame.size()};
+  return sendAll(fd, &piece, 1, /*stall_ms=*/0) == IoStatus::kDone;
 }
 
 bool readFrameUntil(int fd, FrameReader* reader, HandshakeDeadline deadline, Frame* out) {
@@ -82,9 +74,7 @@ bool readFrameUntil(int fd, FrameReader* reader, HandshakeDeadline deadline, Fra
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    const int n = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
-    if (n < 0 && errno != EINTR) return false;
+    if (waitFor(fd, POLLIN, static_cast<int>(left.count()) + 1) == IoStatus::kClosed) return false;
   }
 }
 

@@ -40,8 +40,9 @@ inline HandshakeDeadline handshakeDeadline() {
 // on a fresh socket, so it always fits unless the socket failed. False when not all of it went.
 bool sendAtOnce(int fd, const std::vector<uint8_t>& frame);
 
-// Reads the next frame from a non-blocking socket, waiting for it until `deadline`. False on
-// timeout, end of stream or a malformed frame. Reads no byte past that frame.
+// Reads the next frame from a socket, waiting for it until `deadline`. False on timeout, end of
+// stream or a malformed frame. Bytes that came after that frame stay in `reader`, which the
+// Connection made from the socket takes over.
 bool readFrameUntil(int fd, FrameReader* reader, HandshakeDeadline deadline, Frame* out);
 
 }  // namespace binder_transport

@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <poll.h>
 #include <stdlib.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,13 +18,10 @@ using binder_host::StrongBinder;
 
 namespace {
 
-// Frames one connection may have routed per turn of the I/O thread, so a chatty peer cannot
-// starve the others.
-constexpr size_t kFramesPerTurn = 64;
-// Connections accepted per listener per turn.
+// Connections accepted per listener per wake-up.
 constexpr int kAcceptsPerTurn = 64;
-// While accepting is paused for want of descriptors, look again this often.
-constexpr int kPausedPollMs = 100;
+// Kill reasons kept for diagnostics.
+constexpr size_t kRecentKills = 16;
 
 binder_exception_t exceptionFor(Publication::Error error) {
   switch (error) {
@@ -50,25 +46,35 @@ ProcessState& ProcessState::instance() {
   return *state;
 }
 
-ProcessState::ProcessState() : wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+// The pool's own descriptors (its epoll set and eventfd) are made with the process state, so
+// the transport's descriptors all exist from its first use on.
+ProcessState::ProcessState() { ThreadPool::instance(); }
 
 // =================================================================================================
 // Connections
 
 void ProcessState::addConnection(const std::shared_ptr<Connection>& connection) {
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    connections_.push_back(connection);
-    if (io_started_) connection->setPoolServed();
-  }
-  wakeIo();
+  std::lock_guard<std::mutex> lock(mu_);
+  connections_.emplace(connection->id(), connection);
+  if (serving_) connection->setPoolServed();
+}
+
+std::shared_ptr<Connection> ProcessState::connectionById(uint64_t id) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto at = connections_.find(id);
+  return at != connections_.end() ? at->second : nullptr;
+}
+
+std::vector<std::string> ProcessState::recentKills() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return std::vector<std::string>(recent_kills_.begin(), recent_kills_.end());
 }
 
 void ProcessState::countTables(size_t* connections, size_t* nodes, size_t* proxies) {
   std::vector<std::shared_ptr<Connection>> live;  // read outside mu_: kill() takes it after mu_
   {
     std::lock_guard<std::mutex> lock(mu_);
-    live = connections_;
+    for (const auto& [id, connection] : connections_) live.push_back(connection);
   }
   *connections = live.size();
   *nodes = 0;
@@ -76,16 +82,17 @@ void ProcessState::countTables(size_t* connections, size_t* nodes, size_t* proxi
   for (const auto& connection : live) connection->countObjects(nodes, proxies);
 }
 
-void ProcessState::removeConnection(const Connection* connection) {
+void ProcessState::removeConnection(const Connection* connection, const char* reason) {
   std::shared_ptr<Connection> gone;  // dropped after the lock
   {
     std::lock_guard<std::mutex> lock(mu_);
-    auto at = std::find_if(connections_.begin(), connections_.end(),
-                           [&](const auto& c) { return c.get() == connection; });
+    auto at = connections_.find(connection->id());
     if (at != connections_.end()) {
-      gone = std::move(*at);
+      gone = std::move(at->second);
       connections_.erase(at);
     }
+    recent_kills_.push_back("pid " + std::to_string(connection->peer().pid) + ": " + reason);
+    if (recent_kills_.size() > kRecentKills) recent_kills_.pop_front();
     for (auto client = clients_.begin(); client != clients_.end();) {
       const std::shared_ptr<Connection> live = client->second.lock();
       client = (!live || live.get() == connection) ? clients_.erase(client) : std::next(client);
@@ -97,9 +104,11 @@ void ProcessState::removeConnection(const Connection* connection) {
       peer = none && !peer->second.dialling ? peers_.erase(peer) : std::next(peer);
     }
     peers_changed_.notify_all();
-    accept_paused_ = false;  // a descriptor is about to be free
+    if (accept_paused_) {
+      accept_paused_ = false;  // a descriptor is about to be free
+      rearmListenersLocked();
+    }
   }
-  wakeIo();
 }
 
 std::shared_ptr<Connection> ProcessState::peerConnectionLocked(const PeerKey& key) {
@@ -147,8 +156,7 @@ std::shared_ptr<Connection> ProcessState::connectionTo(const std::string& path) 
 
 std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials creds) {
   const HandshakeDeadline deadline = handshakeDeadline();
-  FrameReader
-      reader;  // reads no byte past the frame it returns: later ones stay for the Connection
+  FrameReader reader;  // what it reads past the handshake goes on to the Connection
   Frame frame;
   if (!readFrameUntil(fd.get(), &reader, deadline, &frame)) return nullptr;
   const auto* theirs = std::get_if<HelloFrame>(&frame);
@@ -193,21 +201,18 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
     peers_[key].dialling = false;
     existing = peerConnectionLocked(key);
     if (accepted && !existing) {
-      made = Connection::create(std::move(fd), creds, /*established=*/true);
+      made = Connection::create(std::move(fd), creds, /*established=*/true, std::move(reader));
       peers_[key].connection = made;
-      connections_.push_back(made);
-      if (io_started_) made->setPoolServed();
+      connections_.emplace(made->id(), made);
+      if (serving_) made->setPoolServed();
     }
     peers_changed_.notify_all();
     // Refused: the peer uses another connection to us, which is ours too once its handshake
-    // ends (in our I/O thread or another of our threads).
+    // ends (on a pool thread or another of our threads).
     if (!made && answered && !existing) existing = awaitPeerLocked(lock, key, deadline);
     if (!made && !existing) forgetPeerIfUnusedLocked(key);
   }
-  if (made) {
-    wakeIo();
-    return made;
-  }
+  if (made) return made;
   return existing && existing->checkAlive() ? existing : nullptr;
 }
 
@@ -258,17 +263,21 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
     if (listeners_.find(path) == listeners_.end()) {
       // Visible to lookups only once this process serves, so that they never wait on it.
       std::optional<Publication> publication =
-          Publication::create(dir, instance, &error, /*visible=*/io_started_);
+          Publication::create(dir, instance, &error, /*visible=*/serving_);
       if (!publication) return exceptionFor(error);
       static const bool cleanup_registered = (::atexit(&ProcessState::removePublishedFiles), true);
       (void)cleanup_registered;
-      listeners_.emplace(path, Listener{std::move(*publication), instance});
+      auto added = listeners_.emplace(path, Listener{std::move(*publication), instance}).first;
+      if (serving_) {
+        const int fd = added->second.publication.listenFd();
+        ThreadPool::instance().watch(fd, ThreadPool::key(ThreadPool::Source::kListener, fd),
+                                     /*armed=*/true);
+      }
     }
     // Published before (here or in another socket directory): like the in-process registry,
     // later lookups get the new binder; proxies handed out keep the old one.
     previous = std::exchange(published_[instance], StrongBinder::retain(binder));
   }
-  wakeIo();
   return EX_NONE;
 }
 
@@ -294,43 +303,39 @@ void ProcessState::removePublishedFiles() {
 }
 
 // =================================================================================================
-// I/O thread
+// Serving
 
-void ProcessState::startIo() {
+void ProcessState::startServing() {
   std::lock_guard<std::mutex> lock(mu_);
-  if (io_started_) return;
-  io_started_ = true;
-  for (const auto& connection : connections_) connection->setPoolServed();
+  if (serving_) return;
+  serving_ = true;
+  for (const auto& [path, listener] : listeners_) {
+    const int fd = listener.publication.listenFd();
+    ThreadPool::instance().watch(fd, ThreadPool::key(ThreadPool::Source::kListener, fd),
+                                 /*armed=*/true);
+  }
+  for (const auto& [id, connection] : connections_) connection->setPoolServed();
   for (auto& [path, listener] : listeners_) listener.publication.makeVisible();
-  std::thread([this]() { runIo(); }).detach();
 }
 
-void ProcessState::wakeIo() {
-  const uint64_t one = 1;
-  // A full counter already means "wake up"; nothing else can go wrong with an eventfd.
-  ssize_t written = 0;
-  do {
-    written = ::write(wake_fd_.get(), &one, sizeof one);
-  } while (written < 0 && errno == EINTR);
+void ProcessState::rearmListenersLocked() {
+  for (const auto& [path, listener] : listeners_) {
+    const int fd = listener.publication.listenFd();
+    ThreadPool::instance().arm(fd, ThreadPool::key(ThreadPool::Source::kListener, fd));
+  }
 }
 
-void ProcessState::acceptOn(const std::string& path) {
+void ProcessState::acceptOn(int listen_fd) {
   for (int i = 0; i < kAcceptsPerTurn; ++i) {
-    int listen_fd = -1;
-    {
-      std::lock_guard<std::mutex> lock(mu_);
-      auto listener = listeners_.find(path);
-      if (listener == listeners_.end()) return;
-      listen_fd = listener->second.publication.listenFd();
-    }
     const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
         std::lock_guard<std::mutex> lock(mu_);
         accept_paused_ = true;  // else the listener stays readable and we spin
+        return;                 // re-armed when a connection closes
       }
-      return;
+      break;
     }
     UniqueFd owned(fd);
     const std::optional<PeerCredentials> peer = peerCredentials(fd);
@@ -341,58 +346,7 @@ void ProcessState::acceptOn(const std::string& path) {
     if (!sendAtOnce(fd, encodeHello(hello))) continue;
     addConnection(Connection::create(std::move(owned), *peer, /*established=*/false));
   }
-}
-
-void ProcessState::runIo() {
-  std::vector<pollfd> fds;
-  std::vector<std::string> listener_paths;
-  std::vector<std::shared_ptr<Connection>> watched;
-  for (;;) {
-    fds.clear();
-    listener_paths.clear();
-    watched.clear();
-    bool paused = false;
-    fds.push_back(pollfd{wake_fd_.get(), POLLIN, 0});
-    {
-      std::lock_guard<std::mutex> lock(mu_);
-      paused = accept_paused_;
-      if (!paused) {
-        for (const auto& [path, listener] : listeners_) {
-          fds.push_back(pollfd{listener.publication.listenFd(), POLLIN, 0});
-          listener_paths.push_back(path);
-        }
-      }
-      for (const auto& connection : connections_) {
-        if (!connection->readableByPool()) continue;  // a waiting caller reads it
-        fds.push_back(pollfd{connection->fd(), POLLIN, 0});
-        watched.push_back(connection);
-      }
-    }
-    const int ready = ::poll(fds.data(), fds.size(), paused ? kPausedPollMs : -1);
-    if (ready < 0) continue;  // EINTR
-    if (fds[0].revents != 0) {
-      uint64_t count = 0;
-      while (::read(wake_fd_.get(), &count, sizeof count) < 0 && errno == EINTR) {
-      }
-    }
-    for (size_t i = 0; i < listener_paths.size(); ++i) {
-      if (fds[1 + i].revents != 0) acceptOn(listener_paths[i]);
-    }
-    std::vector<StrongBinder> released;
-    const size_t first_connection = 1 + listener_paths.size();
-    for (size_t i = 0; i < watched.size(); ++i) {
-      if (fds[first_connection + i].revents == 0) continue;
-      Connection& connection = *watched[i];
-      if (!connection.tryBeginReading()) continue;
-      connection.readReady(kFramesPerTurn, &released);
-      connection.endReading();
-    }
-    if (!released.empty()) {
-      // Destruction callbacks are user code: never on this thread.
-      auto holder = std::make_shared<std::vector<StrongBinder>>(std::move(released));
-      ThreadPool::instance().postBackground([holder]() { holder->clear(); });
-    }
-  }
+  ThreadPool::instance().arm(listen_fd, ThreadPool::key(ThreadPool::Source::kListener, listen_fd));
 }
 
 }  // namespace binder_transport

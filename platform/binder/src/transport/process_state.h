@@ -1,5 +1,6 @@
-// Per-process state of the transport: live connections, published instances, and the I/O thread
-// that accepts and reads them once the thread pool runs.
+// Per-process state of the transport: live connections and published instances, whose sockets
+// go into the thread pool's epoll set once the pool runs (thread_pool.h): pool threads accept
+// and read them.
 //
 // One connection per peer process
 // ===============================
@@ -17,11 +18,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -39,10 +42,15 @@ class ProcessState {
 
   // ---- Connections ---------------------------------------------------------------------------
 
-  // Tracks a new connection; once the pool runs, the I/O thread reads it.
+  // Tracks a new connection; once the pool runs, pool threads read it too.
   void addConnection(const std::shared_ptr<Connection>& connection);
-  // Forgets a dead connection (called by Connection::kill).
-  void removeConnection(const Connection* connection);
+  // Forgets a dead connection (called by Connection::kill), keeping why it died.
+  void removeConnection(const Connection* connection, const char* reason);
+  // The live connection with this id (Connection::id), or null.
+  std::shared_ptr<Connection> connectionById(uint64_t id);
+  // Diagnostics: why the last few connections died, oldest first, each as
+  // "pid <pid>: <reason>".
+  std::vector<std::string> recentKills();
 
   // The live connection to the process listening at `path`: the one already used for that
   // process, else a new one (with the handshake). Null when nobody listens or answers there
@@ -65,12 +73,14 @@ class ProcessState {
   binder_host::StrongBinder publishedBinder(const std::string& instance);
   binder_host::StrongBinder publishedAt(const std::string& path);
 
-  // ---- I/O thread ----------------------------------------------------------------------------
+  // ---- Serving (pool threads) ---------------------------------------------------------------
 
-  // Starts the I/O thread (from ThreadPool::start) and hands every connection to it.
-  void startIo();
-  // Makes the I/O thread look at its sets again (a reader role was released, a socket added).
-  void wakeIo();
+  // Puts every listener and connection into the pool's epoll set (from ThreadPool::start);
+  // later ones go there as they come.
+  void startServing();
+  // A pool thread was woken for the listener `listen_fd`: accepts what waits there, then
+  // re-arms it (unless out of descriptors: then when a connection closes).
+  void acceptOn(int listen_fd);
 
  private:
   struct Listener {
@@ -83,8 +93,7 @@ class ProcessState {
   };
 
   ProcessState();
-  [[noreturn]] void runIo();
-  void acceptOn(const std::string& path);
+  void rearmListenersLocked();
   static void removePublishedFiles();
   // The live connection registered for `key`, or null; mu_ held.
   std::shared_ptr<Connection> peerConnectionLocked(const PeerKey& key);
@@ -98,15 +107,15 @@ class ProcessState {
 
   std::mutex mu_;
   std::condition_variable peers_changed_;
-  std::vector<std::shared_ptr<Connection>> connections_;
+  std::unordered_map<uint64_t, std::shared_ptr<Connection>> connections_;  // by id
+  std::deque<std::string> recent_kills_;
   std::map<PeerKey, Peer> peers_;
   std::map<std::string, std::weak_ptr<Connection>> clients_;  // by socket path, a shortcut
   std::map<std::string, Listener> listeners_;                 // by socket path
   // What each published name answers (one binder per name, as in the in-process registry).
   std::map<std::string, binder_host::StrongBinder> published_;
-  bool io_started_ = false;
+  bool serving_ = false;
   bool accept_paused_ = false;  // out of descriptors: stop accepting until one closes
-  UniqueFd wake_fd_;            // eventfd
 };
 
 }  // namespace binder_transport

@@ -2,7 +2,6 @@
 
 #include "trace.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "connection.h"
@@ -19,15 +18,7 @@ RemoteBinder::RemoteBinder(std::shared_ptr<Connection> connection, uint64_t node
 
 RemoteBinder::~RemoteBinder() {
   connection_->proxyGone(this, node_);
-  std::vector<DeathLink> links;
-  {
-    std::lock_guard<std::mutex> lock(death_mu_);
-    links = std::move(links_);
-  }
-  for (const DeathLink& link : links) {
-    link.recipient->removeLink(this, link.cookie);
-    link.recipient->notifyUnlinked(link.cookie);
-  }
+  death_links_.unlinkAll(this);
 }
 
 std::string RemoteBinder::interfaceDescriptor() const {
@@ -74,44 +65,15 @@ binder_status_t RemoteBinder::ping() {
 binder_status_t RemoteBinder::linkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) {
   if (recipient == nullptr) return STATUS_UNEXPECTED_NULL;
   if (!connection_->checkAlive()) return STATUS_DEAD_OBJECT;
-  std::lock_guard<std::mutex> lock(death_mu_);
-  if (died_) return STATUS_DEAD_OBJECT;
-  links_.push_back(DeathLink{recipient->state, cookie});
-  recipient->state->addLink(this, cookie);
-  return STATUS_OK;
+  return death_links_.link(this, recipient, cookie);
 }
 
 binder_status_t RemoteBinder::unlinkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) {
   if (recipient == nullptr) return STATUS_UNEXPECTED_NULL;
-  DeathLink link;
-  {
-    std::lock_guard<std::mutex> lock(death_mu_);
-    auto at = std::find_if(links_.begin(), links_.end(), [&](const DeathLink& l) {
-      return l.recipient == recipient->state && l.cookie == cookie;
-    });
-    if (at == links_.end()) return died_ ? STATUS_DEAD_OBJECT : STATUS_NAME_NOT_FOUND;
-    link = std::move(*at);
-    links_.erase(at);
-  }
-  link.recipient->removeLink(this, link.cookie);
-  link.recipient->notifyUnlinked(link.cookie);
-  return STATUS_OK;
+  return death_links_.unlink(this, recipient, cookie);
 }
 
-void RemoteBinder::notifyDied() {
-  std::vector<DeathLink> links;
-  {
-    std::lock_guard<std::mutex> lock(death_mu_);
-    if (died_) return;
-    died_ = true;
-    links = std::move(links_);
-    links_.clear();
-  }
-  for (const DeathLink& link : links) {
-    link.recipient->removeLink(this, link.cookie);
-    link.recipient->notifyDied(link.cookie);  // onBinderDied, then onUnlinked
-  }
-}
+void RemoteBinder::notifyDied() { death_links_.notifyDied(this); }
 
 binder_status_t RemoteBinder::dump(int, const char**, uint32_t) { return STATUS_INVALID_OPERATION; }
 

@@ -52,18 +52,12 @@ class RemoteBinder final : public AIBinder {
 
   const std::shared_ptr<Connection> connection_;
   const uint64_t node_;
-  struct DeathLink {
-    std::shared_ptr<binder_host::DeathRecipientState> recipient;
-    void* cookie;
-  };
-
   mutable std::mutex descriptor_mu_;
   mutable std::string descriptor_;
-  // Links end exactly once: by death, by unlinkToDeath (or deleting the recipient), or when this
-  // proxy is destroyed; each end runs onUnlinked.
-  std::mutex death_mu_;
-  bool died_ = false;
-  std::vector<DeathLink> links_;
+  // The in-process core's death bookkeeping, as every binder that can die uses it. Links end
+  // exactly once: by death, by unlinkToDeath (or deleting the recipient), or when this proxy is
+  // destroyed; each end runs onUnlinked.
+  binder_host::DeathLinks death_links_;
 };
 
 }  // namespace binder_transport

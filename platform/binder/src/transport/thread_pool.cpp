@@ -1,5 +1,10 @@
 #include "thread_pool.h"
 
+#include <errno.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -13,6 +18,10 @@ ThreadPool& ThreadPool::instance() {
   return *pool;
 }
 
+ThreadPool::ThreadPool()
+    : epoll_fd_(::epoll_create1(EPOLL_CLOEXEC)),
+      wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
 bool ThreadPool::setMaxThreads(uint32_t count) {
   std::lock_guard<std::mutex> lock(mu_);
   max_threads_ = count;
@@ -22,113 +31,227 @@ bool ThreadPool::setMaxThreads(uint32_t count) {
 void ThreadPool::start() {
   {
     std::lock_guard<std::mutex> lock(mu_);
-    if (started_) return;
-    started_ = true;
-    // Work that queued up before the pool existed.
-    while (work_.size() > idle_ && spawned_ < max_threads_ + 1) spawnWorkerLocked();
+    if (started_.load()) return;
+    started_.store(true);
+    watch(wake_fd_.get(), key(Source::kWake, 0), /*armed=*/true);
+    spawnWorkerLocked();
   }
-  ProcessState::instance().startIo();
+  ProcessState::instance().startServing();
 }
 
-bool ThreadPool::started() const {
-  std::lock_guard<std::mutex> lock(mu_);
-  return started_;
-}
+bool ThreadPool::started() const { return started_.load(); }
 
 void ThreadPool::join() {
   start();
   serve();
 }
 
+// =================================================================================================
+// Tasks
+
 void ThreadPool::post(std::function<void()> task) {
-  std::lock_guard<std::mutex> lock(mu_);
-  work_.push_back(std::move(task));
-  if (started_ && work_.size() > idle_ && spawned_ < max_threads_ + 1) spawnWorkerLocked();
-  work_cv_.notify_one();
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    work_.push_back(std::move(task));
+    if (!started_.load()) return;
+  }
+  wakeOne();
+}
+
+void ThreadPool::post(IncomingWork work) {
+  auto holder = std::make_shared<IncomingWork>(std::move(work));
+  post([holder]() { holder->run(); });
+}
+
+void ThreadPool::wakeOne() {
+  const uint64_t one = 1;
+  ssize_t written = 0;
+  do {
+    written = ::write(wake_fd_.get(), &one, sizeof one);
+  } while (written < 0 && errno == EINTR);
+  if (idle_.load() == 0) aboutToWork();
+}
+
+bool ThreadPool::popTask(std::function<void()>* task) {
+  bool more = false;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (work_.empty()) return false;
+    *task = std::move(work_.front());
+    work_.pop_front();
+    more = !work_.empty();
+  }
+  if (more) wakeOne();  // the wake-up that brought us covered one task
+  return true;
 }
 
 void ThreadPool::spawnWorkerLocked() {
   try {
-    std::thread([this]() { serve(); }).detach();
+    ++idle_;  // counts as waiting from now, so that a burst spawns one thread, not many
+    std::thread([this]() {
+      --idle_;
+      serve();
+    }).detach();
     ++spawned_;
   } catch (const std::system_error&) {
+    --idle_;
     // Out of threads: the work waits for one of the running ones.
   }
+}
+
+void ThreadPool::aboutToWork() {
+  if (!started_.load() || idle_.load() > 0) return;
+  std::lock_guard<std::mutex> lock(mu_);
+  if (idle_.load() == 0 && spawned_ < max_threads_ + 1) spawnWorkerLocked();
 }
 
 void ThreadPool::serve() {
   for (;;) {
     std::function<void()> task;
+    if (popTask(&task)) {
+      aboutToWork();
+      task();
+      continue;
+    }
+    epoll_event event{};
+    ++idle_;
+    const int n = ::epoll_wait(epoll_fd_.get(), &event, 1, -1);
+    --idle_;
+    if (n <= 0) continue;  // EINTR
+    const auto source = static_cast<Source>(event.data.u64 & 3);
+    const uint64_t id = event.data.u64 >> 2;
+    switch (source) {
+      case Source::kWake: {
+        uint64_t count = 0;
+        while (::read(wake_fd_.get(), &count, sizeof count) < 0 && errno == EINTR) {
+        }
+        arm(wake_fd_.get(), event.data.u64);
+        break;  // the loop takes the task
+      }
+      case Source::kListener:
+        ProcessState::instance().acceptOn(static_cast<int>(id));
+        break;
+      case Source::kConnection:
+        if (std::shared_ptr<Connection> connection = ProcessState::instance().connectionById(id)) {
+          connection->serveReadable();
+        }
+        break;
+    }
+  }
+}
+
+// =================================================================================================
+// The epoll set
+
+void ThreadPool::watch(int fd, uint64_t key, bool armed) {
+  epoll_event event{};
+  event.events = (armed ? static_cast<uint32_t>(EPOLLIN) : 0u) | EPOLLONESHOT;
+  event.data.u64 = key;
+  ::epoll_ctl(epoll_fd_.get(), EPOLL_CTL_ADD, fd, &event);
+}
+
+void ThreadPool::arm(int fd, uint64_t key) {
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLONESHOT;
+  event.data.u64 = key;
+  ::epoll_ctl(epoll_fd_.get(), EPOLL_CTL_MOD, fd, &event);
+}
+
+void ThreadPool::disarm(int fd, uint64_t key) {
+  epoll_event event{};
+  event.events = EPOLLONESHOT;
+  event.data.u64 = key;
+  ::epoll_ctl(epoll_fd_.get(), EPOLL_CTL_MOD, fd, &event);
+}
+
+void ThreadPool::unwatch(int fd) {
+  epoll_event event{};
+  ::epoll_ctl(epoll_fd_.get(), EPOLL_CTL_DEL, fd, &event);
+}
+
+// =================================================================================================
+// Oneway queues
+
+void ThreadPool::enqueueOneways(std::vector<IncomingTransaction>* calls, WorkList* work) {
+  {
+    std::lock_guard<std::mutex> lock(oneway_mu_);
+    for (IncomingTransaction& call : *calls) {
+      const AIBinder* target = call.target.get();
+      OnewayQueue& queue = oneway_[target];
+      queue.pending.push_back(std::move(call));
+      if (queue.running) continue;
+      queue.running = true;
+      IncomingWork batch;
+      batch.kind = IncomingWork::Kind::kOnewayBatch;
+      batch.batch = target;
+      work->push_back(std::move(batch));
+    }
+  }
+  calls->clear();
+}
+
+void ThreadPool::runOnewayBatch(const AIBinder* target) {
+  std::deque<IncomingTransaction> batch;
+  for (;;) {
     {
-      std::unique_lock<std::mutex> lock(mu_);
-      ++idle_;
-      work_cv_.wait(lock, [this]() { return !work_.empty(); });
-      --idle_;
-      task = std::move(work_.front());
-      work_.pop_front();
+      std::lock_guard<std::mutex> lock(oneway_mu_);
+      auto queue = oneway_.find(target);
+      if (queue->second.pending.empty()) {
+        oneway_.erase(queue);
+        return;
+      }
+      batch.swap(queue->second.pending);
     }
-    task();
+    // The queue cap counts them as started now: once per run of one connection's calls.
+    for (auto run = batch.begin(); run != batch.end();) {
+      Connection* connection = run->connection.get();
+      size_t bytes = 0;
+      auto end = run;
+      for (; end != batch.end() && end->connection.get() == connection; ++end) {
+        bytes += std::exchange(end->queued_bytes, 0);
+      }
+      if (bytes > 0) connection->incomingStarted(bytes);
+      run = end;
+    }
+    for (IncomingTransaction& call : batch) runIncoming(std::move(call));
+    batch.clear();
   }
 }
 
-void ThreadPool::postOneway(IncomingTransaction transaction) {
-  const AIBinder* target = transaction.target.get();
-  {
-    std::lock_guard<std::mutex> lock(oneway_mu_);
-    OnewayQueue& queue = oneway_[target];
-    queue.pending.push_back(std::move(transaction));
-    if (queue.running) return;
-    queue.running = true;
+void IncomingWork::run() {
+  if (kind == Kind::kCall) {
+    runIncoming(std::move(call));
+  } else {
+    ThreadPool::instance().runOnewayBatch(batch);
   }
-  post([this, target]() { runNextOneway(target); });
 }
 
-void ThreadPool::runNextOneway(const AIBinder* target) {
-  IncomingTransaction next;
-  {
-    std::lock_guard<std::mutex> lock(oneway_mu_);
-    OnewayQueue& queue = oneway_[target];
-    next = std::move(queue.pending.front());
-    queue.pending.pop_front();
-  }
-  runIncoming(std::move(next));
-  {
-    std::lock_guard<std::mutex> lock(oneway_mu_);
-    auto queue = oneway_.find(target);
-    if (queue->second.pending.empty()) {
-      oneway_.erase(queue);
-      return;
-    }
-  }
-  // Back of the work queue rather than a loop here, so one busy object cannot hold a thread.
-  post([this, target]() { runNextOneway(target); });
-}
+// =================================================================================================
+// Background thread
 
 void ThreadPool::postBackground(std::function<void()> task) {
   std::lock_guard<std::mutex> lock(background_mu_);
   background_.push_back(std::move(task));
   if (!background_started_) {
     try {
-      std::thread([this]() { serveBackground(); }).detach();
+      std::thread([this]() {
+        for (;;) {
+          std::function<void()> next;
+          {
+            std::unique_lock<std::mutex> lock(background_mu_);
+            background_cv_.wait(lock, [this]() { return !background_.empty(); });
+            next = std::move(background_.front());
+            background_.pop_front();
+          }
+          next();
+        }
+      }).detach();
       background_started_ = true;
     } catch (const std::system_error&) {
       // Retried with the next task.
     }
   }
   background_cv_.notify_one();
-}
-
-void ThreadPool::serveBackground() {
-  for (;;) {
-    std::function<void()> task;
-    {
-      std::unique_lock<std::mutex> lock(background_mu_);
-      background_cv_.wait(lock, [this]() { return !background_.empty(); });
-      task = std::move(background_.front());
-      background_.pop_front();
-    }
-    task();
-  }
 }
 
 }  // namespace binder_transport

@@ -1,20 +1,39 @@
-// The process's binder threads: the pool that runs incoming transactions, the per-object
-// queues that keep oneway calls in order, and one background thread for death notices.
+// The process's binder threads: the pool that reads connections and runs incoming
+// transactions, the per-object queues that keep oneway calls in order, and one background
+// thread for death notices and lookups.
+//
+// Design
+// ======
+// Pool threads wait together on one epoll set holding every listener and connection socket,
+// each armed one-shot, plus an eventfd for queued tasks. The thread an event wakes handles it:
+// for a connection it takes the reader role, reads and routes what came, gives the role back
+// (re-arming the socket, so another thread can read the next frame meanwhile) and runs the call
+// it read, sending the reply itself (connection.h, "Reading"). So a call costs one wake-up on
+// the serving side, and nothing is handed from thread to thread on the way.
+//
+// Oneway calls to one object run one at a time, in the order sent: the reader appends each to
+// the object's queue; when the queue was idle, running it is work for the reader, and the
+// thread that runs it runs every call queued behind (a batch, in order), including those other
+// readers append meanwhile, with no wake-up per call.
 //
 // Nothing starts at load. Incoming work queues up until the process starts the pool
-// (ABinderProcess_startThreadPool) or joins it; from then on up to max + 1 pool threads are
-// spawned as work arrives (the device's main pool thread plus the configured maximum), and any
-// thread that joins serves as well. The background thread is started on first use.
+// (ABinderProcess_startThreadPool) or joins it; from then on one thread waits, and another is
+// spawned whenever the last waiting one goes to run work, up to max + 1 pool threads (the
+// device's main pool thread plus the configured maximum); any thread that joins serves as
+// well. The background thread is started on first use.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "connection.h"
+#include "unique_fd.h"
 
 namespace binder_transport {
 
@@ -25,36 +44,64 @@ class ThreadPool {
   static ThreadPool& instance();
 
   bool setMaxThreads(uint32_t count);
-  // Starts the pool and the I/O thread; later calls do nothing.
+  // Starts the pool (its threads, and ProcessState's sockets in the epoll set); later calls do
+  // nothing.
   void start();
   bool started() const;
-  // Serves transactions on the calling thread for good.
+  // Serves on the calling thread for good.
   [[noreturn]] void join();
 
-  // Queues an incoming two-way transaction (or any task) for a pool thread.
+  // Queues a task for a pool thread (before the pool starts: until it does).
   void post(std::function<void()> task);
-  // Queues a oneway transaction behind the earlier ones for the same target.
-  void postOneway(IncomingTransaction transaction);
-  // Runs `task` on the background thread (death notices, releasing objects a reader let go).
+  void post(IncomingWork work);
+  // Queues oneway transactions (emptying `calls`), each behind the earlier ones for the same
+  // target. For each queue that was idle, a batch for it is appended to `work`: the caller then
+  // owns running it (IncomingWork::run, here or on the pool).
+  void enqueueOneways(std::vector<IncomingTransaction>* calls, WorkList* work);
+  // Runs the target's queued oneway calls in order until the queue is empty, taking all that
+  // are queued at once each time.
+  void runOnewayBatch(const AIBinder* target);
+  // Runs `task` on the background thread (death notices, lookups, releasing objects).
   void postBackground(std::function<void()> task);
 
+  // ---- The epoll set -------------------------------------------------------------------------
+
+  enum class Source : uint64_t { kWake = 0, kListener = 1, kConnection = 2 };
+  // An event key: the source and its id (a listener's descriptor, a connection's id).
+  static uint64_t key(Source source, uint64_t id) {
+    return (id << 2) | static_cast<uint64_t>(source);
+  }
+  // Adds `fd`, armed or not. The calls below are safe from any thread; failures (out of
+  // memory) leave the socket unwatched.
+  void watch(int fd, uint64_t key, bool armed);
+  // Arms `fd` for one readable event.
+  void arm(int fd, uint64_t key);
+  // Disarms `fd` (a waiting caller reads it).
+  void disarm(int fd, uint64_t key);
+  void unwatch(int fd);
+
+  // A pool thread is about to run work: if no other thread waits on the set, spawns one while
+  // the limit allows, so incoming calls still get read.
+  void aboutToWork();
+
  private:
-  ThreadPool() = default;
+  ThreadPool();
   void spawnWorkerLocked();
   [[noreturn]] void serve();
-  void runNextOneway(const AIBinder* target);
-  [[noreturn]] void serveBackground();
+  bool popTask(std::function<void()>* task);
+  void wakeOne();
+
+  const UniqueFd epoll_fd_;
+  const UniqueFd wake_fd_;  // eventfd: a task was queued
 
   mutable std::mutex mu_;
-  std::condition_variable work_cv_;
   std::deque<std::function<void()>> work_;
   uint32_t max_threads_ = 15;
   uint32_t spawned_ = 0;
-  uint32_t idle_ = 0;
-  bool started_ = false;
+  std::atomic<int> idle_{0};  // pool threads waiting on the set (or about to)
+  std::atomic<bool> started_{false};
 
-  // Oneway transactions per target, in arrival order; `running` while one of them is queued or
-  // runs on a pool thread.
+  // Oneway transactions per target, in arrival order; `running` while a thread owns the batch.
   struct OnewayQueue {
     bool running = false;
     std::deque<IncomingTransaction> pending;

@@ -22,23 +22,38 @@
 //     process can name only nodes it was sent on that connection.
 //   - A proxy keeps the owner's object alive; when the proxy goes, or the connection drops, the
 //     owner's count falls (connection.h).
-//   - A two-way call blocks its thread. While it waits, the thread serves the calls the peer makes
-//     back to it inside that call, so callbacks work in a process without a thread pool. Other
-//     incoming calls run on the pool (thread_pool.h); oneway calls to one object run one at a
-//     time in the order sent.
+//   - A two-way call blocks its thread, which reads the connection itself while it waits (with
+//     or without a thread pool), so a reply reaches the thread waiting for it without a hand-off
+//     when that thread is the reader; a reply read by another thread is passed to its owner.
+//     While it waits, the thread also serves the calls the peer makes back to it inside that
+//     call, so callbacks work in a process without a thread pool (connection.h, "Reading").
+//   - Other incoming calls run on the pool (thread_pool.h): pool threads wait together on one
+//     epoll set, and the thread that reads a call runs it and sends its reply. Oneway calls to
+//     one object run one at a time in the order sent, a queued run of them as one batch on one
+//     thread.
 //   - When a peer dies, calls on its proxies fail with STATUS_DEAD_OBJECT and death recipients
-//     run on a background thread.
+//     run on a background thread (the proxy's links are the core's DeathLinks).
 //   - Inside an incoming call the caller's uid and pid are those the kernel reports for the
 //     socket (SO_PEERCRED), never anything the peer wrote.
 //   - Limits as on a device: at most 1 MiB - 8 KiB of parcel data per transaction, checked by the
 //     sender (STATUS_FAILED_TRANSACTION, nothing sent) and by the receiver before it allocates (a
-//     malformed or oversized frame, or a broken handshake, closes that one connection).
-//   - A process answers connections once its pool runs (the I/O thread accepts them); a lookup
+//     malformed or oversized frame, or a broken handshake, closes that one connection, with a
+//     reason kept for diagnostics).
+//   - A process answers connections once its pool runs (pool threads accept them); a lookup
 //     gives up on a listener that does not finish the handshake within kHandshakeTimeoutMs.
 //
-// Threads: loading the library starts none. The pool's I/O thread (accepting connections,
-// reading every connection), its workers and the background thread start when first needed
-// (the pool when the process starts or joins it).
+// Costs (bench/transport_bench.cpp measures them against raw sockets): a two-way call is one
+// sendmsg and one receive on each side, plus the serving thread's epoll_wait and re-arm; the
+// parcel's bytes are copied only by the kernel on the way out (header, data and object table go
+// as one scatter-gather send) and, for a large parcel, on the way in (received straight into
+// the storage the parcel adopts); socket buffers hold the largest transaction.
+//
+// Seams: every frame leaves through Connection::sendFrame and arrives through
+// Connection::readTurn; every socket loop is in io.h; FrameReader decodes bytes it is fed and
+// knows no socket.
+//
+// Threads: loading the library starts none. Pool threads start with the pool (when the process
+// starts or joins it), the background thread when first needed.
 
 #pragma once
 

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the benchmarks of the default preset and prints the transport's table of ratios, each
+# row measured side by side with its raw equivalent in the same run (README, "Benchmarks"), then
+# the codec's instruction counts under callgrind.
+#
+#   ./scripts/bench.sh          full run: repetitions interleaved at random, medians
+#   ./scripts/bench.sh --ci     every benchmark once with minimal repetitions, so none can rot
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=full
+[ "${1:-}" = "--ci" ] && mode=ci
+
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target zeld_transport_bench zeld_codec_bench >/dev/null
+bench=./build/default/bench
+
+# A socket directory of its own, so the benchmark's daemon meets nobody else's.
+BINDER_HOST_DIR=$(mktemp -d /tmp/zeld-bench-XXXXXX)
+export BINDER_HOST_DIR
+trap 'rm -rf "$BINDER_HOST_DIR"' EXIT
+
+if [ "$mode" = ci ]; then
+  "$bench/zeld_transport_bench" --quick --benchmark_min_time=0.01 --benchmark_repetitions=1 \
+    | sed -n '/^== /,$p'
+  "$bench/zeld_codec_bench" --benchmark_min_time=0.01 >/dev/null 2>&1
+  echo "bench: every benchmark ran once"
+  exit 0
+fi
+
+"$bench/zeld_transport_bench" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+  --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true >/tmp/zeld-bench-$$.txt
+sed -n '/^== /,$p' /tmp/zeld-bench-$$.txt
+rm -f /tmp/zeld-bench-$$.txt
+
+# Instructions per encode+decode, from the difference of two loop lengths (setup cancels out).
+if command -v valgrind >/dev/null; then
+  collected() {  # <record> <rounds>
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+      --toggle-collect="*codecLoop$1*" "$bench/zeld_transport_bench" --codec-loop "$2" "$3" 2>&1 |
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  }
+  nlp=$(( ($(collected Nlp nlp 2000) - $(collected Nlp nlp 1000)) / 1000 ))
+  nested=$(( ($(collected Nested nested 40) - $(collected Nested nested 20)) / 20 ))
+  echo
+  echo "| encode+decode under callgrind | instructions |"
+  echo "|---|---|"
+  echo "| NlpLocation | $nlp per record |"
+  echo "| 256 nested WlanScanInfo | $nested per vector, $(( nested / 256 )) per element |"
+fi
