@@ -22,7 +22,7 @@ class ConnectionTest : public ::testing::Test {
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
     peer_.reset(fds[1]);
     connection_ = Connection::create(UniqueFd(fds[0]), PeerCredentials{::getpid(), ::getuid()},
-                                     /*established=*/true);
+                                     /*established=*/true, kDefaultOnewayRoom);
     ProcessState::instance().addConnection(connection_);
   }
   void send(const std::vector<uint8_t>& bytes) {

@@ -490,6 +490,56 @@ TEST_F(TransportTest, OnewayCallsToOneObjectRunOneAtATimeInOrder) {
   for (int32_t i = 0; i < kBurst; ++i) ASSERT_EQ(records[i], i);
 }
 
+// A fast sender of large oneway calls against a slow handler (the daemon's room is the
+// default, a device's): the calls that find no room fail on the sender with
+// STATUS_FAILED_TRANSACTION, and the connection, every call that went and two-way calls go on.
+TEST_F(TransportTest, OnewayCallsBeyondTheRoomFailOnTheSenderAndTheConnectionGoesOn) {
+  constexpr int32_t kCalls = 40;
+  constexpr int32_t kHandlerMs = 25;  // far beyond the sender's wait for room
+  const std::vector<int8_t> padding(128 * 1024);
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  std::vector<int32_t> went;
+  int refused = 0;
+  for (int32_t i = 0; i < kCalls; ++i) {
+    ndk::ScopedAParcel reply;
+    const binder_status_t status = call(
+        service.get(), serviceClass(), kRecord,
+        [&](AParcel* in) {
+          binder_status_t s = AParcel_writeInt32(in, i);
+          if (s == STATUS_OK) s = AParcel_writeInt32(in, kHandlerMs);
+          if (s != STATUS_OK) return s;
+          return AParcel_writeByteArray(in, padding.data(), static_cast<int32_t>(padding.size()));
+        },
+        &reply, FLAG_ONEWAY);
+    if (status == STATUS_OK) {
+      went.push_back(i);
+    } else {
+      ASSERT_EQ(status, STATUS_FAILED_TRANSACTION) << "call " << i;
+      ++refused;
+    }
+  }
+  // Three fit in 512 KiB behind the one running; the rest mostly find the room full.
+  EXPECT_GE(went.size(), 4u);
+  EXPECT_GT(refused, kCalls / 2);
+  EXPECT_TRUE(echoes(service.get()));
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(
+      call(
+          service.get(), serviceClass(), kWaitRecords,
+          [&](AParcel* in) { return AParcel_writeInt32(in, static_cast<int32_t>(went.size())); },
+          &reply),
+      STATUS_OK);
+  int32_t overlaps = -1;
+  std::vector<int32_t> records;
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &overlaps), STATUS_OK);
+  ASSERT_EQ(readInt32Vector(reply.get(), &records), STATUS_OK);
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(records, went);  // none lost, none out of order
+  EXPECT_TRUE(AIBinder_isAlive(service.get()));
+}
+
 // The reader runs the call it read, and oneway calls to one object run as a batch on one thread:
 // neither may reorder a burst, nor let it overlap, while two-way calls on the same connection
 // are read and run between its frames.

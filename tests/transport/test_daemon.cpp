@@ -126,7 +126,7 @@ class EchoService : public LocalObject {
       case kRendezvous:
         return rendezvous(in, out);
       case kSendOneways:
-        return sendOneways(in);
+        return sendOneways(in, out);
       case kExit:
         std::exit(0);
       case kExtraService:
@@ -247,6 +247,11 @@ class EchoService : public LocalObject {
     }
     st.recording.store(false);
     st.changed.notify_all();
+    // A slow handler when asked for one (the padding after it is only there to be carried).
+    int32_t takes_ms = 0;
+    if (AParcel_readInt32(in, &takes_ms) == STATUS_OK && takes_ms > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(takes_ms));
+    }
     return STATUS_OK;
   }
 
@@ -341,19 +346,32 @@ class EchoService : public LocalObject {
     return AParcel_writeInt32(out, found.get() == nullptr ? -1 : AIBinder_isRemote(found.get()));
   }
 
-  static binder_status_t sendOneways(const AParcel* in) {
+  static binder_status_t sendOneways(const AParcel* in, AParcel* out) {
     ndk::SpAIBinder callback;
     int32_t n = 0;
+    int32_t padding = 0;
     if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
     if (binder_status_t s = AParcel_readInt32(in, &n); s != STATUS_OK) return s;
+    if (AParcel_readInt32(in, &padding) != STATUS_OK || padding < 0) padding = 0;
+    const std::vector<int8_t> bytes(static_cast<size_t>(padding));
+    std::vector<int32_t> refused;  // no room for them at the callback's process
     for (int32_t i = 0; i < n; ++i) {
       ndk::ScopedAParcel reply;
       binder_status_t s = call(
           callback.get(), callbackClass(), kOnRecord,
-          [&](AParcel* p) { return AParcel_writeInt32(p, i); }, &reply, FLAG_ONEWAY);
-      if (s != STATUS_OK) return s;
+          [&](AParcel* p) {
+            binder_status_t w = AParcel_writeInt32(p, i);
+            if (w != STATUS_OK || padding == 0) return w;
+            return AParcel_writeByteArray(p, bytes.data(), padding);
+          },
+          &reply, FLAG_ONEWAY);
+      if (s == STATUS_FAILED_TRANSACTION) {
+        refused.push_back(i);
+      } else if (s != STATUS_OK) {
+        return s;
+      }
     }
-    return STATUS_OK;
+    return AParcel_writeInt32Array(out, refused.data(), static_cast<int32_t>(refused.size()));
   }
 };
 

@@ -27,7 +27,7 @@ enum ServiceCode : transaction_code_t {
   kNewToken,          // -> a new token object
   kNewTokenTwice,     // -> one new token, written twice
   kWaitCounts,        // int32 tokens, int32 held -> int32 tokens, int32 held once they match
-  kRecord,            // oneway: int32 sequence number
+  kRecord,            // oneway: int32 sequence number [, int32 ms the call takes, byte[] padding]
   kWaitRecords,       // int32 count -> int32 overlaps seen, int32[] records (once count arrived)
   kCallerIdentity,    // -> int32 calling uid, int32 calling pid, int32 own pid
   kBlock,             // callback -> calls callback.kNotifyBlocked, then never answers
@@ -35,7 +35,9 @@ enum ServiceCode : transaction_code_t {
   kForwardEcho,       // service binder, int32 -> what that service's kEcho answered
   kTransactionCount,  // -> int32 transactions received so far (this one included)
   kRendezvous,        // int32 n -> int32 1 once n of these calls run at the same time
-  kSendOneways,       // callback, int32 n -> sends callback.kOnRecord(0..n-1), oneway
+  kSendOneways,       // callback, int32 n [, int32 padding] -> sends callback.kOnRecord(0..n-1)
+                      // oneway, each with `padding` bytes more; int32[] those refused with
+                      // STATUS_FAILED_TRANSACTION
   kExit,              // oneway: exit(0)
   kExtraService,      // int32 i -> the service published under the i-th extra instance
   kCheckService,      // string instance -> what the daemon's checkService answers for it

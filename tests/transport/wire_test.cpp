@@ -138,13 +138,15 @@ TEST(FrameTest, MalformedPayloadsAreRefused) {
 TEST(FrameTest, HandshakeAndLookupRoundTrip) {
   HelloFrame hello;
   for (size_t i = 0; i < hello.token.size(); ++i) hello.token[i] = static_cast<uint8_t>(i * 7);
+  hello.oneway_room = 123456;
   std::vector<uint8_t> frame = encodeHello(hello);
-  ASSERT_EQ(frame.size(), kFrameHeaderSize + 20);
+  ASSERT_EQ(frame.size(), kFrameHeaderSize + 24);
   Frame decoded;
   std::vector<uint8_t> payload = payloadOf(frame);
   ASSERT_TRUE(decodeFrame(kindOf(frame), payload.data(), payload.size(), &decoded));
   EXPECT_EQ(std::get<HelloFrame>(decoded).version, kHandshakeVersion);
   EXPECT_EQ(std::get<HelloFrame>(decoded).token, hello.token);
+  EXPECT_EQ(std::get<HelloFrame>(decoded).oneway_room, 123456u);
 
   for (bool accepted : {false, true}) {
     frame = encodeWelcome(accepted);
@@ -162,6 +164,32 @@ TEST(FrameTest, HandshakeAndLookupRoundTrip) {
     EXPECT_EQ(std::get<LookupFrame>(decoded).name, name);
   }
   EXPECT_FALSE(encodeLookup(1, std::string(kMaxInstanceNameLength + 1, 'n'), &frame));
+}
+
+TEST(FrameTest, CreditsRoundTripAndCreditOfNothingIsRefused) {
+  const std::vector<uint8_t> frame = encodeCredit(65536);
+  ASSERT_EQ(frame.size(), kFrameHeaderSize + 4);
+  std::vector<uint8_t> payload = payloadOf(frame);
+  Frame decoded;
+  ASSERT_TRUE(decodeFrame(kindOf(frame), payload.data(), payload.size(), &decoded));
+  EXPECT_EQ(std::get<CreditFrame>(decoded).bytes, 65536u);
+  putU32(&payload, 0, 0);
+  EXPECT_FALSE(decodeFrame(kindOf(frame), payload.data(), payload.size(), &decoded));
+}
+
+// What a oneway call takes of the room is the frame it goes out as, counted alike by both ends.
+TEST(FrameTest, TransactionFrameSizeIsTheEncodedSize) {
+  const std::vector<WireObject> objects = {{0, ObjectOwner::kSenderNode, 1, "a.b.IFoo"},
+                                           {28, ObjectOwner::kReceiverNode, 2, ""}};
+  for (size_t data_size : {size_t{0}, size_t{56}, size_t{100000}}) {
+    const std::vector<uint8_t> data(data_size);
+    const std::vector<WireObject> none;
+    const std::vector<WireObject>& table = data_size >= 56 ? objects : none;
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(encodeTransaction(TransactionFrame{}, ParcelView{data.data(), data.size(), &table},
+                                  &frame));
+    EXPECT_EQ(transactionFrameSize(data_size, table), frame.size()) << data_size;
+  }
 }
 
 TEST(FrameTest, MalformedHandshakeAndLookupPayloadsAreRefused) {

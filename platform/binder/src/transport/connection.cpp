@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "handshake.h"
+#include "host_log.h"
 #include "io.h"
 #include "process_state.h"
 #include "remote_binder.h"
@@ -81,16 +82,19 @@ void rewriteSlot(uint8_t* slot, const AIBinder* binder) {
 // Life
 
 std::shared_ptr<Connection> Connection::create(UniqueFd fd, PeerCredentials peer, bool established,
-                                               FrameReader reader) {
+                                               uint32_t peer_oneway_room, FrameReader reader) {
   return std::shared_ptr<Connection>(
-      new Connection(std::move(fd), peer, established, std::move(reader)));
+      new Connection(std::move(fd), peer, established, peer_oneway_room, std::move(reader)));
 }
 
-Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established, FrameReader reader)
+Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established,
+                       uint32_t peer_oneway_room, FrameReader reader)
     : fd_(std::move(fd)),
       peer_(peer),
       id_(gNextConnectionId.fetch_add(1)),
       established_(established),
+      peer_oneway_room_(peer_oneway_room),
+      own_oneway_room_(ownOnewayRoom()),
       reader_(std::move(reader)) {
   // Blocking, so that a waiting caller blocks in recv itself; everything that must not wait
   // says MSG_DONTWAIT.
@@ -151,6 +155,7 @@ bool Connection::markDeadLocked(const char* reason, std::vector<StrongBinder>* r
   }
   proxies_.clear();
   for (auto& [id, waiter] : waiters_) waiter->wake.notify_one();
+  room_changed_.notify_all();
   return true;
 }
 
@@ -166,6 +171,7 @@ void Connection::kill(const char* reason) {
     watched = pool_served_;
     armed_ = false;
   }
+  binder_host::logConnectionDropped(peer_.pid, reason);
   if (watched) ThreadPool::instance().unwatch(fd_.get());
   // Wakes a reader blocked in recv and a writer waiting for buffer space; the descriptor itself
   // is closed only when the last reference goes, so it cannot be reused under their feet.
@@ -202,7 +208,7 @@ binder_status_t Connection::sendFrame(const OutgoingFrame& frame) {
   return STATUS_DEAD_OBJECT;
 }
 
-binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
+binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind, bool oneway,
                                           std::vector<WireObject>* out) {
   const std::vector<ParcelObject>& objects = parcel.objects();
   out->assign(objects.size(), WireObject{});
@@ -224,6 +230,10 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
   const bool fits = kind == FrameKind::kTransaction ? transactionFits(parcel.dataSize(), *out)
                                                     : replyFits(parcel.dataSize(), *out);
   if (!fits) return STATUS_FAILED_TRANSACTION;
+  if (oneway) {
+    const binder_status_t room = reserveOnewayRoom(transactionFrameSize(parcel.dataSize(), *out));
+    if (room != STATUS_OK) return room;
+  }
 
   std::lock_guard<std::mutex> lock(mu_);
   if (dead_) return STATUS_DEAD_OBJECT;
@@ -244,6 +254,32 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
   return STATUS_OK;
 }
 
+binder_status_t Connection::reserveOnewayRoom(size_t bytes) {
+  std::unique_lock<std::mutex> lock(mu_);
+  // As on a device, a call larger than the whole room never fits.
+  if (bytes > peer_oneway_room_) return dead_ ? STATUS_DEAD_OBJECT : STATUS_FAILED_TRANSACTION;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kOnewayRoomWaitMs);
+  for (;;) {
+    if (dead_) return STATUS_DEAD_OBJECT;
+    if (oneway_in_flight_ + bytes <= peer_oneway_room_) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return STATUS_FAILED_TRANSACTION;
+    if (!reading_) {
+      readTurnAsCaller(lock, static_cast<int>(left.count()));
+    } else {
+      room_changed_.wait_until(lock, deadline);
+    }
+  }
+  oneway_in_flight_ += bytes;
+  // Nobody else reads this socket: take in the credits that came, so they never pile up.
+  if (!pool_served_ && !reading_ && oneway_in_flight_ > peer_oneway_room_ / 8) {
+    readTurnAsCaller(lock, /*wait_ms=*/0);
+  }
+  return STATUS_OK;
+}
+
 uint64_t Connection::nestedInFor() const {
   for (const IncomingScope* scope = tInnermostIncoming; scope != nullptr; scope = scope->outer) {
     if (scope->connection == this) return scope->transaction_id;
@@ -256,11 +292,11 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
   if (request.dataSize() > kMaxParcelData) return STATUS_FAILED_TRANSACTION;
   if (dead()) return STATUS_DEAD_OBJECT;
   std::vector<WireObject> objects;
-  if (binder_status_t status = exportObjects(request, FrameKind::kTransaction, &objects);
+  const bool oneway = (flags & FLAG_ONEWAY) != 0;
+  if (binder_status_t status = exportObjects(request, FrameKind::kTransaction, oneway, &objects);
       status != STATUS_OK) {
     return status;
   }
-  const bool oneway = (flags & FLAG_ONEWAY) != 0;
   TransactionFrame header;
   header.target = target;
   header.code = code;
@@ -311,7 +347,8 @@ binder_status_t Connection::sendReply(uint64_t transaction_id, binder_status_t s
   if (status == STATUS_OK && reply != nullptr) {
     if (reply->dataSize() > kMaxParcelData) {
       status = STATUS_FAILED_TRANSACTION;
-    } else if (binder_status_t exported = exportObjects(*reply, FrameKind::kReply, &objects);
+    } else if (binder_status_t exported =
+                   exportObjects(*reply, FrameKind::kReply, /*oneway=*/false, &objects);
                exported != STATUS_OK) {
       status = exported;
     }
@@ -347,24 +384,7 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
       }
       if (waiter->done) break;
       if (!reading_ && !dead_) {
-        reading_ = true;
-        // No pool thread is to wake for the bytes this thread reads.
-        if (armed_) {
-          ThreadPool::instance().disarm(fd_.get(),
-                                        ThreadPool::key(ThreadPool::Source::kConnection, id_));
-          armed_ = false;
-        }
-        lock.unlock();
-        ReadTurn turn;
-        readTurn(/*wait=*/true, &turn);
-        for (size_t i = 0; i < turn.work.size(); ++i) {
-          ThreadPool::instance().post(std::move(turn.work[i]));
-        }
-        turn.released.clear();  // on this thread, with no lock held
-        lock.lock();
-        reading_ = false;
-        rearmLocked();
-        passReadingLocked(waiter);
+        readTurnAsCaller(lock, /*wait_ms=*/-1, waiter);
         continue;
       }
       waiter->sleeping = true;
@@ -388,6 +408,31 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
   return reply->adopt(std::move(data), std::move(objects));
 }
 
+void Connection::readTurnAsCaller(std::unique_lock<std::mutex>& lock, int wait_ms,
+                                  const Waiter* except) {
+  reading_ = true;
+  // No pool thread is to wake for the bytes this thread reads.
+  if (armed_) {
+    ThreadPool::instance().disarm(fd_.get(), ThreadPool::key(ThreadPool::Source::kConnection, id_));
+    armed_ = false;
+  }
+  lock.unlock();
+  ReadTurn turn;
+  if (wait_ms < 0) {
+    readTurn(/*wait=*/true, &turn);
+  } else if (waitFor(fd_.get(), POLLIN, wait_ms) != IoStatus::kTimedOut) {
+    readTurn(/*wait=*/false, &turn);
+  }
+  for (size_t i = 0; i < turn.work.size(); ++i) {
+    ThreadPool::instance().post(std::move(turn.work[i]));
+  }
+  turn.released.clear();  // on this thread, with no lock held
+  lock.lock();
+  reading_ = false;
+  rearmLocked();
+  passReadingLocked(except);
+}
+
 // =================================================================================================
 // Reading
 
@@ -402,6 +447,7 @@ void Connection::setPoolServed() {
 }
 
 void Connection::passReadingLocked(const Waiter* except) {
+  room_changed_.notify_all();  // a oneway call waiting for room may take the role too
   for (auto& [id, waiter] : waiters_) {
     if (waiter != except && waiter->sleeping && !waiter->done) {
       waiter->wake.notify_one();
@@ -500,6 +546,7 @@ bool Connection::takeHello(const HelloFrame& hello) {
     std::lock_guard<std::mutex> lock(mu_);
     if (dead_) return true;
     if (established_) return false;  // once, and only from the side that connected
+    peer_oneway_room_ = hello.oneway_room;
   }
   return ProcessState::instance().admit(shared_from_this(), hello);
 }
@@ -521,6 +568,7 @@ const char* Connection::route(Frame frame, ReadTurn* turn) {
   if (auto* r = std::get_if<ReplyFrame>(&frame)) return routeReply(std::move(*r), turn);
   if (auto* d = std::get_if<DecRefsFrame>(&frame)) return routeDecRefs(*d, turn);
   if (auto* l = std::get_if<LookupFrame>(&frame)) return routeLookup(std::move(*l));
+  if (auto* c = std::get_if<CreditFrame>(&frame)) return routeCredit(*c);
   return "a handshake frame after the handshake";
 }
 
@@ -528,8 +576,21 @@ const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
   queued_incoming_bytes_ += t.data.size();
   if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return "a flood of queued calls";
 
+  const bool oneway = (t.flags & FLAG_ONEWAY) != 0;
+  size_t charge = 0;
+  if (oneway) {
+    // The sender counts the same bytes against the room we gave it: one that goes beyond it
+    // does not take credit into account.
+    charge = transactionFrameSize(t.data.size(), t.objects);
+    if (oneway_queued_ + credit_owed_ + charge > own_oneway_room_) {
+      return "oneway calls beyond the room given";
+    }
+    oneway_queued_ += charge;
+  }
+
   IncomingTransaction in;
   in.connection = shared_from_this();
+  in.oneway_charge = charge;
   in.transaction_id = t.transaction_id;
   in.code = t.code;
   in.flags = t.flags;
@@ -548,11 +609,7 @@ const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
   }
   if (in.error == STATUS_OK) in.data = std::move(t.data);
 
-  if (in.oneway()) {
-    if (in.error != STATUS_OK) {
-      queued_incoming_bytes_ -= in.queued_bytes;
-      return nullptr;  // nobody to tell
-    }
+  if (in.oneway() && in.error == STATUS_OK) {
     ++turn->oneway_frames;
     turn->oneway.push_back(std::move(in));  // queued at the end of the turn
     return nullptr;
@@ -589,6 +646,13 @@ const char* Connection::routeReply(ReplyFrame r, ReadTurn* turn) {
   return nullptr;
 }
 
+const char* Connection::routeCredit(const CreditFrame& c) {
+  if (c.bytes > oneway_in_flight_) return "a credit beyond what was sent";
+  oneway_in_flight_ -= c.bytes;
+  room_changed_.notify_all();
+  return nullptr;
+}
+
 const char* Connection::routeLookup(LookupFrame l) {
   const size_t charge = l.name.size() + kLookupQueueCharge;
   queued_incoming_bytes_ += charge;
@@ -601,7 +665,7 @@ const char* Connection::routeLookup(LookupFrame l) {
 
 void Connection::answerLookup(uint64_t transaction_id, const std::string& instance,
                               size_t charged) {
-  incomingStarted(charged);
+  incomingStarted(charged, 0);
   const StrongBinder binder = ProcessState::instance().publishedBinder(instance);
   if (!binder) {
     sendReply(transaction_id, STATUS_NAME_NOT_FOUND, nullptr);
@@ -697,9 +761,19 @@ void Connection::proxyGone(const RemoteBinder* proxy, uint64_t node) {
   sendFrame(OutgoingFrame(encodeDecRefs(node, received)));
 }
 
-void Connection::incomingStarted(size_t bytes) {
-  std::lock_guard<std::mutex> lock(mu_);
-  queued_incoming_bytes_ -= bytes;
+void Connection::incomingStarted(size_t bytes, size_t oneway_charge) {
+  uint32_t credit = 0;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    queued_incoming_bytes_ -= bytes;
+    if (oneway_charge == 0) return;
+    oneway_queued_ -= oneway_charge;
+    credit_owed_ += oneway_charge;
+    if (dead_ || (credit_owed_ < own_oneway_room_ / 4 && oneway_queued_ > 0)) return;
+    credit = static_cast<uint32_t>(credit_owed_);  // never beyond the room, a u32
+    credit_owed_ = 0;
+  }
+  sendFrame(OutgoingFrame(encodeCredit(credit)));
 }
 
 // =================================================================================================
@@ -707,7 +781,9 @@ void Connection::incomingStarted(size_t bytes) {
 
 void runIncoming(IncomingTransaction t) {
   Connection& connection = *t.connection;
-  if (t.queued_bytes > 0) connection.incomingStarted(t.queued_bytes);
+  if (t.queued_bytes > 0 || t.oneway_charge > 0) {
+    connection.incomingStarted(t.queued_bytes, t.oneway_charge);
+  }
   if (t.error != STATUS_OK) {
     if (!t.oneway()) connection.sendReply(t.transaction_id, t.error, nullptr);
     return;

@@ -34,7 +34,8 @@
 //   other TRANSACTION          -> work for the reader;
 //   LOOKUP                     -> the background thread, which answers it (no user code runs,
 //                                 so it is answered also in a process without a pool);
-//   DEC_REFS                   -> the node's count.
+//   DEC_REFS                   -> the node's count;
+//   CREDIT                     -> the room our oneway calls have (see "Oneway room").
 // A pool thread that read only oneway calls for a batch that already runs elsewhere keeps
 // reading for up to kStreamSpinUs after the last one came: in a stream, the next frame is
 // usually that close, and sleeping until it comes would cost its sender a wake-up per call.
@@ -50,15 +51,28 @@
 // sendFrame() is the one way out: a frame's pieces (header, parcel bytes where they lie, object
 // table) in one sendmsg under the write lock. Sockets are sized for the largest transaction.
 //
+// Oneway room
+// ===========
+// (frame.h, "Oneway room".) A oneway call first takes its frame's bytes of the peer's room
+// (reserveOnewayRoom, before any node of it is counted); when they are not free it waits up to
+// kOnewayRoomWaitMs for CREDITs, reading the connection itself when nobody else does, then fails
+// with STATUS_FAILED_TRANSACTION: nothing is sent and the connection goes on. A process that
+// does not serve the connection on its pool also reads the CREDITs that came whenever an eighth
+// of the room is in flight, so they never pile up in its socket. As the receiver, each queued
+// oneway call is given back as it starts (incomingStarted), gathered into one CREDIT per quarter
+// of the room or when the peer has none left queued; the reader itself never writes.
+//
 // Failure
 // =======
 // End of stream, a read or write error, a write stalled for kWriteStallMs, a malformed frame, a
 // flood of queued calls beyond kMaxQueuedIncomingBytes, or a protocol violation (a frame before
 // the handshake ended, a second handshake, a reply nobody waits for, a DEC_REFS beyond what was
-// sent) kills the connection with a reason (killReason(), and ProcessState::recentKills() for
-// diagnostics): every waiting call and every later call returns STATUS_DEAD_OBJECT, nodes are
-// released, and the proxies' death recipients run, on a thread of their own. A bad object table
-// or unknown target fails only that transaction (STATUS_BAD_VALUE) and never reaches any object.
+// sent, queued oneway calls beyond the room we announced, a CREDIT beyond what we sent) kills the
+// connection with a reason (killReason(), and ProcessState::recentKills() for diagnostics): every
+// waiting call and every later call returns STATUS_DEAD_OBJECT, nodes are released, and the
+// proxies' death recipients run, on a thread of their own. With BINDER_HOST_LOG set, each kill logs
+// one line naming the peer's pid and the reason. A bad object table or unknown target fails only
+// that transaction (STATUS_BAD_VALUE) and never reaches any object.
 
 #pragma once
 
@@ -93,6 +107,7 @@ struct IncomingTransaction {
   binder_host::StrongBinder target;   // null when `error` is set
   binder_status_t error = STATUS_OK;  // set: answer it without running anything
   size_t queued_bytes = 0;            // counted against the connection's queue cap
+  size_t oneway_charge = 0;           // frame bytes of a oneway call, credited back as it starts
   binder_host::ParcelBytes data;
   std::vector<binder_host::ParcelObject> objects;
 
@@ -140,8 +155,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // operation passes MSG_DONTWAIT). `established`: the handshake is over (the side that
   // connected does it before it makes the Connection); else the peer's HELLO is still to come
   // and the reader hands it to ProcessState::admit. `reader`: holds any bytes read past the
-  // handshake.
+  // handshake. `peer_oneway_room`: the room the peer's HELLO announced (0 while it is to come).
   static std::shared_ptr<Connection> create(UniqueFd fd, PeerCredentials peer, bool established,
+                                            uint32_t peer_oneway_room,
                                             FrameReader reader = FrameReader());
   ~Connection();
   Connection(const Connection&) = delete;
@@ -150,8 +166,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // ---- Calls ---------------------------------------------------------------------------------
 
   // Sends a transaction to the peer's node `target`; for a two-way call waits for the reply and
-  // fills `reply`. Data beyond kMaxParcelData (or an object table beyond the frame allowance):
-  // STATUS_FAILED_TRANSACTION, nothing sent. Dead connection: STATUS_DEAD_OBJECT.
+  // fills `reply`. Data beyond kMaxParcelData (or an object table beyond the frame allowance),
+  // or a oneway call that finds no room (see "Oneway room"): STATUS_FAILED_TRANSACTION, nothing
+  // sent. Dead connection: STATUS_DEAD_OBJECT.
   binder_status_t transact(uint64_t target, uint32_t code, const AParcel& request, AParcel* reply,
                            uint32_t flags);
 
@@ -198,9 +215,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The proxy for `node` is being destroyed: forget it and give back the references it received.
   void proxyGone(const RemoteBinder* proxy, uint64_t node);
 
-  // Bytes of incoming transactions queued and not yet started (or taken for a batch); beyond
-  // the cap the peer is flooding us and the connection is killed.
-  void incomingStarted(size_t bytes);
+  // An incoming transaction (or lookup) starts: `bytes` leave the queue cap's count and, for a
+  // oneway call, `oneway_charge` bytes are owed back to the peer as credit.
+  void incomingStarted(size_t bytes, size_t oneway_charge);
 
  private:
   struct Node {
@@ -231,15 +248,19 @@ class Connection : public std::enable_shared_from_this<Connection> {
     size_t oneway_frames = 0;                         // oneway calls queued
   };
 
-  Connection(UniqueFd fd, PeerCredentials peer, bool established, FrameReader reader);
+  Connection(UniqueFd fd, PeerCredentials peer, bool established, uint32_t peer_oneway_room,
+             FrameReader reader);
 
   // ---- Sending: the one seam every frame goes out through.
   binder_status_t sendFrame(const OutgoingFrame& frame);
   // Builds the object table of an outgoing parcel and counts the nodes it sends. Nothing is
-  // counted when it fails: STATUS_FAILED_TRANSACTION (the frame would not fit),
-  // STATUS_DEAD_OBJECT. Locks mu_.
-  binder_status_t exportObjects(const AParcel& parcel, FrameKind kind,
+  // counted when it fails: STATUS_FAILED_TRANSACTION (the frame would not fit, or a oneway
+  // call found no room), STATUS_DEAD_OBJECT. `oneway`: a oneway TRANSACTION, whose room is
+  // taken before anything is counted. Locks mu_.
+  binder_status_t exportObjects(const AParcel& parcel, FrameKind kind, bool oneway,
                                 std::vector<WireObject>* out);
+  // Takes `bytes` of the peer's oneway room, waiting up to kOnewayRoomWaitMs for credit.
+  binder_status_t reserveOnewayRoom(size_t bytes);
   binder_status_t sendReply(uint64_t transaction_id, binder_status_t status, const AParcel* reply);
   friend void runIncoming(IncomingTransaction transaction);
 
@@ -249,6 +270,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void readTurn(bool wait, ReadTurn* turn);
   // Re-arms the socket in the epoll set when the pool serves it and it is not armed; mu_ held.
   void rearmLocked();
+  // A calling thread takes the free reader role for one turn (`wait_ms` < 0: blocking until a
+  // frame is in; else polling that long for bytes first), queues the work it finds on the pool
+  // and gives the role back, waking another waiter than `except`. `lock` holds mu_.
+  void readTurnAsCaller(std::unique_lock<std::mutex>& lock, int wait_ms,
+                        const Waiter* except = nullptr);
 
   // The reader role was given back: wakes one sleeping waiter to take it; mu_ held.
   void passReadingLocked(const Waiter* except = nullptr);
@@ -264,6 +290,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const char* routeReply(ReplyFrame r, ReadTurn* turn);
   const char* routeDecRefs(const DecRefsFrame& d, ReadTurn* turn);
   const char* routeLookup(LookupFrame l);
+  const char* routeCredit(const CreditFrame& c);
   // Runs on the background thread: answers a peer's LOOKUP.
   void answerLookup(uint64_t transaction_id, const std::string& instance, size_t charged);
   // The peer's HELLO, read by the reader: false when the connection must be killed.
@@ -298,6 +325,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::unordered_map<const AIBinder*, uint64_t> node_ids_;
   std::unordered_map<uint64_t, ProxyEntry> proxies_;
   size_t queued_incoming_bytes_ = 0;
+  // Oneway room, as sender: what the peer announced, and our frames it has not credited back.
+  uint32_t peer_oneway_room_ = 0;
+  size_t oneway_in_flight_ = 0;
+  std::condition_variable room_changed_;  // a CREDIT came, the role was given back, or death
+  // As receiver: what we announced, the peer's frames queued, and those started, not credited.
+  const uint32_t own_oneway_room_;
+  size_t oneway_queued_ = 0;
+  size_t credit_owed_ = 0;
 
   FrameReader reader_;  // touched only by the thread holding the reader role
   // Room for a turn's oneway calls, kept across turns (reader role only).
@@ -309,6 +344,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 constexpr size_t kMaxQueuedIncomingBytes = 64 * 1024 * 1024;
 // What a queued LOOKUP counts against that cap beyond its name (the task that answers it).
 constexpr size_t kLookupQueueCharge = 256;
+
+// How long a oneway call that finds the peer's room full waits for credit before it fails.
+constexpr int kOnewayRoomWaitMs = 5;
 
 // How long a pool reader in a oneway stream keeps reading after the last frame (see "Reading").
 constexpr int kStreamSpinUs = 50;

@@ -16,7 +16,8 @@ constexpr size_t kTransactionFixed = 8 + 8 + 8 + 4 + 4 + 4 + 4;
 constexpr size_t kReplyFixed = 8 + 4 + 4 + 4;
 constexpr size_t kDecRefsSize = 8 + 4;
 constexpr size_t kObjectFixed = 4 + 4 + 8 + 4;
-constexpr size_t kHelloSize = 4 + sizeof(ProcessToken);
+constexpr size_t kHelloSize = 4 + sizeof(ProcessToken) + 4;
+constexpr size_t kCreditSize = 4;
 constexpr size_t kWelcomeSize = 4;
 constexpr size_t kLookupFixed = 8 + 4;
 
@@ -182,8 +183,10 @@ bool decodeDecRefs(Reader& r, DecRefsFrame* d) {
 }
 
 bool decodeHello(Reader& r, HelloFrame* h) {
-  return r.u32(&h->version) && r.bytes(h->token.data(), h->token.size());
+  return r.u32(&h->version) && r.bytes(h->token.data(), h->token.size()) && r.u32(&h->oneway_room);
 }
+
+bool decodeCredit(Reader& r, CreditFrame* c) { return r.u32(&c->bytes) && c->bytes > 0; }
 
 bool decodeWelcome(Reader& r, WelcomeFrame* w) {
   uint32_t accepted = 0;
@@ -315,6 +318,15 @@ std::vector<uint8_t> encodeHello(const HelloFrame& hello) {
   Writer w(&out);
   w.u32(hello.version);
   w.bytes(hello.token.data(), hello.token.size());
+  w.u32(hello.oneway_room);
+  return out;
+}
+
+std::vector<uint8_t> encodeCredit(uint32_t bytes) {
+  std::vector<uint8_t> out;
+  startFrame(&out, FrameKind::kCredit, kCreditSize);
+  Writer w(&out);
+  w.u32(bytes);
   return out;
 }
 
@@ -340,6 +352,10 @@ bool transactionFits(size_t data_size, const std::vector<WireObject>& objects) {
   const ParcelView parcel{nullptr, data_size, &objects};
   return parcelFits(parcel) &&
          kTransactionFixed + data_size + objectTableSize(&objects) <= kMaxFramePayload;
+}
+
+size_t transactionFrameSize(size_t data_size, const std::vector<WireObject>& objects) {
+  return kFrameHeaderSize + kTransactionFixed + data_size + objectTableSize(&objects);
 }
 
 bool replyFits(size_t data_size, const std::vector<WireObject>& objects) {
@@ -374,6 +390,9 @@ bool decodePayload(uint32_t kind, const uint8_t* payload, size_t size,
       break;
     case FrameKind::kLookup:
       ok = decodeLookup(r, &out->emplace<LookupFrame>());
+      break;
+    case FrameKind::kCredit:
+      ok = decodeCredit(r, &out->emplace<CreditFrame>());
       break;
     default:
       return false;

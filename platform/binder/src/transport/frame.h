@@ -27,6 +27,8 @@
 //
 //   HELLO        = u32 version              kHandshakeVersion
 //                  u8  token[16]            the sender's process token (see below)
+//                  u32 oneway_room          bytes of queued oneway TRANSACTION frames the
+//                                           sender takes from the receiver (see "Oneway room")
 //
 //   WELCOME      = u32 accepted             1: the connection is the one the two processes use;
 //                                           0: refused (another one is), the sender closes it
@@ -34,6 +36,10 @@
 //   LOOKUP       = u64 transaction_id       as for TRANSACTION; answered by a REPLY whose parcel
 //                  u32 name_length          holds the binder the receiver publishes under the
 //                  u8  name[name_length]    name (STATUS_NAME_NOT_FOUND: it publishes none)
+//
+//   CREDIT       = u32 bytes                oneway TRANSACTION frames of that many bytes (whole
+//                                           frames, header included) that the receiver of them
+//                                           has started since its last CREDIT; never 0
 //
 //   Object       = u32 offset               of the binder's 28-byte slot in data
 //                  u32 owner                1: a node of the sender, 2: a node of the receiver
@@ -49,6 +55,18 @@
 // accepting side ends the handshake with WELCOME. Nothing else is sent before; HELLO and WELCOME
 // never appear later. The token tells two connections to one process apart from connections to
 // two processes; it is never trusted for anything else (identity is SO_PEERCRED).
+//
+// Oneway room
+// ===========
+// Each side announces in its HELLO how many bytes of oneway calls it keeps queued for the other
+// (BINDER_HOST_ONEWAY_ROOM, default kDefaultOnewayRoom: a device's asynchronous buffer). A
+// sender counts the bytes of every oneway TRANSACTION frame it sends and gives them back as
+// CREDITs come; a oneway call whose frame does not fit the room left fails on the sender with
+// STATUS_FAILED_TRANSACTION (after at most kOnewayRoomWaitMs, connection.h), as on a device,
+// and a frame larger than the whole room never fits. The receiver returns credit as the calls
+// start, gathered: once a quarter of the room is owed, or when none of that peer's oneway calls
+// is left queued. A peer whose queued oneway calls exceed the room it was given ignored the
+// credit, and its connection is killed.
 //
 // Guarantees
 // ==========
@@ -115,7 +133,14 @@ constexpr size_t kFrameHeaderSize = 8;
 // Longest instance name a LOOKUP carries (a socket path is far shorter anyway).
 constexpr size_t kMaxInstanceNameLength = 1024;
 
-constexpr uint32_t kHandshakeVersion = 1;
+constexpr uint32_t kHandshakeVersion = 2;
+
+// Room for queued oneway calls announced when nothing else is set: half of a device's 1 MiB
+// transaction buffer, which is what its asynchronous calls may hold.
+constexpr uint32_t kDefaultOnewayRoom = 512 * 1024;
+// Bounds of BINDER_HOST_ONEWAY_ROOM (bytes); a value outside them, or not a number, is ignored.
+constexpr uint32_t kMinOnewayRoom = 4 * 1024;
+constexpr uint32_t kMaxOnewayRoom = 64 * 1024 * 1024;
 
 enum class FrameKind : uint32_t {
   kTransaction = 1,
@@ -124,6 +149,7 @@ enum class FrameKind : uint32_t {
   kHello = 4,
   kWelcome = 5,
   kLookup = 6,
+  kCredit = 7,
 };
 
 // Random for each process (transport/handshake.h); compared only for equality and order.
@@ -169,6 +195,7 @@ struct DecRefsFrame {
 struct HelloFrame {
   uint32_t version = kHandshakeVersion;
   ProcessToken token{};
+  uint32_t oneway_room = kDefaultOnewayRoom;
 };
 
 struct WelcomeFrame {
@@ -180,8 +207,12 @@ struct LookupFrame {
   std::string name;
 };
 
-using Frame =
-    std::variant<TransactionFrame, ReplyFrame, DecRefsFrame, HelloFrame, WelcomeFrame, LookupFrame>;
+struct CreditFrame {
+  uint32_t bytes = 0;
+};
+
+using Frame = std::variant<TransactionFrame, ReplyFrame, DecRefsFrame, HelloFrame, WelcomeFrame,
+                           LookupFrame, CreditFrame>;
 
 // =================================================================================================
 // Encoding
@@ -237,6 +268,8 @@ bool encodeReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
 std::vector<uint8_t> encodeDecRefs(uint64_t node_id, uint32_t count);
 std::vector<uint8_t> encodeHello(const HelloFrame& hello);
 std::vector<uint8_t> encodeWelcome(bool accepted);
+// `bytes` must not be 0.
+std::vector<uint8_t> encodeCredit(uint32_t bytes);
 // Fails (returns false, `out` untouched) for a name beyond kMaxInstanceNameLength.
 bool encodeLookup(uint64_t transaction_id, const std::string& name, std::vector<uint8_t>* out);
 
@@ -244,6 +277,9 @@ bool encodeLookup(uint64_t transaction_id, const std::string& name, std::vector<
 // objects (node ids do not change the size), so a sender can check before it registers anything.
 bool transactionFits(size_t data_size, const std::vector<WireObject>& objects);
 bool replyFits(size_t data_size, const std::vector<WireObject>& objects);
+// Bytes of the TRANSACTION frame (header included) for this parcel: what a oneway call takes
+// of the receiver's room, counted alike by both ends.
+size_t transactionFrameSize(size_t data_size, const std::vector<WireObject>& objects);
 
 // =================================================================================================
 // Decoding

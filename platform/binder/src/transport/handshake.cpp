@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 #include "io.h"
@@ -59,6 +60,29 @@ const ProcessToken& ownToken() {
     made_in = pid;
   }
   return token;
+}
+
+uint32_t ownOnewayRoom() {
+  static const uint32_t room = [] {
+    const char* setting = ::getenv("BINDER_HOST_ONEWAY_ROOM");
+    if (setting == nullptr || setting[0] == '\0') return kDefaultOnewayRoom;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(setting, &end, 10);
+    if (errno != 0 || *end != '\0' || setting[0] == '-' || value < kMinOnewayRoom ||
+        value > kMaxOnewayRoom) {
+      return kDefaultOnewayRoom;
+    }
+    return static_cast<uint32_t>(value);
+  }();
+  return room;
+}
+
+HelloFrame ownHello() {
+  HelloFrame hello;
+  hello.token = ownToken();
+  hello.oneway_room = ownOnewayRoom();
+  return hello;
 }
 
 bool sendAtOnce(int fd, const std::vector<uint8_t>& frame) {

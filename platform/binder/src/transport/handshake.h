@@ -16,6 +16,14 @@ namespace binder_transport {
 // so no two processes share one. Only for telling processes apart, never for security.
 const ProcessToken& ownToken();
 
+// The room for queued oneway calls this process announces (frame.h, "Oneway room"):
+// BINDER_HOST_ONEWAY_ROOM in bytes when it is a number within [kMinOnewayRoom, kMaxOnewayRoom],
+// else kDefaultOnewayRoom. Read once.
+uint32_t ownOnewayRoom();
+
+// The HELLO this process sends.
+HelloFrame ownHello();
+
 // How a peer process is known: the pid the kernel reports for the socket and the token the
 // peer sent. A token copied by another process gives another key (its pid differs), so it can
 // never make us reach that process through someone else's connection.

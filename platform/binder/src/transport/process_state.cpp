@@ -162,6 +162,7 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
   const auto* theirs = std::get_if<HelloFrame>(&frame);
   if (theirs == nullptr || theirs->version != kHandshakeVersion) return nullptr;
   const PeerKey key{creds.pid, theirs->token};
+  const uint32_t theirs_room = theirs->oneway_room;
 
   // A connection to that process already in use (or being made by another thread) is taken
   // instead: `fd` then closes unused, which the listener expects.
@@ -188,9 +189,7 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
     if (existing->checkAlive()) return existing;
   }
 
-  HelloFrame ours;
-  ours.token = ownToken();
-  const bool answered = sendAtOnce(fd.get(), encodeHello(ours)) &&
+  const bool answered = sendAtOnce(fd.get(), encodeHello(ownHello())) &&
                         readFrameUntil(fd.get(), &reader, deadline, &frame) &&
                         std::holds_alternative<WelcomeFrame>(frame);
   const bool accepted = answered && std::get<WelcomeFrame>(frame).accepted;
@@ -201,7 +200,8 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
     peers_[key].dialling = false;
     existing = peerConnectionLocked(key);
     if (accepted && !existing) {
-      made = Connection::create(std::move(fd), creds, /*established=*/true, std::move(reader));
+      made = Connection::create(std::move(fd), creds, /*established=*/true, theirs_room,
+                                std::move(reader));
       peers_[key].connection = made;
       connections_.emplace(made->id(), made);
       if (serving_) made->setPoolServed();
@@ -341,10 +341,10 @@ void ProcessState::acceptOn(int listen_fd) {
     const std::optional<PeerCredentials> peer = peerCredentials(fd);
     if (!peer) continue;
     // Our HELLO first; the peer's answer comes through the reader (Connection::takeHello).
-    HelloFrame hello;
-    hello.token = ownToken();
-    if (!sendAtOnce(fd, encodeHello(hello))) continue;
-    addConnection(Connection::create(std::move(owned), *peer, /*established=*/false));
+    if (!sendAtOnce(fd, encodeHello(ownHello()))) continue;
+    // The peer's room comes with its HELLO.
+    addConnection(Connection::create(std::move(owned), *peer, /*established=*/false,
+                                     /*peer_oneway_room=*/0));
   }
   ThreadPool::instance().arm(listen_fd, ThreadPool::key(ThreadPool::Source::kListener, listen_fd));
 }

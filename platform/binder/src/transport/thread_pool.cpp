@@ -202,17 +202,8 @@ void ThreadPool::runOnewayBatch(const AIBinder* target) {
       }
       batch.swap(queue->second.pending);
     }
-    // The queue cap counts them as started now: once per run of one connection's calls.
-    for (auto run = batch.begin(); run != batch.end();) {
-      Connection* connection = run->connection.get();
-      size_t bytes = 0;
-      auto end = run;
-      for (; end != batch.end() && end->connection.get() == connection; ++end) {
-        bytes += std::exchange(end->queued_bytes, 0);
-      }
-      if (bytes > 0) connection->incomingStarted(bytes);
-      run = end;
-    }
+    // Each call counts as started (its credit owed to its sender) when it runs, not when it is
+    // taken: like a device's buffer, the room stays taken while calls wait behind others.
     for (IncomingTransaction& call : batch) runIncoming(std::move(call));
     batch.clear();
   }
