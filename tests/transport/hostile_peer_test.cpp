@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <thread>
@@ -63,6 +65,7 @@ class RawClient {
       fd_.reset();
       return;
     }
+    daemon_room_ = std::get<HelloFrame>(frame).oneway_room;
     if (stage == Stage::kGreeted) return;
     accepted_ = sayHello(token);
     if (!accepted_) return;
@@ -80,6 +83,8 @@ class RawClient {
   bool accepted() const { return accepted_; }
   // The daemon's node of the service, from LOOKUP.
   uint64_t service() const { return service_; }
+  // The room for queued oneway calls the daemon's HELLO announced.
+  uint32_t daemonRoom() const { return daemon_room_; }
 
   // Our half of the handshake; true for WELCOME 1.
   bool sayHello(const ProcessToken& token) {
@@ -106,12 +111,14 @@ class RawClient {
     return std::get<ReplyFrame>(reply);
   }
 
-  // True once the daemon has closed the connection (having sent nothing but handshake frames).
+  // True once the daemon has closed the connection (having sent nothing but handshake frames
+  // and credits).
   bool closedByDaemon() {
     Frame frame;
     while (receive(&frame)) {
       if (!std::holds_alternative<HelloFrame>(frame) &&
-          !std::holds_alternative<WelcomeFrame>(frame)) {
+          !std::holds_alternative<WelcomeFrame>(frame) &&
+          !std::holds_alternative<binder_transport::CreditFrame>(frame)) {
         return false;
       }
     }
@@ -178,6 +185,7 @@ class RawClient {
   uint64_t next_id_ = 1;
   bool accepted_ = false;
   uint64_t service_ = 0;
+  uint32_t daemon_room_ = 0;
 };
 
 // A request for the test service: its interface token, then `slots` binder slots.
@@ -469,6 +477,55 @@ TEST_F(HostilePeerTest, LookupsAnswerPublishedNamesOnlyAndCountTheirNodes) {
   EXPECT_NE(again.objects[0].node_id, raw.service());
   ping.target = again.objects[0].node_id;
   EXPECT_EQ(raw.transact(ping, {}).status, STATUS_OK);
+}
+
+// A peer that ignores the credit and keeps sending oneway calls to a slow handler is cut off
+// once they exceed the room the daemon announced; with BINDER_HOST_LOG set, the daemon logs the
+// drop with our pid and the reason, and others are still served.
+TEST(HostilePeerLogTest, APeerIgnoringTheCreditIsCutOffAndTheDropIsLogged) {
+  ScopedSocketDirectory dir;
+  const std::string log = dir.path() + "/daemon.log";
+  ChildProcess daemon({"/bin/sh", "-c", "BINDER_HOST_LOG=1 exec \"$0\" \"$1\" 2>\"$2\"",
+                       TRANSPORT_TEST_DAEMON, kInstance, log});
+  ASSERT_TRUE(daemon.waitForLine("ready"));
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+
+  RawClient raw(dir.path());
+  ASSERT_TRUE(raw.accepted());
+  EXPECT_EQ(raw.daemonRoom(), binder_transport::kDefaultOnewayRoom);
+  const std::vector<int8_t> padding(128 * 1024);
+  for (int32_t i = 0; i < 6; ++i) {  // 768 KiB: beyond the room, whatever has started
+    AParcel parcel;
+    ASSERT_EQ(binder_host::writeInterfaceToken(&parcel, kServiceDescriptor), STATUS_OK);
+    ASSERT_EQ(AParcel_writeInt32(&parcel, i), STATUS_OK);
+    ASSERT_EQ(AParcel_writeInt32(&parcel, 500), STATUS_OK);  // each call takes 500 ms
+    ASSERT_EQ(AParcel_writeByteArray(&parcel, padding.data(), static_cast<int32_t>(padding.size())),
+              STATUS_OK);
+    TransactionFrame header;
+    header.transaction_id = 100 + static_cast<uint64_t>(i);
+    header.target = raw.service();
+    header.code = kRecord;
+    header.flags = FLAG_ONEWAY;
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(binder_transport::encodeTransaction(
+        header, ParcelView{parcel.data(), parcel.dataSize(), nullptr}, &frame));
+    raw.send(frame);
+  }
+  EXPECT_TRUE(raw.closedByDaemon());
+
+  ndk::ScopedAParcel reply;
+  EXPECT_EQ(call(service.get(), serviceClass(), kTransactionCount, nullptr, &reply), STATUS_OK);
+  const std::string expected = "binder-host[" + std::to_string(daemon.pid()) +
+                               "]: connection to pid " + std::to_string(::getpid()) +
+                               " dropped: oneway calls beyond the room given";
+  std::string logged;
+  for (int i = 0; i < 300 && logged.find(expected) == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(log);
+    logged.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(logged.find(expected), std::string::npos) << logged;
 }
 
 }  // namespace

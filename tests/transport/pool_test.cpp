@@ -4,6 +4,7 @@
 #include <android/binder_manager.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -109,6 +110,58 @@ TEST_F(PoolTest, OnewayCallsFromTheDaemonRunOnThePoolInOrder) {
   EXPECT_EQ(recorder->overlaps, 0);
   ASSERT_EQ(recorder->records.size(), static_cast<size_t>(kCount));
   for (int32_t i = 0; i < kCount; ++i) ASSERT_EQ(recorder->records[i], i);
+}
+
+// Oneway callbacks sent faster than this process handles them: our room (the default, a
+// device's) turns the excess away at the daemon with STATUS_FAILED_TRANSACTION, and every
+// callback that went arrives, in order, on a connection that goes on.
+class SlowRecorder : public Recorder {
+ public:
+  binder_status_t onTransact(AIBinder* self, transaction_code_t code, const AParcel* in,
+                             AParcel* out) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return Recorder::onTransact(self, code, in, out);
+  }
+};
+
+TEST_F(PoolTest, OnewayCallbacksBeyondOurRoomFailAtTheDaemonAndTheConnectionGoesOn) {
+  constexpr int32_t kCount = 40;
+  constexpr int32_t kPadding = 128 * 1024;
+  auto* recorder = new SlowRecorder();
+  ndk::SpAIBinder callback = makeBinder(callbackClass(), std::unique_ptr<LocalObject>(recorder));
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(call(
+                service_.get(), serviceClass(), kSendOneways,
+                [&](AParcel* in) {
+                  binder_status_t s = AParcel_writeStrongBinder(in, callback.get());
+                  if (s == STATUS_OK) s = AParcel_writeInt32(in, kCount);
+                  return s != STATUS_OK ? s : AParcel_writeInt32(in, kPadding);
+                },
+                &reply),
+            STATUS_OK);
+  std::vector<int32_t> refused;
+  ASSERT_EQ(readInt32Vector(reply.get(), &refused), STATUS_OK);
+  EXPECT_GT(refused.size(), static_cast<size_t>(kCount / 2));
+  std::vector<int32_t> went;
+  for (int32_t i = 0; i < kCount; ++i) {
+    if (std::find(refused.begin(), refused.end(), i) == refused.end()) went.push_back(i);
+  }
+  EXPECT_GE(went.size(), 4u);
+  ASSERT_TRUE(recorder->waitFor(went.size()));
+  {
+    std::lock_guard<std::mutex> lock(recorder->mu);
+    EXPECT_EQ(recorder->overlaps, 0);
+    EXPECT_EQ(recorder->records, went);
+  }
+  ndk::ScopedAParcel echoed;
+  EXPECT_EQ(call(
+                service_.get(), serviceClass(), kEcho,
+                [](AParcel* in) {
+                  binder_status_t s = AParcel_writeInt32(in, 7);
+                  return s != STATUS_OK ? s : AParcel_writeString(in, "on", 2);
+                },
+                &echoed),
+            STATUS_OK);
 }
 
 // Holds every oneway call made to it until released, counting how many are held.
