@@ -126,6 +126,10 @@ class RawClient {
   }
 
   void send(const void* bytes, size_t size) {
+    ASSERT_TRUE(trySend(bytes, size)) << std::strerror(errno);
+  }
+  // Sends all of it; false when the daemon closed the connection first.
+  bool trySend(const void* bytes, size_t size) {
     const auto* p = static_cast<const uint8_t*>(bytes);
     while (size > 0) {
       const ssize_t n = ::send(fd_.get(), p, size, MSG_NOSIGNAL);
@@ -134,10 +138,11 @@ class RawClient {
         ::poll(&w, 1, 1000);
         continue;
       }
-      ASSERT_GT(n, 0) << std::strerror(errno);
+      if (n <= 0) return false;
       p += n;
       size -= static_cast<size_t>(n);
     }
+    return true;
   }
   void send(const std::vector<uint8_t>& frame) { send(frame.data(), frame.size()); }
   void shutdownWrite() { ::shutdown(fd_.get(), SHUT_WR); }
@@ -510,7 +515,7 @@ TEST(HostilePeerLogTest, APeerIgnoringTheCreditIsCutOffAndTheDropIsLogged) {
     std::vector<uint8_t> frame;
     ASSERT_TRUE(binder_transport::encodeTransaction(
         header, ParcelView{parcel.data(), parcel.dataSize(), nullptr}, &frame));
-    raw.send(frame);
+    if (!raw.trySend(frame.data(), frame.size())) break;  // cut off already
   }
   EXPECT_TRUE(raw.closedByDaemon());
 

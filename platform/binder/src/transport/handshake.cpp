@@ -85,6 +85,18 @@ HelloFrame ownHello() {
   return hello;
 }
 
+HandshakeStep handshakeStep(const Frame& frame, bool expect_hello, HelloFrame* hello) {
+  if (expect_hello) {
+    const auto* theirs = std::get_if<HelloFrame>(&frame);
+    if (theirs == nullptr || theirs->version != kHandshakeVersion) return HandshakeStep::kBroken;
+    *hello = *theirs;
+    return HandshakeStep::kHello;
+  }
+  const auto* welcome = std::get_if<WelcomeFrame>(&frame);
+  if (welcome == nullptr) return HandshakeStep::kBroken;
+  return welcome->accepted ? HandshakeStep::kAccepted : HandshakeStep::kRefused;
+}
+
 bool sendAtOnce(int fd, const std::vector<uint8_t>& frame) {
   const iovec piece{const_cast<uint8_t*>(frame.data()), frame.size()};
   return sendAll(fd, &piece, 1, /*stall_ms=*/0) == IoStatus::kDone;

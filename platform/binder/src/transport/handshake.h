@@ -44,6 +44,13 @@ inline HandshakeDeadline handshakeDeadline() {
   return std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandshakeTimeoutMs);
 }
 
+// What a frame the peer sent during the handshake means, on either side: its HELLO (of our
+// version: copied to `*hello`), its WELCOME, or a broken handshake. `expect_hello`: the peer's
+// HELLO is the next frame, else its WELCOME is. Byte-pure, so fuzzed with the bytes a
+// FrameReader is fed (fuzz/handshake_fuzzer.cpp).
+enum class HandshakeStep { kHello, kAccepted, kRefused, kBroken };
+HandshakeStep handshakeStep(const Frame& frame, bool expect_hello, HelloFrame* hello);
+
 // Sends a handshake frame on a non-blocking socket without waiting: it is among the first bytes
 // on a fresh socket, so it always fits unless the socket failed. False when not all of it went.
 bool sendAtOnce(int fd, const std::vector<uint8_t>& frame);

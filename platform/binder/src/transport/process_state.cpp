@@ -158,11 +158,12 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
   const HandshakeDeadline deadline = handshakeDeadline();
   FrameReader reader;  // what it reads past the handshake goes on to the Connection
   Frame frame;
-  if (!readFrameUntil(fd.get(), &reader, deadline, &frame)) return nullptr;
-  const auto* theirs = std::get_if<HelloFrame>(&frame);
-  if (theirs == nullptr || theirs->version != kHandshakeVersion) return nullptr;
-  const PeerKey key{creds.pid, theirs->token};
-  const uint32_t theirs_room = theirs->oneway_room;
+  HelloFrame theirs;
+  if (!readFrameUntil(fd.get(), &reader, deadline, &frame) ||
+      handshakeStep(frame, /*expect_hello=*/true, &theirs) != HandshakeStep::kHello) {
+    return nullptr;
+  }
+  const PeerKey key{creds.pid, theirs.token};
 
   // A connection to that process already in use (or being made by another thread) is taken
   // instead: `fd` then closes unused, which the listener expects.
@@ -189,10 +190,13 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
     if (existing->checkAlive()) return existing;
   }
 
-  const bool answered = sendAtOnce(fd.get(), encodeHello(ownHello())) &&
-                        readFrameUntil(fd.get(), &reader, deadline, &frame) &&
-                        std::holds_alternative<WelcomeFrame>(frame);
-  const bool accepted = answered && std::get<WelcomeFrame>(frame).accepted;
+  HandshakeStep welcome = HandshakeStep::kBroken;
+  if (sendAtOnce(fd.get(), encodeHello(ownHello())) &&
+      readFrameUntil(fd.get(), &reader, deadline, &frame)) {
+    welcome = handshakeStep(frame, /*expect_hello=*/false, &theirs);
+  }
+  const bool answered = welcome == HandshakeStep::kAccepted || welcome == HandshakeStep::kRefused;
+  const bool accepted = welcome == HandshakeStep::kAccepted;
   std::shared_ptr<Connection> made;
   std::shared_ptr<Connection> existing;
   {
@@ -200,7 +204,7 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
     peers_[key].dialling = false;
     existing = peerConnectionLocked(key);
     if (accepted && !existing) {
-      made = Connection::create(std::move(fd), creds, /*established=*/true, theirs_room,
+      made = Connection::create(std::move(fd), creds, /*established=*/true, theirs.oneway_room,
                                 std::move(reader));
       peers_[key].connection = made;
       connections_.emplace(made->id(), made);
