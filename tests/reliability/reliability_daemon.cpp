@@ -8,6 +8,14 @@
 #include <android/binder_ibinder.h>
 #include <dirent.h>
 #include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZELD_SANITIZER_ALLOCATOR 1
+// The sanitizer runtime's count of live heap bytes (GCC ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#define ZELD_SANITIZER_ALLOCATOR 0
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,7 +93,12 @@ Stats currentStats() {
   s.live_sinks = state().live_sinks.load();
   s.open_fds = countOpenFds();
   s.rss_kb = residentKb();
+#if ZELD_SANITIZER_ALLOCATOR
+  // The sanitizers replace malloc, and mallinfo2 then counts nothing.
+  s.heap_bytes = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
   s.heap_bytes = static_cast<int64_t>(mallinfo2().uordblks);
+#endif
   s.transactions = state().transactions.load();
   return s;
 }

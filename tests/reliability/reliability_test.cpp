@@ -48,7 +48,13 @@ int scaled(int ci, int full) { return fullCounts() ? full : ci; }
 // Memory that a daemon may gain over a test without it being a leak: allocator caches, pool
 // threads' stacks. A leak per client or per call adds up to more than this.
 constexpr int64_t kHeapSlackBytes = 512 * 1024;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Under a sanitizer RSS also holds its shadow memory and quarantine, which grow with the
+// addresses a run has touched; the heap check (the sanitizer's own count) is the exact one there.
+constexpr int64_t kRssSlackKb = 32 * 1024;
+#else
 constexpr int64_t kRssSlackKb = 8 * 1024;
+#endif
 
 std::string describe(const Stats& s) {
   char text[256];
@@ -72,7 +78,6 @@ bool sameHoldings(const Stats& a, const Stats& b) {
 void expectMemoryNear(const Stats& before, const Stats& after, int64_t allowance = 0) {
   EXPECT_LE(after.rss_kb, before.rss_kb + kRssSlackKb + allowance / 1024)
       << describe(before) << "\n -> " << describe(after);
-  // Zero where the allocator does not count (sanitizers bring their own).
   if (before.heap_bytes != 0) {
     EXPECT_LE(after.heap_bytes, before.heap_bytes + kHeapSlackBytes + allowance)
         << describe(before) << "\n -> " << describe(after);
