@@ -100,10 +100,10 @@ class RawClient {
     send(frame);
     Frame reply;
     if (!receive(&reply) || !std::holds_alternative<ReplyFrame>(reply)) {
-      return ReplyFrame{0, INT32_MIN, {}, {}};
+      return ReplyFrame{0, INT32_MIN, {}, {}, {}};
     }
     EXPECT_EQ(std::get<ReplyFrame>(reply).transaction_id, id);
-    return std::get<ReplyFrame>(reply);
+    return std::move(std::get<ReplyFrame>(reply));
   }
 
   // True once the daemon has closed the connection (having sent nothing but handshake frames).
@@ -149,8 +149,9 @@ class RawClient {
     }
   }
 
-  // Sends a two-way transaction and returns its reply (status INT32_MIN if none came).
-  ReplyFrame transact(TransactionFrame header, const std::vector<uint8_t>& data,
+  // Sends a two-way transaction (giving `header` its id) and returns its reply (status
+  // INT32_MIN if none came).
+  ReplyFrame transact(TransactionFrame& header, const std::vector<uint8_t>& data,
                       const std::vector<WireObject>& objects = {}) {
     header.transaction_id = next_id_++;
     std::vector<uint8_t> frame;
@@ -159,10 +160,10 @@ class RawClient {
     send(frame);
     Frame reply;
     if (!receive(&reply) || !std::holds_alternative<ReplyFrame>(reply)) {
-      return ReplyFrame{0, INT32_MIN, {}, {}};
+      return ReplyFrame{0, INT32_MIN, {}, {}, {}};
     }
     EXPECT_EQ(std::get<ReplyFrame>(reply).transaction_id, header.transaction_id);
-    return std::get<ReplyFrame>(reply);
+    return std::move(std::get<ReplyFrame>(reply));
   }
 
   int32_t ping() {

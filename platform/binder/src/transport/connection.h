@@ -48,7 +48,8 @@
 // Sending
 // =======
 // sendFrame() is the one way out: a frame's pieces (header, parcel bytes where they lie, object
-// table) in one sendmsg under the write lock. Sockets are sized for the largest transaction.
+// table) in one sendmsg under the write lock, with the parcel's file descriptors as its
+// ancillary data (frame.h, "File descriptors"). Sockets are sized for the largest transaction.
 //
 // Failure
 // =======
@@ -95,6 +96,7 @@ struct IncomingTransaction {
   size_t queued_bytes = 0;            // counted against the connection's queue cap
   binder_host::ParcelBytes data;
   std::vector<binder_host::ParcelObject> objects;
+  std::vector<binder_host::ParcelDescriptor> descriptors;  // received with it
 
   bool oneway() const { return (flags & FLAG_ONEWAY) != 0; }
 };
@@ -218,6 +220,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     binder_status_t status = STATUS_OK;
     binder_host::ParcelBytes data;
     std::vector<binder_host::ParcelObject> objects;
+    std::vector<binder_host::ParcelDescriptor> descriptors;
     std::deque<IncomingTransaction> nested;  // calls made back to us within this call
     // Woken for this waiter alone: its reply, a nested call, death, or the reader role to take.
     std::condition_variable wake;
@@ -235,11 +238,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // ---- Sending: the one seam every frame goes out through.
   binder_status_t sendFrame(const OutgoingFrame& frame);
-  // Builds the object table of an outgoing parcel and counts the nodes it sends. Nothing is
+  // Builds the object table of an outgoing parcel (its binders and file descriptors, in slot
+  // order), lists the descriptors to pass with it and counts the nodes it sends. Nothing is
   // counted when it fails: STATUS_FAILED_TRANSACTION (the frame would not fit),
+  // STATUS_FDS_NOT_ALLOWED (more descriptors than a transaction may carry),
   // STATUS_DEAD_OBJECT. Locks mu_.
-  binder_status_t exportObjects(const AParcel& parcel, FrameKind kind,
-                                std::vector<WireObject>* out);
+  binder_status_t exportObjects(const AParcel& parcel, FrameKind kind, std::vector<WireObject>* out,
+                                std::vector<int>* descriptors);
   binder_status_t sendReply(uint64_t transaction_id, binder_status_t status, const AParcel* reply);
   friend void runIncoming(IncomingTransaction transaction);
 
@@ -268,10 +273,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void answerLookup(uint64_t transaction_id, const std::string& instance, size_t charged);
   // The peer's HELLO, read by the reader: false when the connection must be killed.
   bool takeHello(const HelloFrame& hello);
-  // Turns wire objects into parcel objects; on failure returns false and leaves nothing
-  // registered (references taken so far go to `released`).
+  // Turns wire objects into parcel objects, and the descriptors received with them (one for
+  // each kFileDescriptor entry, in order) into the parcel's descriptors; on failure returns
+  // false and leaves nothing registered (references taken so far go to `released`, the
+  // descriptors are closed).
   bool importObjects(binder_host::ParcelBytes* data, const std::vector<WireObject>& wire,
-                     std::vector<binder_host::ParcelObject>* out,
+                     std::vector<UniqueFd> received, std::vector<binder_host::ParcelObject>* out,
+                     std::vector<binder_host::ParcelDescriptor>* descriptors_out,
                      std::vector<binder_host::StrongBinder>* released);
   binder_host::StrongBinder localNode(uint64_t id) const;
   binder_host::StrongBinder proxyFor(uint64_t id, const std::string& descriptor, int32_t stability);
@@ -307,6 +315,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 // Most bytes of incoming transactions a connection may have queued before it is killed.
 constexpr size_t kMaxQueuedIncomingBytes = 64 * 1024 * 1024;
+// What each file descriptor of a queued transaction counts against that cap, so that a peer
+// can keep at most 1024 of them open in this process by queueing calls.
+constexpr size_t kDescriptorQueueCharge = 64 * 1024;
 // What a queued LOOKUP counts against that cap beyond its name (the task that answers it).
 constexpr size_t kLookupQueueCharge = 256;
 
