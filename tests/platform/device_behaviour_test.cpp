@@ -338,7 +338,7 @@ TEST_F(ParcelDescriptors, BadDescriptorsAndForgedSlotsAreRefused) {
   AParcel_markSensitive(parcel.get());
 }
 
-TEST_F(ParcelDescriptors, TravelInALocalCallAndAreRefusedToAProxyForNow) {
+TEST_F(ParcelDescriptors, TravelInALocalCallAndToAProxy) {
   Counters counters;
   counters.onTransact = [](AIBinder*, transaction_code_t, const AParcel* in, AParcel* out) {
     ndk::ScopedFileDescriptor fd;
@@ -363,13 +363,13 @@ TEST_F(ParcelDescriptors, TravelInALocalCallAndAreRefusedToAProxyForNow) {
   ASSERT_EQ(AParcel_readParcelFileDescriptor(reply.get(), back.getR()), STATUS_OK);
   EXPECT_TRUE(sameFile(back.get(), pipe_[1]));
 
-  // Until the transport carries descriptors, a request holding one is not sent at all.
+  // A proxy hands the request on with its descriptor (the transport passes it to the peer).
   ndk::SpAIBinder proxy(FakeRemoteBinder::create("test.platform.ITest"));
   ASSERT_TRUE(AIBinder_associateClass(proxy.get(), testClass()));
   bool sentToPeer = false;
-  static_cast<FakeRemoteBinder*>(proxy.get())->onTransact = [&](transaction_code_t, AParcel*,
+  static_cast<FakeRemoteBinder*>(proxy.get())->onTransact = [&](transaction_code_t, AParcel* in,
                                                                 AParcel*, binder_flags_t) {
-    sentToPeer = true;
+    sentToPeer = AParcelHost_getFileDescriptorCount(in) == 1;
     return STATUS_OK;
   };
   ASSERT_EQ(AIBinder_prepareTransaction(proxy.get(), request.getR()), STATUS_OK);
@@ -377,8 +377,8 @@ TEST_F(ParcelDescriptors, TravelInALocalCallAndAreRefusedToAProxyForNow) {
   sent = request.release();
   ndk::ScopedAParcel none;
   EXPECT_EQ(AIBinder_transact(proxy.get(), FIRST_CALL_TRANSACTION, &sent, none.getR(), 0),
-            STATUS_FDS_NOT_ALLOWED);
-  EXPECT_FALSE(sentToPeer);
+            STATUS_OK);
+  EXPECT_TRUE(sentToPeer);
 }
 
 TEST_F(ParcelDescriptors, MoreThanOneTransactionMayCarryAreRefused) {

@@ -1,9 +1,11 @@
 // A raw client that writes frames (or junk) to the daemon's socket itself: malformed frames and
 // broken handshakes close only its own connection, and forged or stale handles fail only its own
 // transaction.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "parcel_internal.h"
 #include "test_service.h"
 #include "transport/frame.h"
+#include "transport/io.h"
 #include "transport/socket_dir.h"
 
 namespace transport_test {
@@ -105,10 +108,10 @@ class RawClient {
     send(frame);
     Frame reply;
     if (!receive(&reply) || !std::holds_alternative<ReplyFrame>(reply)) {
-      return ReplyFrame{0, INT32_MIN, {}, {}};
+      return ReplyFrame{0, INT32_MIN, {}, {}, {}};
     }
     EXPECT_EQ(std::get<ReplyFrame>(reply).transaction_id, id);
-    return std::get<ReplyFrame>(reply);
+    return std::move(std::get<ReplyFrame>(reply));
   }
 
   // True once the daemon has closed the connection (having sent nothing but handshake frames
@@ -145,6 +148,13 @@ class RawClient {
     return true;
   }
   void send(const std::vector<uint8_t>& frame) { send(frame.data(), frame.size()); }
+  // Sends `size` bytes with `descriptors` passed alongside (SCM_RIGHTS).
+  void sendWithDescriptors(const uint8_t* bytes, size_t size, const std::vector<int>& descriptors) {
+    const iovec piece{const_cast<uint8_t*>(bytes), size};
+    EXPECT_EQ(binder_transport::sendAll(fd_.get(), &piece, 1, 1000, descriptors.data(),
+                                        descriptors.size()),
+              binder_transport::IoStatus::kDone);
+  }
   void shutdownWrite() { ::shutdown(fd_.get(), SHUT_WR); }
 
   // The next frame from the daemon; false when it closed the connection (safety bound 30 s).
@@ -161,8 +171,9 @@ class RawClient {
     }
   }
 
-  // Sends a two-way transaction and returns its reply (status INT32_MIN if none came).
-  ReplyFrame transact(TransactionFrame header, const std::vector<uint8_t>& data,
+  // Sends a two-way transaction (giving `header` its id) and returns its reply (status
+  // INT32_MIN if none came).
+  ReplyFrame transact(TransactionFrame& header, const std::vector<uint8_t>& data,
                       const std::vector<WireObject>& objects = {}) {
     header.transaction_id = next_id_++;
     std::vector<uint8_t> frame;
@@ -171,10 +182,10 @@ class RawClient {
     send(frame);
     Frame reply;
     if (!receive(&reply) || !std::holds_alternative<ReplyFrame>(reply)) {
-      return ReplyFrame{0, INT32_MIN, {}, {}};
+      return ReplyFrame{0, INT32_MIN, {}, {}, {}};
     }
     EXPECT_EQ(std::get<ReplyFrame>(reply).transaction_id, header.transaction_id);
-    return std::get<ReplyFrame>(reply);
+    return std::move(std::get<ReplyFrame>(reply));
   }
 
   int32_t ping() {
@@ -531,6 +542,173 @@ TEST(HostilePeerLogTest, APeerIgnoringTheCreditIsCutOffAndTheDropIsLogged) {
     logged.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   EXPECT_NE(logged.find(expected), std::string::npos) << logged;
+}
+
+// ---- file descriptors -----------------------------------------------------------------------
+
+// A kUseDescriptor request as a raw peer sends it: `declared` descriptors of `fd` (the first
+// followed by the string "x"), with the object table that declares them.
+struct DescriptorRequest {
+  std::vector<uint8_t> data;
+  std::vector<WireObject> objects;
+};
+DescriptorRequest descriptorRequest(int fd, size_t declared) {
+  AParcel parcel;
+  EXPECT_EQ(binder_host::writeInterfaceToken(&parcel, kServiceDescriptor), STATUS_OK);
+  for (size_t i = 0; i < declared; ++i) {
+    EXPECT_EQ(AParcel_writeParcelFileDescriptor(&parcel, fd), STATUS_OK);
+    if (i == 0) {
+      EXPECT_EQ(AParcel_writeString(&parcel, "x", 1), STATUS_OK);
+    }
+  }
+  DescriptorRequest request;
+  request.data.assign(parcel.data(), parcel.data() + parcel.dataSize());
+  for (const binder_host::ParcelDescriptor& d : parcel.descriptors()) {
+    WireObject object;
+    object.offset = static_cast<uint32_t>(d.offset);
+    object.owner = ObjectOwner::kFileDescriptor;
+    request.objects.push_back(object);
+  }
+  return request;
+}
+
+class HostileDescriptorTest : public HostilePeerTest {
+ protected:
+  void SetUp() override {
+    HostilePeerTest::SetUp();
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    read_end_.reset(ends[0]);
+    write_end_.reset(ends[1]);
+  }
+  int32_t daemonDescriptors() {
+    ndk::ScopedAParcel reply;
+    int32_t count = -1;
+    if (call(service_.get(), serviceClass(), kOpenDescriptors, nullptr, &reply) == STATUS_OK) {
+      AParcel_readInt32(reply.get(), &count);
+    }
+    return count;
+  }
+  // The daemon's count once it is back at `expected` (connections close as their last
+  // reference goes), or the last count seen.
+  int32_t daemonDescriptorsSettledAt(int32_t expected) {
+    int32_t count = daemonDescriptors();
+    for (int i = 0; i < 500 && count != expected; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      count = daemonDescriptors();
+    }
+    return count;
+  }
+  std::vector<int> copies(size_t n) { return std::vector<int>(n, write_end_.get()); }
+
+  UniqueFd read_end_;
+  UniqueFd write_end_;
+};
+
+TEST_F(HostileDescriptorTest, ADeclaredDescriptorArrivesAndOneComesBack) {
+  RawClient raw(dir_.path());
+  ASSERT_TRUE(raw.accepted());
+  const int32_t before = daemonDescriptors();
+  TransactionFrame t;
+  t.transaction_id = 1;
+  t.target = raw.service();
+  t.code = kUseDescriptor;
+  const DescriptorRequest request = descriptorRequest(write_end_.get(), 1);
+  std::vector<uint8_t> frame;
+  ASSERT_TRUE(binder_transport::encodeTransaction(
+      t, ParcelView{request.data.data(), request.data.size(), &request.objects}, &frame));
+  raw.sendWithDescriptors(frame.data(), frame.size(), copies(1));
+  Frame reply;
+  ASSERT_TRUE(raw.receive(&reply));
+  ASSERT_TRUE(std::holds_alternative<ReplyFrame>(reply));
+  const ReplyFrame& r = std::get<ReplyFrame>(reply);
+  EXPECT_EQ(r.status, STATUS_OK);
+  ASSERT_EQ(r.descriptors.size(), 1u) << "the reply's pipe comes with its frame";
+  ASSERT_EQ(r.objects.size(), 1u);
+  EXPECT_EQ(r.objects[0].owner, ObjectOwner::kFileDescriptor);
+  EXPECT_EQ(readAll(r.descriptors[0].get()), "from " + std::to_string(daemon_.pid()));
+  char byte = 0;
+  ASSERT_EQ(::read(read_end_.get(), &byte, 1), 1);
+  EXPECT_EQ(byte, 'x');
+  EXPECT_EQ(daemonDescriptorsSettledAt(before), before);
+}
+
+TEST_F(HostileDescriptorTest, DescriptorsThatDoNotMatchTheirFrameCloseTheConnectionLeakingNone) {
+  const int32_t daemon_before = daemonDescriptors();
+  const int ours_before = openDescriptorCount();
+  ASSERT_GT(daemon_before, 0);
+  enum class Shape { kOneSend, kTwoSends, kLookup };
+  struct Case {
+    const char* name;
+    size_t declared;  // descriptor entries of the transaction (254: one beyond the limit)
+    size_t sent;      // descriptors passed with it
+    Shape shape;
+  } const cases[] = {
+      {"declared, none passed", 1, 0, Shape::kOneSend},
+      {"passed, none declared", 0, 2, Shape::kOneSend},
+      {"more passed than declared", 1, 2, Shape::kOneSend},
+      {"all a send may carry for one declared", 1, binder_transport::kMaxDescriptorsPerSend,
+       Shape::kOneSend},
+      {"fewer passed than declared", 3, 2, Shape::kOneSend},
+      {"one frame's descriptors in two sends", 2, 2, Shape::kTwoSends},
+      {"more declared than a frame may carry", binder_transport::kMaxDescriptorsPerFrame + 1,
+       binder_transport::kMaxDescriptorsPerSend, Shape::kOneSend},
+      {"a descriptor with a lookup", 0, 1, Shape::kLookup},
+  };
+  for (const Case& c : cases) {
+    RawClient raw(dir_.path());
+    ASSERT_TRUE(raw.accepted()) << c.name;
+    std::vector<uint8_t> frame;
+    if (c.shape == Shape::kLookup) {
+      ASSERT_TRUE(binder_transport::encodeLookup(7, kInstance, &frame));
+    } else {
+      TransactionFrame t;
+      t.transaction_id = 1;
+      t.target = raw.service();
+      t.code = kUseDescriptor;
+      DescriptorRequest request = descriptorRequest(write_end_.get(), c.declared);
+      if (c.declared > binder_transport::kMaxDescriptorsPerFrame) {
+        // No encoder writes such a table: the last entry goes as a node and is turned into a
+        // descriptor in the bytes.
+        request.objects.back().owner = ObjectOwner::kSenderNode;
+      }
+      ASSERT_TRUE(binder_transport::encodeTransaction(
+          t, ParcelView{request.data.data(), request.data.size(), &request.objects}, &frame))
+          << c.name;
+      if (c.declared > binder_transport::kMaxDescriptorsPerFrame) {
+        const uint32_t owner = static_cast<uint32_t>(ObjectOwner::kFileDescriptor);
+        std::memcpy(frame.data() + frame.size() - 20 + 4, &owner, 4);
+      }
+    }
+    if (c.shape == Shape::kTwoSends) {
+      const size_t half = frame.size() / 2;
+      raw.sendWithDescriptors(frame.data(), half, copies(1));
+      raw.sendWithDescriptors(frame.data() + half, frame.size() - half, copies(1));
+    } else {
+      raw.sendWithDescriptors(frame.data(), frame.size(), copies(c.sent));
+    }
+    EXPECT_TRUE(raw.closedByDaemon()) << c.name;
+  }
+  EXPECT_EQ(daemonDescriptorsSettledAt(daemon_before), daemon_before)
+      << "the daemon kept descriptors of refused frames open";
+  EXPECT_EQ(openDescriptorCount(), ours_before);
+  // Nobody else was disturbed, and the pipe has no writer left but ours.
+  int32_t value = 0;
+  std::string text;
+  ndk::ScopedAParcel reply;
+  EXPECT_EQ(call(
+                service_.get(), serviceClass(), kEcho,
+                [](AParcel* in) {
+                  binder_status_t s = AParcel_writeInt32(in, 5);
+                  return s != STATUS_OK ? s : AParcel_writeString(in, "ok", 2);
+                },
+                &reply),
+            STATUS_OK);
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &value), STATUS_OK);
+  EXPECT_EQ(value, 5);
+  if (HasFailure()) return;  // a descriptor left open in the daemon would block the read
+  write_end_.reset();
+  EXPECT_EQ(readAll(read_end_.get()), "") << "a refused frame's descriptor was used";
 }
 
 }  // namespace

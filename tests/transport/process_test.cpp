@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include <android/binder_host.h>
 #include <android/binder_manager.h>
+#include <fcntl.h>
 
 #include "child_process.h"
 #include "test_service.h"
@@ -165,6 +167,106 @@ TEST_F(TransportTest, CallsCarryArgumentsAndRepliesAcross) {
   ndk::ScopedAParcel reply;
   EXPECT_EQ(call(service.get(), serviceClass(), 0x00ffffff, nullptr, &reply),
             STATUS_UNKNOWN_TRANSACTION);
+}
+
+// ---- file descriptors -----------------------------------------------------------------------
+
+// A pipe whose ends close with the test.
+struct Pipe {
+  Pipe() {
+    int ends[2];
+    EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    read_end.set(ends[0]);
+    write_end.set(ends[1]);
+  }
+  ndk::ScopedFileDescriptor read_end;
+  ndk::ScopedFileDescriptor write_end;
+};
+
+TEST_F(TransportTest, DescriptorsTravelBothWaysAndADumpWritesIntoTheCallersDescriptor) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  const std::string daemon_pid = std::to_string(daemon.pid());
+  const int before = openDescriptorCount();
+  for (int round = 0; round < 3; ++round) {
+    {
+      // Ours goes to the daemon, which writes into it; its own comes back and we read it.
+      Pipe pipe;
+      ndk::ScopedAParcel reply;
+      ASSERT_EQ(call(
+                    service.get(), serviceClass(), kUseDescriptor,
+                    [&](AParcel* in) {
+                      binder_status_t s =
+                          AParcel_writeParcelFileDescriptor(in, pipe.write_end.get());
+                      return s != STATUS_OK ? s : AParcel_writeString(in, "to daemon", 9);
+                    },
+                    &reply),
+                STATUS_OK);
+      EXPECT_GE(fcntl(pipe.write_end.get(), F_GETFD), 0) << "the writer keeps its descriptor";
+      pipe.write_end.set(-1);  // the daemon's duplicate is closed too: the pipe ends
+      EXPECT_EQ(readAll(pipe.read_end.get()), "to daemon");
+      ndk::ScopedFileDescriptor received;
+      ASSERT_EQ(AParcel_readParcelFileDescriptor(reply.get(), received.getR()), STATUS_OK);
+      EXPECT_GE(fcntl(received.get(), F_GETFD) & FD_CLOEXEC, 1) << "received close-on-exec";
+      EXPECT_EQ(readAll(received.get()), "from " + daemon_pid);
+    }
+    {
+      Pipe pipe;
+      const char* args[] = {"--all", "-v"};
+      ASSERT_EQ(AIBinder_dump(service.get(), pipe.write_end.get(), args, 2), STATUS_OK);
+      pipe.write_end.set(-1);
+      EXPECT_EQ(readAll(pipe.read_end.get()), "dump of " + daemon_pid + " --all -v");
+    }
+  }
+  EXPECT_EQ(openDescriptorCount(), before) << "a descriptor of a call stayed open";
+  // The daemon kept none of them either (its reply parcels and requests are gone).
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(call(service.get(), serviceClass(), kOpenDescriptors, nullptr, &reply), STATUS_OK);
+  int32_t daemon_open = 0;
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &daemon_open), STATUS_OK);
+  ASSERT_EQ(call(service.get(), serviceClass(), kOpenDescriptors, nullptr, &reply), STATUS_OK);
+  int32_t daemon_open_again = 0;
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &daemon_open_again), STATUS_OK);
+  EXPECT_EQ(daemon_open, daemon_open_again);
+}
+
+TEST_F(TransportTest, ARequestWithMoreDescriptorsThanATransactionCarriesIsNotSent) {
+  ChildProcess daemon = startDaemon();
+  ndk::SpAIBinder service = waitForService(kInstance);
+  ASSERT_TRUE(service.get());
+  Pipe pipe;
+  const int before = openDescriptorCount();
+  for (size_t count : {size_t{ABINDER_HOST_MAX_FDS_PER_TRANSACTION},
+                       size_t{ABINDER_HOST_MAX_FDS_PER_TRANSACTION + 1}}) {
+    ndk::ScopedAParcel reply;
+    // kUseDescriptor uses the first descriptor and the string after it, and ignores the rest.
+    const binder_status_t status = call(
+        service.get(), serviceClass(), kUseDescriptor,
+        [&](AParcel* in) {
+          for (size_t i = 0; i < count; ++i) {
+            if (binder_status_t s = AParcel_writeParcelFileDescriptor(in, pipe.write_end.get());
+                s != STATUS_OK) {
+              return s;
+            }
+            if (i == 0) {
+              if (binder_status_t s = AParcel_writeString(in, "x", 1); s != STATUS_OK) return s;
+            }
+          }
+          return binder_status_t{STATUS_OK};
+        },
+        &reply);
+    if (count <= ABINDER_HOST_MAX_FDS_PER_TRANSACTION) {
+      EXPECT_EQ(status, STATUS_OK);
+      char byte = 0;
+      EXPECT_EQ(::read(pipe.read_end.get(), &byte, 1), 1);
+      EXPECT_EQ(byte, 'x');
+    } else {
+      EXPECT_EQ(status, STATUS_FDS_NOT_ALLOWED);
+    }
+  }
+  EXPECT_EQ(openDescriptorCount(), before);
+  EXPECT_TRUE(echoes(service.get()));
 }
 
 TEST_F(TransportTest, ConcurrentCallersShareOneConnection) {

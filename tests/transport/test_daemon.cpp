@@ -8,6 +8,7 @@
 // the exception code on stderr) when publishing fails.
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -135,6 +136,10 @@ class EchoService : public LocalObject {
         return checkServiceFor(in, out);
       case kCallHeld:
         return callHeld(in, out);
+      case kUseDescriptor:
+        return useDescriptor(in, out);
+      case kOpenDescriptors:
+        return AParcel_writeInt32(out, openDescriptorCount());
     }
     return STATUS_UNKNOWN_TRANSACTION;
   }
@@ -147,6 +152,31 @@ class EchoService : public LocalObject {
     if (binder_status_t s = readString(in, &text); s != STATUS_OK) return s;
     if (binder_status_t s = AParcel_writeInt32(out, value); s != STATUS_OK) return s;
     return AParcel_writeString(out, text.data(), static_cast<int32_t>(text.size()));
+  }
+
+  static binder_status_t useDescriptor(const AParcel* in, AParcel* out) {
+    ndk::ScopedFileDescriptor fd;
+    std::string text;
+    if (binder_status_t s = AParcel_readParcelFileDescriptor(in, fd.getR()); s != STATUS_OK) {
+      return s;
+    }
+    if (binder_status_t s = readString(in, &text); s != STATUS_OK) return s;
+    if (fd.get() < 0) return STATUS_UNEXPECTED_NULL;
+    if (::write(fd.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      return STATUS_UNKNOWN_ERROR;
+    }
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return STATUS_NO_MEMORY;
+    ndk::ScopedFileDescriptor read_end(ends[0]);
+    {
+      ndk::ScopedFileDescriptor write_end(ends[1]);
+      const std::string answer = "from " + std::to_string(::getpid());
+      if (::write(write_end.get(), answer.data(), answer.size()) !=
+          static_cast<ssize_t>(answer.size())) {
+        return STATUS_UNKNOWN_ERROR;
+      }
+    }
+    return AParcel_writeParcelFileDescriptor(out, read_end.get());
   }
 
   static binder_status_t returnBinder(const AParcel* in, AParcel* out) {
@@ -383,6 +413,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (argc > 2) setMaxThreads(static_cast<uint32_t>(std::atoi(argv[2])));
+  // A dump writes the daemon's pid and its arguments into the caller's descriptor.
+  AIBinder_Class_setOnDump(
+      const_cast<AIBinder_Class*>(serviceClass()),
+      [](AIBinder*, int fd, const char** args, uint32_t count) -> binder_status_t {
+        std::string text = "dump of " + std::to_string(::getpid());
+        for (uint32_t i = 0; i < count; ++i) text += std::string(" ") + args[i];
+        const bool whole =
+            ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        return whole ? STATUS_OK : STATUS_UNKNOWN_ERROR;
+      });
   std::vector<std::pair<std::string, ndk::SpAIBinder>> published{
       {argv[1], makeBinder(serviceClass(), std::make_unique<EchoService>())}};
   std::vector<std::string> finds;

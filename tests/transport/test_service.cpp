@@ -2,6 +2,8 @@
 
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
+#include <dirent.h>
+#include <unistd.h>
 
 namespace transport_test {
 namespace {
@@ -111,6 +113,28 @@ binder_status_t readBytes(const AParcel* parcel, std::vector<int8_t>* out) {
     return true;
   };
   return AParcel_readByteArray(parcel, out, allocate);
+}
+
+int openDescriptorCount() {
+  DIR* dir = ::opendir("/proc/self/fd");
+  if (dir == nullptr) return -1;
+  int count = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (entry->d_name[0] != '.') ++count;
+  }
+  ::closedir(dir);
+  return count - 1;  // the listing's own
+}
+
+std::string readAll(int fd) {
+  std::string text;
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return text;
+    if (n < 0) return "-1";
+    text.append(buffer, static_cast<size_t>(n));
+  }
 }
 
 }  // namespace transport_test

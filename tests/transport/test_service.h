@@ -42,6 +42,9 @@ enum ServiceCode : transaction_code_t {
   kExtraService,      // int32 i -> the service published under the i-th extra instance
   kCheckService,      // string instance -> what the daemon's checkService answers for it
   kCallHeld,          // int32 depth -> what the last held callback's kOnCall(depth) answered
+  kUseDescriptor,     // descriptor, string -> writes the string into the descriptor; answers a
+                      // pipe's read end holding "from <pid>" (the write end closed)
+  kOpenDescriptors,   // -> int32 descriptors the daemon has open
 };
 
 // Codes of the callback (client side).
@@ -83,5 +86,10 @@ void startThreadPool();
 binder_status_t readString(const AParcel* parcel, std::string* out);
 binder_status_t readInt32Vector(const AParcel* parcel, std::vector<int32_t>* out);
 binder_status_t readBytes(const AParcel* parcel, std::vector<int8_t>* out);
+
+// Descriptors this process has open (entries of /proc/self/fd, not counting the one listing).
+int openDescriptorCount();
+// What `fd` holds up to its end (-1 for a read error).
+std::string readAll(int fd);
 
 }  // namespace transport_test

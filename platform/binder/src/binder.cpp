@@ -17,7 +17,9 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace binder_host {
 
@@ -287,10 +289,20 @@ binder_status_t LocalBinder::transact(transaction_code_t code, AParcel* request,
     case kExtensionTransaction:
       if ((flags & FLAG_ONEWAY) != 0) return STATUS_OK;
       return reply->writeBinder(extension().get());
-    case kDumpTransaction:
+    case kDumpTransaction: {
+      // AIBinder_dump of a proxy of this object in another process.
+      binder_transport::UniqueFd fd;
+      std::vector<std::string> args;
+      if (binder_status_t status = readDumpRequest(request, &fd, &args); status != STATUS_OK) {
+        return status;
+      }
+      std::vector<const char*> argv;
+      argv.reserve(args.size());
+      for (const std::string& arg : args) argv.push_back(arg.c_str());
+      return dump(fd.get(), argv.data(), static_cast<uint32_t>(argv.size()));
+    }
     case kShellCommandTransaction:
-      // Both carry file descriptors, which parcels of this stand-in do not; AIBinder_dump
-      // on a local binder calls the class directly.
+      // Shell commands are not served across processes on this host.
       return STATUS_INVALID_OPERATION;
     default:
       return STATUS_UNKNOWN_TRANSACTION;
@@ -508,8 +520,6 @@ binder_status_t AIBinder_transact(AIBinder* binder, transaction_code_t code, APa
   if ((flags & ~binder_host::kAllowedTransactionFlags) != 0) return STATUS_BAD_VALUE;
   // As on a device: a request belongs to the binder it was prepared for.
   if (request->target() != binder) return STATUS_BAD_VALUE;
-  // This host's transport carries no descriptors yet: refuse rather than lose them.
-  if (binder->isRemote() && !request->descriptors().empty()) return STATUS_FDS_NOT_ALLOWED;
   if (request->descriptors().size() > binder_host::kMaxFileDescriptorsPerTransaction) {
     return STATUS_FDS_NOT_ALLOWED;
   }

@@ -271,24 +271,37 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
   return STATUS_OK;
 }
 
-binder_status_t AParcel::adopt(binder_host::ParcelBytes bytes, std::vector<ParcelObject> objects) {
+binder_status_t AParcel::adopt(binder_host::ParcelBytes bytes, std::vector<ParcelObject> objects,
+                               std::vector<binder_host::ParcelDescriptor> descriptors) {
   if (bytes.size() > kMaxParcelSize) return STATUS_BAD_VALUE;
+  // Both tables in offset order at once, so that a binder slot cannot overlap a descriptor's.
   size_t nextFree = 0;
-  for (const ParcelObject& object : objects) {
-    const bool fits = object.offset % 4 == 0 && object.offset >= nextFree &&
-                      object.offset <= bytes.size() &&
-                      bytes.size() - object.offset >= kBinderSlotSize;
-    if (!fits || !object.binder) return STATUS_BAD_VALUE;
-    const uint32_t type = binder_host::decodeBinderSlot(bytes.data() + object.offset).type;
-    if (type != binder_host::kBinderTypeBinder && type != binder_host::kBinderTypeHandle) {
-      return STATUS_BAD_VALUE;
+  size_t o = 0;
+  size_t d = 0;
+  while (o < objects.size() || d < descriptors.size()) {
+    const bool isObject = d == descriptors.size() ||
+                          (o < objects.size() && objects[o].offset < descriptors[d].offset);
+    const size_t offset = isObject ? objects[o].offset : descriptors[d].offset;
+    const bool fits = offset % 4 == 0 && offset >= nextFree && offset <= bytes.size() &&
+                      bytes.size() - offset >= kBinderSlotSize;
+    if (!fits) return STATUS_BAD_VALUE;
+    const uint32_t type = binder_host::decodeBinderSlot(bytes.data() + offset).type;
+    if (isObject) {
+      if (!objects[o].binder) return STATUS_BAD_VALUE;
+      if (type != binder_host::kBinderTypeBinder && type != binder_host::kBinderTypeHandle) {
+        return STATUS_BAD_VALUE;
+      }
+      ++o;
+    } else {
+      if (!descriptors[d].fd || type != binder_host::kBinderTypeFd) return STATUS_BAD_VALUE;
+      ++d;
     }
-    nextFree = object.offset + kBinderSlotSize;
+    nextFree = offset + kBinderSlotSize;
   }
   std::vector<ParcelObject> old = std::move(objects_);
-  descriptors_.clear();
   data_ = std::move(bytes);
   objects_ = std::move(objects);
+  descriptors_ = std::move(descriptors);
   position_ = 0;
   return STATUS_OK;
 }
@@ -1129,3 +1142,52 @@ void AParcel_markSensitive(const AParcel* parcel) {
 }
 
 bool AParcel_getAllowFds(const AParcel* parcel) { return parcel != nullptr; }
+
+// =================================================================================================
+// Dump requests
+
+namespace binder_host {
+
+binder_status_t writeDumpRequest(AParcel* parcel, int fd, const char** args, uint32_t numArgs) {
+  if (numArgs > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
+    return STATUS_BAD_VALUE;
+  }
+  if (binder_status_t status = parcel->writeDescriptor(fd); status != STATUS_OK) return status;
+  const int32_t count = static_cast<int32_t>(numArgs);
+  if (binder_status_t status = parcel->writeBytes(&count, sizeof count); status != STATUS_OK) {
+    return status;
+  }
+  for (uint32_t i = 0; i < numArgs; ++i) {
+    if (args[i] == nullptr) return STATUS_UNEXPECTED_NULL;
+    if (binder_status_t status = writeString16(parcel, args[i], std::strlen(args[i]));
+        status != STATUS_OK) {
+      return status;
+    }
+  }
+  return STATUS_OK;
+}
+
+binder_status_t readDumpRequest(const AParcel* parcel, binder_transport::UniqueFd* fd,
+                                std::vector<std::string>* args) {
+  if (binder_status_t status = parcel->readDescriptor(fd); status != STATUS_OK) return status;
+  int32_t count = 0;
+  if (binder_status_t status = parcel->readBytes(&count, sizeof count); status != STATUS_OK) {
+    return status;
+  }
+  // Every string takes at least its 4-byte length: a count beyond that is a lie.
+  if (count < 0 || static_cast<size_t>(count) > parcel->bytesLeft() / 4) return STATUS_BAD_VALUE;
+  args->clear();
+  args->reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    std::string arg;
+    bool isNull = false;
+    if (binder_status_t status = readString16(parcel, &arg, &isNull); status != STATUS_OK) {
+      return status;
+    }
+    if (isNull) return STATUS_BAD_VALUE;
+    args->push_back(std::move(arg));
+  }
+  return STATUS_OK;
+}
+
+}  // namespace binder_host

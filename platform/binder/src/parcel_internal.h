@@ -31,8 +31,8 @@
 //     a descriptor), so neither table names bytes that are no longer a slot.
 //   - Descriptors follow the device's ownership rules: the writer keeps its own, the parcel holds
 //     a duplicate, and every read hands the reader a duplicate of its own.
-//   - adopt() accepts an object table only if every entry sits on a whole slot inside the data,
-//     4-aligned, in increasing order, not overlapping.
+//   - adopt() accepts object and descriptor tables only if every entry sits on a whole slot
+//     inside the data, 4-aligned, in increasing order, no two slots overlapping.
 #pragma once
 
 #include "binder_internal.h"
@@ -106,11 +106,14 @@ struct AParcel {
   const std::vector<binder_host::ParcelObject>& objects() const { return objects_; }
   const std::vector<binder_host::ParcelDescriptor>& descriptors() const { return descriptors_; }
 
-  // Replaces the content with received bytes and their (already translated) object table,
-  // position 0. A malformed table: STATUS_BAD_VALUE and the parcel is unchanged. Each entry's
-  // slot must already carry the type word of a binder.
+  // Replaces the content with received bytes, their (already translated) object table and the
+  // descriptors received with them (owned by the parcel from now on), position 0. A malformed
+  // table: STATUS_BAD_VALUE and the parcel is unchanged (the descriptors are closed). Each
+  // object's slot must already carry the type word of a binder, each descriptor's that of a
+  // descriptor, and no two slots may overlap.
   binder_status_t adopt(binder_host::ParcelBytes bytes,
-                        std::vector<binder_host::ParcelObject> objects);
+                        std::vector<binder_host::ParcelObject> objects,
+                        std::vector<binder_host::ParcelDescriptor> descriptors = {});
   // The same from a plain vector (copied).
   binder_status_t adopt(const std::vector<uint8_t>& bytes,
                         std::vector<binder_host::ParcelObject> objects) {
@@ -178,6 +181,14 @@ binder_status_t writeString16(AParcel* parcel, const char* utf8, size_t size);
 // `*isNull` is set for a null string (then `*utf8` is empty). Invalid UTF-16 or a missing
 // terminator: STATUS_BAD_VALUE; too short: STATUS_NOT_ENOUGH_DATA. Position unchanged on failure.
 binder_status_t readString16(const AParcel* parcel, std::string* utf8, bool* isNull);
+
+// The request of a dump (AIBinder_dump across processes): the descriptor to write into as a
+// descriptor slot, int32 count, then each argument as a string.
+binder_status_t writeDumpRequest(AParcel* parcel, int fd, const char** args, uint32_t numArgs);
+// Reads what writeDumpRequest wrote; a malformed request: STATUS_BAD_VALUE (or the read's own
+// failure).
+binder_status_t readDumpRequest(const AParcel* parcel, binder_transport::UniqueFd* fd,
+                                std::vector<std::string>* args);
 
 // The interface token of <android/binder_ibinder.h>.
 binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descriptor);

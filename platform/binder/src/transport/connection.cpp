@@ -199,7 +199,8 @@ binder_status_t Connection::sendFrame(const OutgoingFrame& frame) {
   IoStatus sent = IoStatus::kDone;
   {
     std::lock_guard<std::mutex> lock(write_mu_);
-    sent = sendAll(fd_.get(), frame.pieces(), frame.pieceCount(), kWriteStallMs);
+    sent = sendAll(fd_.get(), frame.pieces(), frame.pieceCount(), kWriteStallMs,
+                   frame.descriptors().data(), frame.descriptors().size());
   }
   if (sent == IoStatus::kDone) return STATUS_OK;
   // A frame cut short leaves the stream unusable.
@@ -209,13 +210,38 @@ binder_status_t Connection::sendFrame(const OutgoingFrame& frame) {
 }
 
 binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind, bool oneway,
-                                          std::vector<WireObject>* out) {
+                                          std::vector<WireObject>* out,
+                                          std::vector<int>* descriptors) {
   const std::vector<ParcelObject>& objects = parcel.objects();
+  const std::vector<binder_host::ParcelDescriptor>& parcel_descriptors = parcel.descriptors();
+  if (parcel_descriptors.size() > binder_host::kMaxFileDescriptorsPerTransaction) {
+    return STATUS_FDS_NOT_ALLOWED;
+  }
   out->assign(objects.size(), WireObject{});
-  std::vector<size_t> sent_nodes;  // indices of entries that register a node of ours
-  for (size_t i = 0; i < objects.size(); ++i) {
+  descriptors->clear();
+  if (!parcel_descriptors.empty()) {
+    // Descriptor entries join the table in slot order; `objects` keep their indices below.
+    std::vector<WireObject> merged;
+    merged.reserve(objects.size() + parcel_descriptors.size());
+    size_t o = 0;
+    for (const binder_host::ParcelDescriptor& d : parcel_descriptors) {
+      for (; o < objects.size() && objects[o].offset < d.offset; ++o) merged.emplace_back();
+      WireObject wire;
+      wire.offset = static_cast<uint32_t>(d.offset);
+      wire.owner = ObjectOwner::kFileDescriptor;
+      merged.push_back(std::move(wire));
+      descriptors->push_back(d.fd.get());
+    }
+    for (; o < objects.size(); ++o) merged.emplace_back();
+    out->swap(merged);
+  }
+  // {index in objects, index in *out} of entries that register a node of ours.
+  std::vector<std::pair<size_t, size_t>> sent_nodes;
+  size_t entry = 0;
+  for (size_t i = 0; i < objects.size(); ++i, ++entry) {
+    while ((*out)[entry].owner == ObjectOwner::kFileDescriptor) ++entry;
     const AIBinder* binder = objects[i].binder.get();
-    WireObject& wire = (*out)[i];
+    WireObject& wire = (*out)[entry];
     wire.offset = static_cast<uint32_t>(objects[i].offset);
     const auto* proxy = dynamic_cast<const RemoteBinder*>(binder);
     if (proxy != nullptr && proxy->connection().get() == this) {
@@ -225,7 +251,7 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
     }
     wire.owner = ObjectOwner::kSenderNode;
     wire.descriptor = binder->interfaceDescriptor();
-    sent_nodes.push_back(i);
+    sent_nodes.emplace_back(i, entry);
   }
   const bool fits = kind == FrameKind::kTransaction ? transactionFits(parcel.dataSize(), *out)
                                                     : replyFits(parcel.dataSize(), *out);
@@ -237,7 +263,7 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
 
   std::lock_guard<std::mutex> lock(mu_);
   if (dead_) return STATUS_DEAD_OBJECT;
-  for (size_t i : sent_nodes) {
+  for (const auto& [i, at] : sent_nodes) {
     AIBinder* binder = objects[i].binder.get();
     auto known = node_ids_.find(binder);
     uint64_t id = 0;
@@ -249,7 +275,7 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
       nodes_.emplace(id, Node{StrongBinder::retain(binder), 1});
       node_ids_.emplace(binder, id);
     }
-    (*out)[i].node_id = id;
+    (*out)[at].node_id = id;
   }
   return STATUS_OK;
 }
@@ -293,7 +319,9 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
   if (dead()) return STATUS_DEAD_OBJECT;
   std::vector<WireObject> objects;
   const bool oneway = (flags & FLAG_ONEWAY) != 0;
-  if (binder_status_t status = exportObjects(request, FrameKind::kTransaction, oneway, &objects);
+  std::vector<int> descriptors;
+  if (binder_status_t status =
+          exportObjects(request, FrameKind::kTransaction, oneway, &objects, &descriptors);
       status != STATUS_OK) {
     return status;
   }
@@ -317,6 +345,7 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
   OutgoingFrame frame;
   // Sizes were checked above, so this cannot fail.
   buildTransaction(header, ParcelView{request.data(), request.dataSize(), &objects}, &frame);
+  frame.setDescriptors(std::move(descriptors));
   const binder_status_t sent = sendFrame(frame);
   if (oneway) return sent;
   return awaitReply(&waiter, reply);
@@ -344,22 +373,27 @@ StrongBinder Connection::lookup(const std::string& instance) {
 binder_status_t Connection::sendReply(uint64_t transaction_id, binder_status_t status,
                                       const AParcel* reply) {
   std::vector<WireObject> objects;
+  std::vector<int> descriptors;
   if (status == STATUS_OK && reply != nullptr) {
     if (reply->dataSize() > kMaxParcelData) {
       status = STATUS_FAILED_TRANSACTION;
-    } else if (binder_status_t exported =
-                   exportObjects(*reply, FrameKind::kReply, /*oneway=*/false, &objects);
+    } else if (binder_status_t exported = exportObjects(*reply, FrameKind::kReply, /*oneway=*/false,
+                                                        &objects, &descriptors);
                exported != STATUS_OK) {
       status = exported;
     }
   }
   if (status == STATUS_DEAD_OBJECT && dead()) return status;
   const bool with_data = status == STATUS_OK && reply != nullptr;
-  if (!with_data) objects.clear();
+  if (!with_data) {
+    objects.clear();
+    descriptors.clear();
+  }
   OutgoingFrame frame;
   const ParcelView parcel =
       with_data ? ParcelView{reply->data(), reply->dataSize(), &objects} : ParcelView{};
   buildReply(transaction_id, status, parcel, &frame);
+  frame.setDescriptors(std::move(descriptors));
   return sendFrame(frame);
 }
 
@@ -370,6 +404,7 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
   std::deque<IncomingTransaction> leftovers;
   binder_host::ParcelBytes data;
   std::vector<ParcelObject> objects;
+  std::vector<binder_host::ParcelDescriptor> descriptors;
   binder_status_t status = STATUS_OK;
   {
     std::unique_lock<std::mutex> lock(mu_);
@@ -395,6 +430,7 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
     status = waiter->status;
     data = std::move(waiter->data);
     objects = std::move(waiter->objects);
+    descriptors = std::move(waiter->descriptors);
     leftovers = std::move(waiter->nested);
   }
   // Calls nested in this one that arrived after its reply (only a misbehaving peer does that)
@@ -405,7 +441,7 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
     ThreadPool::instance().post(std::move(work));
   }
   if (status != STATUS_OK) return status;
-  return reply->adopt(std::move(data), std::move(objects));
+  return reply->adopt(std::move(data), std::move(objects), std::move(descriptors));
 }
 
 void Connection::readTurnAsCaller(std::unique_lock<std::mutex>& lock, int wait_ms,
@@ -573,7 +609,8 @@ const char* Connection::route(Frame frame, ReadTurn* turn) {
 }
 
 const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
-  queued_incoming_bytes_ += t.data.size();
+  const size_t queue_charge = t.data.size() + t.descriptors.size() * kDescriptorQueueCharge;
+  queued_incoming_bytes_ += queue_charge;
   if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return "a flood of queued calls";
 
   const bool oneway = (t.flags & FLAG_ONEWAY) != 0;
@@ -594,14 +631,15 @@ const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
   in.transaction_id = t.transaction_id;
   in.code = t.code;
   in.flags = t.flags;
-  in.queued_bytes = t.data.size();
+  in.queued_bytes = queue_charge;
   if ((t.flags & ~binder_host::kAllowedTransactionFlags) != 0) {
     in.error = STATUS_BAD_VALUE;
   } else {
     in.target = localNode(t.target);
     if (!in.target) {
       in.error = STATUS_BAD_VALUE;  // a node the peer was never sent (or no longer holds)
-    } else if (!importObjects(&t.data, t.objects, &in.objects, &turn->released)) {
+    } else if (!importObjects(&t.data, t.objects, std::move(t.descriptors), &in.objects,
+                              &in.descriptors, &turn->released)) {
       in.error = STATUS_BAD_VALUE;
       turn->released.push_back(std::move(in.target));
       in.target = StrongBinder();
@@ -633,7 +671,8 @@ const char* Connection::routeReply(ReplyFrame r, ReadTurn* turn) {
   if (waiting == waiters_.end() || waiting->second->done) return "a reply nobody waits for";
   Waiter* waiter = waiting->second;
   if (r.status == STATUS_OK) {
-    if (importObjects(&r.data, r.objects, &waiter->objects, &turn->released)) {
+    if (importObjects(&r.data, r.objects, std::move(r.descriptors), &waiter->objects,
+                      &waiter->descriptors, &turn->released)) {
       waiter->data = std::move(r.data);
     } else {
       waiter->status = STATUS_BAD_VALUE;
@@ -695,7 +734,8 @@ StrongBinder Connection::localNode(uint64_t id) const {
 }
 
 bool Connection::importObjects(binder_host::ParcelBytes* data, const std::vector<WireObject>& wire,
-                               std::vector<ParcelObject>* out,
+                               std::vector<UniqueFd> received, std::vector<ParcelObject>* out,
+                               std::vector<binder_host::ParcelDescriptor>* descriptors_out,
                                std::vector<StrongBinder>* released) {
   if (!slotsWellFormed(data->size(), wire)) return false;
   // First every check that can fail, so that a refused table leaves no proxy behind.
@@ -703,7 +743,11 @@ bool Connection::importObjects(binder_host::ParcelBytes* data, const std::vector
   bool valid = true;
   for (size_t i = 0; i < wire.size() && valid; ++i) {
     const WireObject& object = wire[i];
-    if (object.owner == ObjectOwner::kReceiverNode) {
+    if (object.owner == ObjectOwner::kFileDescriptor) {
+      // The frame reader matched the count; the sender must have written a descriptor slot.
+      valid = binder_host::decodeBinderSlot(data->data() + object.offset).type ==
+              binder_host::kBinderTypeFd;
+    } else if (object.owner == ObjectOwner::kReceiverNode) {
       binders[i] = localNode(object.node_id);
       valid = static_cast<bool>(binders[i]);  // else forged, or no longer held by the peer
     } else {
@@ -717,10 +761,22 @@ bool Connection::importObjects(binder_host::ParcelBytes* data, const std::vector
     return false;
   }
   out->clear();
-  out->reserve(wire.size());
+  out->reserve(wire.size() - received.size());
+  descriptors_out->clear();
+  descriptors_out->reserve(received.size());
+  size_t next_descriptor = 0;
   for (size_t i = 0; i < wire.size(); ++i) {
     const WireObject& object = wire[i];
     uint8_t* slot = data->data() + object.offset;
+    if (object.owner == ObjectOwner::kFileDescriptor) {
+      binder_host::BinderSlot fields;
+      fields.type = binder_host::kBinderTypeFd;
+      fields.stability = 0;
+      binder_host::encodeBinderSlot(fields, slot);
+      descriptors_out->push_back(
+          binder_host::ParcelDescriptor{object.offset, std::move(received[next_descriptor++])});
+      continue;
+    }
     if (object.owner == ObjectOwner::kSenderNode) {
       const int32_t stability = binder_host::decodeBinderSlot(slot).stability;
       binders[i] = proxyFor(object.node_id, object.descriptor, stability);
@@ -789,7 +845,8 @@ void runIncoming(IncomingTransaction t) {
     return;
   }
   AParcel request;
-  binder_status_t status = request.adopt(std::move(t.data), std::move(t.objects));
+  binder_status_t status =
+      request.adopt(std::move(t.data), std::move(t.objects), std::move(t.descriptors));
   request.setTarget(t.target.get());
   AParcel reply;
   if (status == STATUS_OK) {

@@ -49,7 +49,8 @@
 // Sending
 // =======
 // sendFrame() is the one way out: a frame's pieces (header, parcel bytes where they lie, object
-// table) in one sendmsg under the write lock. Sockets are sized for the largest transaction.
+// table) in one sendmsg under the write lock, with the parcel's file descriptors as its
+// ancillary data (frame.h, "File descriptors"). Sockets are sized for the largest transaction.
 //
 // Oneway room
 // ===========
@@ -110,6 +111,7 @@ struct IncomingTransaction {
   size_t oneway_charge = 0;           // frame bytes of a oneway call, credited back as it starts
   binder_host::ParcelBytes data;
   std::vector<binder_host::ParcelObject> objects;
+  std::vector<binder_host::ParcelDescriptor> descriptors;  // received with it
 
   bool oneway() const { return (flags & FLAG_ONEWAY) != 0; }
 };
@@ -235,6 +237,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     binder_status_t status = STATUS_OK;
     binder_host::ParcelBytes data;
     std::vector<binder_host::ParcelObject> objects;
+    std::vector<binder_host::ParcelDescriptor> descriptors;
     std::deque<IncomingTransaction> nested;  // calls made back to us within this call
     // Woken for this waiter alone: its reply, a nested call, death, or the reader role to take.
     std::condition_variable wake;
@@ -253,12 +256,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // ---- Sending: the one seam every frame goes out through.
   binder_status_t sendFrame(const OutgoingFrame& frame);
-  // Builds the object table of an outgoing parcel and counts the nodes it sends. Nothing is
+  // Builds the object table of an outgoing parcel (its binders and file descriptors, in slot
+  // order), lists the descriptors to pass with it and counts the nodes it sends. Nothing is
   // counted when it fails: STATUS_FAILED_TRANSACTION (the frame would not fit, or a oneway
-  // call found no room), STATUS_DEAD_OBJECT. `oneway`: a oneway TRANSACTION, whose room is
-  // taken before anything is counted. Locks mu_.
+  // call found no room), STATUS_FDS_NOT_ALLOWED (more descriptors than a transaction may
+  // carry), STATUS_DEAD_OBJECT. `oneway`: a oneway TRANSACTION, whose room is taken before
+  // anything is counted. Locks mu_.
   binder_status_t exportObjects(const AParcel& parcel, FrameKind kind, bool oneway,
-                                std::vector<WireObject>* out);
+                                std::vector<WireObject>* out, std::vector<int>* descriptors);
   // Takes `bytes` of the peer's oneway room, waiting up to kOnewayRoomWaitMs for credit.
   binder_status_t reserveOnewayRoom(size_t bytes);
   binder_status_t sendReply(uint64_t transaction_id, binder_status_t status, const AParcel* reply);
@@ -295,10 +300,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void answerLookup(uint64_t transaction_id, const std::string& instance, size_t charged);
   // The peer's HELLO, read by the reader: false when the connection must be killed.
   bool takeHello(const HelloFrame& hello);
-  // Turns wire objects into parcel objects; on failure returns false and leaves nothing
-  // registered (references taken so far go to `released`).
+  // Turns wire objects into parcel objects, and the descriptors received with them (one for
+  // each kFileDescriptor entry, in order) into the parcel's descriptors; on failure returns
+  // false and leaves nothing registered (references taken so far go to `released`, the
+  // descriptors are closed).
   bool importObjects(binder_host::ParcelBytes* data, const std::vector<WireObject>& wire,
-                     std::vector<binder_host::ParcelObject>* out,
+                     std::vector<UniqueFd> received, std::vector<binder_host::ParcelObject>* out,
+                     std::vector<binder_host::ParcelDescriptor>* descriptors_out,
                      std::vector<binder_host::StrongBinder>* released);
   binder_host::StrongBinder localNode(uint64_t id) const;
   binder_host::StrongBinder proxyFor(uint64_t id, const std::string& descriptor, int32_t stability);
@@ -342,6 +350,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 // Most bytes of incoming transactions a connection may have queued before it is killed.
 constexpr size_t kMaxQueuedIncomingBytes = 64 * 1024 * 1024;
+// What each file descriptor of a queued transaction counts against that cap, so that a peer
+// can keep at most 1024 of them open in this process by queueing calls.
+constexpr size_t kDescriptorQueueCharge = 64 * 1024;
 // What a queued LOOKUP counts against that cap beyond its name (the task that answers it).
 constexpr size_t kLookupQueueCharge = 256;
 

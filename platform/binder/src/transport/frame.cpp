@@ -10,6 +10,10 @@
 #include "io.h"
 
 namespace binder_transport {
+
+static_assert(kMaxDescriptorsPerFrame <= kMaxDescriptorsPerSend,
+              "a frame's descriptors go in one send");
+
 namespace {
 
 constexpr size_t kTransactionFixed = 8 + 8 + 8 + 4 + 4 + 4 + 4;
@@ -67,10 +71,12 @@ size_t objectTableSize(const std::vector<WireObject>* objects) {
 bool parcelFits(ParcelView parcel) {
   if (parcel.size > kMaxParcelData) return false;
   if (parcel.objects == nullptr) return true;
+  size_t file_descriptors = 0;
   for (const WireObject& object : *parcel.objects) {
     if (object.descriptor.size() > kMaxDescriptorLength) return false;
+    if (object.owner == ObjectOwner::kFileDescriptor) ++file_descriptors;
   }
-  return true;
+  return file_descriptors <= kMaxDescriptorsPerFrame;
 }
 
 void writeObjectTable(Writer& w, ParcelView parcel) {
@@ -140,6 +146,7 @@ bool readParcel(Reader& r, uint32_t data_size, uint32_t count, binder_host::Parc
   }
   if (static_cast<size_t>(count) * kObjectFixed > r.left()) return false;
   objects->resize(count);
+  size_t file_descriptors = 0;
   for (WireObject& object : *objects) {
     uint32_t owner = 0;
     uint32_t descriptor_length = 0;
@@ -147,8 +154,11 @@ bool readParcel(Reader& r, uint32_t data_size, uint32_t count, binder_host::Parc
         !r.u32(&descriptor_length)) {
       return false;
     }
-    if (owner != static_cast<uint32_t>(ObjectOwner::kSenderNode) &&
-        owner != static_cast<uint32_t>(ObjectOwner::kReceiverNode)) {
+    if (owner == static_cast<uint32_t>(ObjectOwner::kFileDescriptor)) {
+      if (object.node_id != 0 || descriptor_length != 0) return false;
+      if (++file_descriptors > kMaxDescriptorsPerFrame) return false;
+    } else if (owner != static_cast<uint32_t>(ObjectOwner::kSenderNode) &&
+               owner != static_cast<uint32_t>(ObjectOwner::kReceiverNode)) {
       return false;
     }
     object.owner = static_cast<ObjectOwner>(owner);
@@ -435,6 +445,18 @@ struct FrameReader::State {
   bool malformed = false;
   size_t last_received = 0;  // bytes the last receive brought
 
+  // File descriptors received, each batch with the stream offset just past the bytes it came
+  // with; the frame those bytes end in claims it when it is decoded. An honest peer never has
+  // more than two batches waiting (the frame being assembled and the one a receive starts).
+  struct Batch {
+    uint64_t end = 0;
+    std::vector<UniqueFd> descriptors;
+  };
+  std::vector<Batch> batches;
+  uint64_t stream_received = 0;  // bytes of the stream received so far
+  uint64_t frame_at = 0;         // stream offset of the frame next() decodes next
+  size_t frame_size = 0;         // whole size of the frame received in `direct` mode
+
   // Receiving a large parcel's data straight into `data` (the header and fixed part are in
   // `fixed`; `rest` bytes of the payload follow the data).
   bool direct = false;
@@ -446,6 +468,40 @@ struct FrameReader::State {
   size_t rest = 0;
 
   size_t buffered() const { return end - begin; }
+
+  void fail() {
+    malformed = true;
+    batches.clear();  // closes every descriptor not delivered
+  }
+
+  // The frame just decoded into `out` spans the `whole` bytes at frame_at: hands it the batch
+  // of descriptors that came with its bytes. False when they do not match what it declares.
+  bool claimDescriptors(size_t whole, Frame* out) {
+    frame_at += whole;
+    std::vector<UniqueFd>* descriptors = nullptr;
+    const std::vector<WireObject>* objects = nullptr;
+    if (auto* t = std::get_if<TransactionFrame>(out)) {
+      descriptors = &t->descriptors;
+      objects = &t->objects;
+    } else if (auto* r = std::get_if<ReplyFrame>(out)) {
+      descriptors = &r->descriptors;
+      objects = &r->objects;
+    }
+    size_t declared = 0;
+    if (objects != nullptr) {
+      for (const WireObject& object : *objects) {
+        if (object.owner == ObjectOwner::kFileDescriptor) ++declared;
+      }
+    }
+    if (batches.empty() || batches.front().end > frame_at) return declared == 0;
+    Batch batch = std::move(batches.front());
+    batches.erase(batches.begin());
+    // A second batch inside the same frame: it came with more than one send.
+    if (!batches.empty() && batches.front().end <= frame_at) return false;
+    if (batch.descriptors.size() != declared) return false;
+    *descriptors = std::move(batch.descriptors);
+    return true;
+  }
 
   // Makes room for `want` more bytes after `end`.
   bool reserve(size_t want) {
@@ -524,7 +580,7 @@ iovec FrameReader::receiveSpace() {
   }
   if (!s.reserve(want)) {
     // Out of memory: offer what is there; a frame that cannot fit fails in next().
-    if (s.capacity == s.end && !s.reserve(1)) s.malformed = true;
+    if (s.capacity == s.end && !s.reserve(1)) s.fail();
   }
   if (s.capacity == s.end) {
     static uint8_t sink[1];  // only reached when malformed: the bytes are ignored
@@ -537,11 +593,24 @@ void FrameReader::received(size_t size) {
   State& s = *state_;
   if (s.malformed) return;
   s.last_received = size;
+  s.stream_received += size;
   if (s.direct && s.data_filled < s.data.size()) {
     s.data_filled += size;
     return;
   }
   s.end += size;
+}
+
+void FrameReader::receivedDescriptors(std::vector<UniqueFd> descriptors, bool refused) {
+  State& s = *state_;
+  if (s.malformed) return;  // `descriptors` closes them
+  if (refused) {
+    s.fail();
+    return;
+  }
+  if (descriptors.empty()) return;
+  s.batches.push_back(State::Batch{s.stream_received, std::move(descriptors)});
+  if (s.batches.size() > 2) s.fail();
 }
 
 FrameReader::Result FrameReader::next(Frame* out) {
@@ -556,8 +625,9 @@ FrameReader::Result FrameReader::next(Frame* out) {
     s.direct = false;
     binder_host::ParcelBytes data = std::move(s.data);
     s.data = binder_host::ParcelBytes();
-    if (!decodePayload(s.kind, parts.data(), parts.size(), &data, out)) {
-      s.malformed = true;
+    if (!decodePayload(s.kind, parts.data(), parts.size(), &data, out) ||
+        !s.claimDescriptors(s.frame_size, out)) {
+      s.fail();
       return Result::kMalformed;
     }
     return Result::kFrame;
@@ -567,7 +637,7 @@ FrameReader::Result FrameReader::next(Frame* out) {
   const uint32_t length = loadU32(header);
   const uint32_t kind = loadU32(header + 4);
   if (length > kMaxFramePayload) {
-    s.malformed = true;
+    s.fail();
     return Result::kMalformed;
   }
   const size_t whole = kFrameHeaderSize + length;
@@ -597,6 +667,7 @@ FrameReader::Result FrameReader::next(Frame* out) {
     }
     std::memcpy(s.fixed, header + kFrameHeaderSize, fixed);
     s.fixed_size = fixed;
+    s.frame_size = whole;
     s.kind = kind;
     s.rest = length - fixed - data_size;
     s.begin += kFrameHeaderSize + fixed;
@@ -618,8 +689,8 @@ FrameReader::Result FrameReader::next(Frame* out) {
       s.capacity = 0;
     }
   }
-  if (!ok) {
-    s.malformed = true;
+  if (!ok || !s.claimDescriptors(whole, out)) {
+    s.fail();
     return Result::kMalformed;
   }
   return Result::kFrame;
@@ -632,9 +703,14 @@ FrameReader::Result FrameReader::readFrame(int fd, Frame* out, bool wait) {
     const iovec space = receiveSpace();
     // Inside a large parcel's data, a waiting reader takes the rest of it in one call.
     const bool whole_data = wait && state_->direct && state_->data_filled < state_->data.size();
-    switch (const ReceiveResult r = receiveSome(fd, space, wait, whole_data); r.status) {
+    std::vector<UniqueFd> descriptors;
+    switch (const ReceiveResult r = receiveSome(fd, space, wait, whole_data, &descriptors);
+            r.status) {
       case IoStatus::kDone:
         received(r.bytes);
+        if (!descriptors.empty() || r.ancillary_refused) {
+          receivedDescriptors(std::move(descriptors), r.ancillary_refused);
+        }
         break;
       case IoStatus::kWouldBlock:
         return Result::kWouldBlock;

@@ -42,11 +42,24 @@
 //                                           has started since its last CREDIT; never 0
 //
 //   Object       = u32 offset               of the binder's 28-byte slot in data
-//                  u32 owner                1: a node of the sender, 2: a node of the receiver
+//                  u32 owner                1: a node of the sender, 2: a node of the receiver,
+//                                           3: a file descriptor (node_id 0, no interface
+//                                           descriptor), passed with the frame (see below)
 //                  u64 node_id
 //                  u32 descriptor_length    bytes of the interface descriptor that follow (may
 //                                           be 0: unknown, the receiver asks the object)
 //                  u8  descriptor[descriptor_length]
+//
+// File descriptors
+// ================
+// A TRANSACTION or REPLY whose parcel holds file descriptors declares each one as an object
+// entry of owner 3 at its slot, and the descriptors themselves go with the frame's first bytes
+// as SCM_RIGHTS ancillary data (io.h), in the order of those entries: at most
+// kMaxDescriptorsPerFrame, all in one send. The receiver matches what arrived to the frame the
+// bytes belong to: a frame must come with exactly the descriptors it declares, in one piece,
+// and no other frame may come with any. Anything else (descriptors beyond what a frame declares,
+// fewer, descriptors with a frame of another kind, or ancillary data cut short by the kernel) is
+// malformed: the connection closes and every descriptor received on it is closed.
 //
 // Handshake
 // =========
@@ -105,6 +118,7 @@
 #include <sys/uio.h>
 
 #include "byte_buffer.h"
+#include "unique_fd.h"
 
 namespace binder_transport {
 
@@ -142,6 +156,9 @@ constexpr uint32_t kDefaultOnewayRoom = 512 * 1024;
 constexpr uint32_t kMinOnewayRoom = 4 * 1024;
 constexpr uint32_t kMaxOnewayRoom = 64 * 1024 * 1024;
 
+// The most file descriptors one TRANSACTION or REPLY carries: what one sendmsg may pass.
+constexpr size_t kMaxDescriptorsPerFrame = 253;
+
 enum class FrameKind : uint32_t {
   kTransaction = 1,
   kReply = 2,
@@ -159,8 +176,9 @@ using ProcessToken = std::array<uint8_t, 16>;
 // Decoded frames (owned values; nothing points into the reader's buffer)
 
 enum class ObjectOwner : uint32_t {
-  kSenderNode = 1,    // an object of the sender; the receiver holds a proxy for it
-  kReceiverNode = 2,  // an object of the receiver, coming home
+  kSenderNode = 1,      // an object of the sender; the receiver holds a proxy for it
+  kReceiverNode = 2,    // an object of the receiver, coming home
+  kFileDescriptor = 3,  // a file descriptor passed with the frame (not an object at all)
 };
 
 struct WireObject {
@@ -178,6 +196,8 @@ struct TransactionFrame {
   uint32_t flags = 0;
   binder_host::ParcelBytes data;
   std::vector<WireObject> objects;
+  // The descriptors that came with the frame, one for each kFileDescriptor entry, in order.
+  std::vector<UniqueFd> descriptors;
 };
 
 struct ReplyFrame {
@@ -185,6 +205,7 @@ struct ReplyFrame {
   int32_t status = 0;
   binder_host::ParcelBytes data;
   std::vector<WireObject> objects;
+  std::vector<UniqueFd> descriptors;  // as for TransactionFrame
 };
 
 struct DecRefsFrame {
@@ -238,8 +259,13 @@ class OutgoingFrame {
   const iovec* pieces() const { return pieces_; }
   size_t pieceCount() const { return piece_count_; }
   size_t size() const;
-  // The whole frame in one vector (tests, fuzzers, handshake).
+  // The whole frame in one vector (tests, fuzzers, handshake); without its descriptors.
   std::vector<uint8_t> flatten() const;
+
+  // The file descriptors to pass with the frame (borrowed: the parcel keeps them open), in the
+  // order of its kFileDescriptor entries.
+  void setDescriptors(std::vector<int> descriptors) { descriptors_ = std::move(descriptors); }
+  const std::vector<int>& descriptors() const { return descriptors_; }
 
  private:
   friend bool buildTransaction(const TransactionFrame&, ParcelView, OutgoingFrame*);
@@ -251,11 +277,13 @@ class OutgoingFrame {
   std::vector<uint8_t> tail_;  // object table, or the whole of a small frame
   iovec pieces_[3] = {};
   size_t piece_count_ = 0;
+  std::vector<int> descriptors_;
 };
 
 // Builds a TRANSACTION or REPLY around `parcel` without copying its data. Fails (returns false)
-// when data exceeds kMaxParcelData, a descriptor exceeds kMaxDescriptorLength or the payload
-// would exceed kMaxFramePayload: such a frame is never sent.
+// when data exceeds kMaxParcelData, a descriptor exceeds kMaxDescriptorLength, the payload
+// would exceed kMaxFramePayload or there are more than kMaxDescriptorsPerFrame file
+// descriptor entries: such a frame is never sent.
 bool buildTransaction(const TransactionFrame& header, ParcelView parcel, OutgoingFrame* out);
 bool buildReply(uint64_t transaction_id, int32_t status, ParcelView parcel, OutgoingFrame* out);
 
@@ -320,6 +348,9 @@ class FrameReader {
   iovec receiveSpace();
   // `size` bytes landed at receiveSpace().
   void received(size_t size);
+  // File descriptors came with the bytes received last (they belong to the frame those bytes
+  // end in). `refused`: the kernel reported more, or other ancillary data: malformed.
+  void receivedDescriptors(std::vector<UniqueFd> descriptors, bool refused = false);
   // Bytes still missing to complete the frame being assembled (0 when unknown or complete).
   size_t missingForFrame() const;
 

@@ -6,16 +6,64 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace binder_transport {
 
-ReceiveResult receiveSome(int fd, iovec space, bool wait, bool whole) {
-  int flags = MSG_DONTWAIT;
-  if (wait) flags = whole ? MSG_WAITALL : 0;
+namespace {
+
+// Room for the most descriptors one send may pass, aligned as cmsghdr wants.
+union ControlBuffer {
+  cmsghdr align;
+  char bytes[CMSG_SPACE(sizeof(int) * kMaxDescriptorsPerSend)];
+};
+
+// Takes ownership of every descriptor in `message`'s ancillary data; true when there was
+// nothing else in it and nothing was cut.
+bool takeDescriptors(msghdr* message, std::vector<UniqueFd>* out) {
+  bool clean = (message->msg_flags & MSG_CTRUNC) == 0;
+  for (cmsghdr* c = CMSG_FIRSTHDR(message); c != nullptr; c = CMSG_NXTHDR(message, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) {
+      clean = false;
+      continue;
+    }
+    const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+    const unsigned char* at = CMSG_DATA(c);
+    for (size_t i = 0; i < count; ++i) {
+      int received = -1;
+      std::memcpy(&received, at + i * sizeof(int), sizeof(int));
+      out->emplace_back(received);
+    }
+  }
+  return clean;
+}
+
+}  // namespace
+
+ReceiveResult receiveSome(int fd, iovec space, bool wait, bool whole,
+                          std::vector<UniqueFd>* descriptors) {
+  int flags = MSG_DONTWAIT | MSG_CMSG_CLOEXEC;
+  if (wait) flags = (whole ? MSG_WAITALL : 0) | MSG_CMSG_CLOEXEC;
   for (;;) {
-    const ssize_t n = ::recv(fd, space.iov_base, space.iov_len, flags);
-    if (n > 0) return ReceiveResult{IoStatus::kDone, static_cast<size_t>(n)};
-    if (n == 0) return ReceiveResult{IoStatus::kClosed, 0};
+    ControlBuffer control;
+    msghdr message{};
+    message.msg_iov = &space;
+    message.msg_iovlen = 1;
+    message.msg_control = control.bytes;
+    message.msg_controllen = sizeof control.bytes;
+    const ssize_t n = ::recvmsg(fd, &message, flags);
+    if (n >= 0) {
+      // Owned at once, so that none is left open whatever follows.
+      std::vector<UniqueFd> taken;
+      const bool clean = takeDescriptors(&message, &taken);
+      if (n == 0) return ReceiveResult{IoStatus::kClosed, 0};
+      ReceiveResult result{IoStatus::kDone, static_cast<size_t>(n)};
+      result.ancillary_refused = !clean;
+      if (descriptors != nullptr) {
+        for (UniqueFd& d : taken) descriptors->push_back(std::move(d));
+      }
+      return result;
+    }
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return ReceiveResult{IoStatus::kClosed, 0};
     if (!wait) return ReceiveResult{IoStatus::kWouldBlock, 0};
@@ -24,16 +72,33 @@ ReceiveResult receiveSome(int fd, iovec space, bool wait, bool whole) {
   }
 }
 
-IoStatus sendAll(int fd, const iovec* pieces, size_t count, int stall_ms) {
+IoStatus sendAll(int fd, const iovec* pieces, size_t count, int stall_ms, const int* descriptors,
+                 size_t descriptor_count) {
   assert(count <= 4);
+  assert(descriptor_count <= kMaxDescriptorsPerSend);
   iovec left[4];
   std::copy(pieces, pieces + count, left);
+  ControlBuffer control;
+  if (descriptor_count > 0) {
+    std::memset(&control, 0, sizeof control);
+    cmsghdr* c = reinterpret_cast<cmsghdr*>(control.bytes);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int) * descriptor_count);
+    std::memcpy(CMSG_DATA(c), descriptors, sizeof(int) * descriptor_count);
+  }
+  bool descriptors_sent = descriptor_count == 0;
   size_t first = 0;
   while (first < count) {
     msghdr message{};
     message.msg_iov = left + first;
     message.msg_iovlen = count - first;
+    if (!descriptors_sent) {
+      message.msg_control = control.bytes;
+      message.msg_controllen = CMSG_SPACE(sizeof(int) * descriptor_count);
+    }
     const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) descriptors_sent = true;  // they went with the first bytes
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno != EAGAIN && errno != EWOULDBLOCK) return IoStatus::kClosed;

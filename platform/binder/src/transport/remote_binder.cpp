@@ -75,7 +75,16 @@ binder_status_t RemoteBinder::unlinkToDeath(AIBinder_DeathRecipient* recipient, 
 
 void RemoteBinder::notifyDied() { death_links_.notifyDied(this); }
 
-binder_status_t RemoteBinder::dump(int, const char**, uint32_t) { return STATUS_INVALID_OPERATION; }
+binder_status_t RemoteBinder::dump(int fd, const char** args, uint32_t numArgs) {
+  // The owner writes into its own duplicate of `fd`, passed with the request.
+  AParcel request;
+  if (binder_status_t status = binder_host::writeDumpRequest(&request, fd, args, numArgs);
+      status != STATUS_OK) {
+    return status;
+  }
+  AParcel reply;
+  return connection_->transact(node_, binder_host::kDumpTransaction, request, &reply, 0);
+}
 
 std::string RemoteBinder::fetchDescriptor() const {
   AParcel request;

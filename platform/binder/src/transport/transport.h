@@ -15,6 +15,9 @@
 //     instance over the one it has (LOOKUP). So within a process the same remote object is the
 //     same AIBinder* however it was reached, and callbacks nest whichever instance a call went
 //     through. The token only tells processes apart; it is never trusted for identity.
+//   - A parcel's file descriptors ride with the frame that declares them, as SCM_RIGHTS
+//     ancillary data of its send; the receiver matches them to that frame or closes the
+//     connection and every descriptor that came (frame.h, "File descriptors").
 //   - One connection carries both directions: lookups, calls, replies, and reference-count
 //     messages (frame.h). Binders travel as entries of the frame's object table, each naming a
 //     node of the sender (the receiver gets a proxy, one AIBinder* per remote object) or of the
