@@ -1,14 +1,19 @@
 // Helper program: publishes the test service under argv[1] and serves it on the thread pool.
 //
-//   transport_test_daemon <instance> [max-threads] [<extra instance> | --find=<instance>]...
+//   transport_test_daemon <instance> [max-threads] [<extra instance> | --find=<instance> |
+//                         --poll]...
 //
 // Each extra instance is published with a service object of its own (kExtraService answers
 // them in order). --find looks the instance up (waiting for it) once the pool runs, and keeps
-// what it found. Prints "ready" on stdout once everything is published; exits with 3 (printing
-// the exception code on stderr) when publishing fails.
+// what it found. --poll serves on the main thread's own poll loop (ABinderProcess_setupPolling,
+// poll, ABinderProcess_handlePolledCommands) and starts no thread pool. Prints "ready" on stdout
+// once everything is published; exits with 3 (printing the exception code on stderr) when
+// publishing fails.
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -19,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +51,9 @@ struct State {
   int rendezvous = 0;
   std::atomic<bool> recording{false};
   std::atomic<int32_t> transactions{0};
+  // --poll: the loop's thread (set before serving starts), and calls that ran elsewhere.
+  std::optional<std::thread::id> loop_thread;
+  std::atomic<int32_t> off_loop_calls{0};
 };
 
 State& state() {
@@ -95,6 +104,9 @@ class EchoService : public LocalObject {
   binder_status_t onTransact(AIBinder* self, transaction_code_t code, const AParcel* in,
                              AParcel* out) override {
     ++state().transactions;
+    if (state().loop_thread && *state().loop_thread != std::this_thread::get_id()) {
+      ++state().off_loop_calls;
+    }
     switch (code) {
       case kEcho:
         return echo(in, out);
@@ -140,6 +152,10 @@ class EchoService : public LocalObject {
         return useDescriptor(in, out);
       case kOpenDescriptors:
         return AParcel_writeInt32(out, openDescriptorCount());
+      case kCounts:
+        return counts(out);
+      case kOffLoopCalls:
+        return AParcel_writeInt32(out, state().off_loop_calls.load());
     }
     return STATUS_UNKNOWN_TRANSACTION;
   }
@@ -262,6 +278,18 @@ class EchoService : public LocalObject {
     lock.unlock();
     if (binder_status_t s = AParcel_writeInt32(out, live); s != STATUS_OK) return s;
     return AParcel_writeInt32(out, held_now);
+  }
+
+  static binder_status_t counts(AParcel* out) {
+    int32_t tokens = 0;
+    int32_t held = 0;
+    {
+      std::lock_guard<std::mutex> lock(state().mu);
+      tokens = state().live_tokens;
+      held = static_cast<int32_t>(state().held.size());
+    }
+    if (binder_status_t s = AParcel_writeInt32(out, tokens); s != STATUS_OK) return s;
+    return AParcel_writeInt32(out, held);
   }
 
   static binder_status_t record(const AParcel* in) {
@@ -405,6 +433,27 @@ class EchoService : public LocalObject {
   }
 };
 
+// Serves on this thread's own event loop, as a daemon with a loop of its own does.
+[[noreturn]] void serveByPolling() {
+  state().loop_thread = std::this_thread::get_id();
+  int fd = -1;
+  if (ABinderProcess_setupPolling(&fd) != STATUS_OK || fd < 0) {
+    std::fprintf(stderr, "setupPolling failed\n");
+    std::exit(4);
+  }
+  for (;;) {
+    pollfd polled{fd, POLLIN, 0};
+    if (::poll(&polled, 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      std::exit(4);
+    }
+    if (ABinderProcess_handlePolledCommands() != STATUS_OK) {
+      std::fprintf(stderr, "handlePolledCommands failed\n");
+      std::exit(4);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -430,8 +479,13 @@ int main(int argc, char** argv) {
   // Publishes, then waits this long before serving (a daemon that is slow to start its pool).
   const std::string serve_after_flag = "--serve-after-ms=";
   int serve_after_ms = 0;
+  bool poll_loop = false;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--poll") {
+      poll_loop = true;
+      continue;
+    }
     if (arg.rfind(find_flag, 0) == 0) {
       finds.push_back(arg.substr(find_flag.size()));
       continue;
@@ -454,6 +508,7 @@ int main(int argc, char** argv) {
   std::printf("ready\n");
   std::fflush(stdout);
   if (serve_after_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(serve_after_ms));
+  if (poll_loop) serveByPolling();
   if (!finds.empty()) {
     startThreadPool();
     for (const std::string& instance : finds) {

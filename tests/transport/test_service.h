@@ -45,6 +45,8 @@ enum ServiceCode : transaction_code_t {
   kUseDescriptor,     // descriptor, string -> writes the string into the descriptor; answers a
                       // pipe's read end holding "from <pid>" (the write end closed)
   kOpenDescriptors,   // -> int32 descriptors the daemon has open
+  kCounts,            // -> int32 live tokens, int32 held callbacks, right now
+  kOffLoopCalls,      // -> int32 calls that ran on a thread other than the --poll loop's
 };
 
 // Codes of the callback (client side).

@@ -1,6 +1,6 @@
-// ABinderProcess_*: the binder thread pool. Loading the library starts no thread; the pool (its
-// threads, which read connections and run the calls they read) lives in transport/thread_pool.h
-// and starts when asked.
+// ABinderProcess_*: the binder thread pool, or polling by the process's own event loop. Loading
+// the library starts no thread; the pool (its threads, which read connections and run the calls
+// they read) lives in transport/thread_pool.h and starts when asked.
 
 #include "transport/transport.h"
 
@@ -15,3 +15,9 @@ bool ABinderProcess_setThreadPoolMaxThreadCount(uint32_t numThreads) {
 bool ABinderProcess_isThreadPoolStarted() { return binder_transport::isThreadPoolStarted(); }
 
 void ABinderProcess_joinThreadPool() { binder_transport::joinThreadPool(); }
+
+binder_status_t ABinderProcess_setupPolling(int* fd) { return binder_transport::setupPolling(fd); }
+
+binder_status_t ABinderProcess_handlePolledCommands() {
+  return binder_transport::handlePolledCommands();
+}

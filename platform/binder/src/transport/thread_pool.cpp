@@ -33,10 +33,35 @@ void ThreadPool::start() {
     std::lock_guard<std::mutex> lock(mu_);
     if (started_.load()) return;
     started_.store(true);
-    watch(wake_fd_.get(), key(Source::kWake, 0), /*armed=*/true);
+    goLiveLocked();
     spawnWorkerLocked();
   }
   ProcessState::instance().startServing();
+}
+
+void ThreadPool::goLiveLocked() {
+  if (live_.load()) return;
+  live_.store(true);
+  watch(wake_fd_.get(), key(Source::kWake, 0), /*armed=*/true);
+  if (!work_.empty()) signal();  // tasks queued before: a polling thread learns of them
+}
+
+int ThreadPool::setupPolling() {
+  if (!epoll_fd_ || !wake_fd_) return -1;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    polling_.store(true);
+    goLiveLocked();
+  }
+  ProcessState::instance().startServing();
+  return epoll_fd_.get();
+}
+
+binder_status_t ThreadPool::handlePolled() {
+  if (!polling_.load()) return STATUS_INVALID_OPERATION;
+  for (int i = 0; i < kPolledTurns && turn(/*timeout_ms=*/0); ++i) {
+  }
+  return STATUS_OK;
 }
 
 bool ThreadPool::started() const { return started_.load(); }
@@ -53,7 +78,7 @@ void ThreadPool::post(std::function<void()> task) {
   {
     std::lock_guard<std::mutex> lock(mu_);
     work_.push_back(std::move(task));
-    if (!started_.load()) return;
+    if (!live_.load()) return;
   }
   wakeOne();
 }
@@ -63,12 +88,16 @@ void ThreadPool::post(IncomingWork work) {
   post([holder]() { holder->run(); });
 }
 
-void ThreadPool::wakeOne() {
+void ThreadPool::signal() {
   const uint64_t one = 1;
   ssize_t written = 0;
   do {
     written = ::write(wake_fd_.get(), &one, sizeof one);
   } while (written < 0 && errno == EINTR);
+}
+
+void ThreadPool::wakeOne() {
+  signal();
   if (idle_.load() == 0) aboutToWork();
 }
 
@@ -106,38 +135,49 @@ void ThreadPool::aboutToWork() {
 }
 
 void ThreadPool::serve() {
-  for (;;) {
-    std::function<void()> task;
-    if (popTask(&task)) {
-      aboutToWork();
-      task();
-      continue;
-    }
-    epoll_event event{};
-    ++idle_;
-    const int n = ::epoll_wait(epoll_fd_.get(), &event, 1, -1);
-    --idle_;
-    if (n <= 0) continue;  // EINTR
-    const auto source = static_cast<Source>(event.data.u64 & 3);
-    const uint64_t id = event.data.u64 >> 2;
-    switch (source) {
-      case Source::kWake: {
-        uint64_t count = 0;
-        while (::read(wake_fd_.get(), &count, sizeof count) < 0 && errno == EINTR) {
-        }
-        arm(wake_fd_.get(), event.data.u64);
-        break;  // the loop takes the task
-      }
-      case Source::kListener:
-        ProcessState::instance().acceptOn(static_cast<int>(id));
-        break;
-      case Source::kConnection:
-        if (std::shared_ptr<Connection> connection = ProcessState::instance().connectionById(id)) {
-          connection->serveReadable();
-        }
-        break;
-    }
+  for (;;) turn(/*timeout_ms=*/-1);
+}
+
+bool ThreadPool::turn(int timeout_ms) {
+  std::function<void()> task;
+  if (popTask(&task)) {
+    aboutToWork();
+    task();
+    return true;
   }
+  epoll_event event{};
+  // Only a thread that blocks on the set counts as waiting there (a polling one does not).
+  const bool waits = timeout_ms != 0;
+  if (waits) ++idle_;
+  const int n = ::epoll_wait(epoll_fd_.get(), &event, 1, timeout_ms);
+  if (waits) --idle_;
+  if (n <= 0) return false;  // nothing ready, or EINTR
+  const auto source = static_cast<Source>(event.data.u64 & 3);
+  const uint64_t id = event.data.u64 >> 2;
+  switch (source) {
+    case Source::kWake: {
+      uint64_t count = 0;
+      while (::read(wake_fd_.get(), &count, sizeof count) < 0 && errno == EINTR) {
+      }
+      arm(wake_fd_.get(), event.data.u64);
+      // The task is taken in this same turn: popTask signals again for any left behind it, so
+      // the set never goes quiet while tasks wait (a polling thread may stop after this turn).
+      if (popTask(&task)) {
+        aboutToWork();
+        task();
+      }
+      break;
+    }
+    case Source::kListener:
+      ProcessState::instance().acceptOn(static_cast<int>(id));
+      break;
+    case Source::kConnection:
+      if (std::shared_ptr<Connection> connection = ProcessState::instance().connectionById(id)) {
+        connection->serveReadable();
+      }
+      break;
+  }
+  return true;
 }
 
 // =================================================================================================

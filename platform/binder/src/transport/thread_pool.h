@@ -21,6 +21,19 @@
 // spawned whenever the last waiting one goes to run work, up to max + 1 pool threads (the
 // device's main pool thread plus the configured maximum); any thread that joins serves as
 // well. The background thread is started on first use.
+//
+// Polling
+// =======
+// A process that serves on its own event loop (ABinderProcess_setupPolling) starts no pool
+// thread: setting up polling puts the sources into the set as starting the pool does, and the
+// descriptor it hands out is the epoll set's own. With one-shot arming, the set is readable
+// exactly while an armed source is ready (a listener with a connection to accept, a connection
+// with bytes, the eventfd with a queued task), so it stays readable while work is pending and
+// nobody has taken it. ABinderProcess_handlePolledCommands runs, on the calling thread, the turns
+// a pool thread would (turn(): a queued task, or one event of the set, read and run), without
+// blocking, until none is left or kPolledTurns have run; what is left keeps the set readable.
+// A thread that polls is never counted as waiting on the set and spawns no thread. Polling and a
+// started pool may be mixed: each event goes to one thread, whichever takes it first.
 #pragma once
 
 #include <atomic>
@@ -35,7 +48,12 @@
 #include "connection.h"
 #include "unique_fd.h"
 
+#include <android/binder_status.h>
+
 namespace binder_transport {
+
+// Most turns one ABinderProcess_handlePolledCommands runs before it returns to the event loop.
+constexpr int kPolledTurns = 64;
 
 class ThreadPool {
  public:
@@ -50,6 +68,13 @@ class ThreadPool {
   bool started() const;
   // Serves on the calling thread for good.
   [[noreturn]] void join();
+
+  // Makes the set live without starting a thread (see "Polling"); its descriptor, or -1 if the
+  // set could not be made. Later calls give the same descriptor.
+  int setupPolling();
+  // Runs the pending turns on the calling thread without blocking (see "Polling").
+  // STATUS_INVALID_OPERATION before setupPolling.
+  binder_status_t handlePolled();
 
   // Queues a task for a pool thread (before the pool starts: until it does).
   void post(std::function<void()> task);
@@ -87,8 +112,14 @@ class ThreadPool {
  private:
   ThreadPool();
   void spawnWorkerLocked();
+  // Puts the eventfd into the set (signalled if tasks wait already); mu_ held.
+  void goLiveLocked();
   [[noreturn]] void serve();
+  // One turn of a pool thread: runs a queued task, or waits up to `timeout_ms` (< 0: without
+  // bound) for one event of the set and handles it. False when there was nothing to do.
+  bool turn(int timeout_ms);
   bool popTask(std::function<void()>* task);
+  void signal();
   void wakeOne();
 
   const UniqueFd epoll_fd_;
@@ -98,8 +129,10 @@ class ThreadPool {
   std::deque<std::function<void()>> work_;
   uint32_t max_threads_ = 15;
   uint32_t spawned_ = 0;
-  std::atomic<int> idle_{0};  // pool threads waiting on the set (or about to)
-  std::atomic<bool> started_{false};
+  std::atomic<int> idle_{0};          // pool threads waiting on the set (or about to)
+  std::atomic<bool> started_{false};  // pool threads run
+  std::atomic<bool> live_{false};     // the set's sources are watched (pool or polling)
+  std::atomic<bool> polling_{false};
 
   // Oneway transactions per target, in arrival order; `running` while a thread owns the batch.
   struct OnewayQueue {

@@ -110,6 +110,16 @@ bool isThreadPoolStarted() { return ThreadPool::instance().started(); }
 
 void joinThreadPool() { ThreadPool::instance().join(); }
 
+binder_status_t setupPolling(int* fd) {
+  if (fd == nullptr) return STATUS_UNEXPECTED_NULL;
+  const int polled = ThreadPool::instance().setupPolling();
+  if (polled < 0) return STATUS_UNKNOWN_ERROR;
+  *fd = polled;
+  return STATUS_OK;
+}
+
+binder_status_t handlePolledCommands() { return ThreadPool::instance().handlePolled(); }
+
 }  // namespace binder_transport
 
 void ABinderHost_getTransportCounts(ABinderHostTransportCounts* counts) {

@@ -56,7 +56,9 @@
 // knows no socket.
 //
 // Threads: loading the library starts none. Pool threads start with the pool (when the process
-// starts or joins it), the background thread when first needed.
+// starts or joins it), the background thread when first needed. A process that polls
+// (ABinderProcess_setupPolling) instead serves on its own thread, one non-blocking turn of the
+// pool's at a time (thread_pool.h, "Polling").
 
 #pragma once
 
@@ -91,5 +93,8 @@ bool setThreadPoolMaxThreadCount(uint32_t count);
 void startThreadPool();
 bool isThreadPoolStarted();
 [[noreturn]] void joinThreadPool();
+// Serving on the process's own event loop (ThreadPool::setupPolling, handlePolled).
+binder_status_t setupPolling(int* fd);
+binder_status_t handlePolledCommands();
 
 }  // namespace binder_transport
