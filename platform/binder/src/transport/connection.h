@@ -208,8 +208,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Puts the socket into the pool's epoll set for good.
   void setPoolServed();
-  // A pool thread was woken for this socket: reads and routes what came, gives the reader role
-  // back, then runs the first piece of work it found.
+  // A pool thread (or a polling one, thread_pool.h "Polling") was woken for this socket: reads
+  // and routes what came, gives the reader role back, then runs the first piece of work it found.
   void serveReadable();
 
   // ---- Used by RemoteBinder ------------------------------------------------------------------
