@@ -10,6 +10,8 @@
 //   zeld_transport_bench --serve <instance>            the daemon (internal)
 //   zeld_transport_bench --client <instance> <start_ns> <ms>   one concurrent client (internal)
 //   zeld_transport_bench --codec-loop <nlp|nested> <n> for callgrind: n encode+decode rounds
+//   zeld_transport_bench --oneway-flood [calls KiB ms]  one run of large oneway calls against a
+//                                                       slow handler (default 400, 256, 2)
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
 #include <aidl/vendor/tavlo/hardware/zeld/NlpLocation.h>
 #include <aidl/vendor/tavlo/hardware/zeld/WlanScanInfo.h>
@@ -169,7 +171,14 @@ constexpr char kPingInstance[] = "bench.IPing/default";
 constexpr char kLbsInstance[] = "bench.IZeldLbs/default";
 constexpr int kSocketBuffer = 1024 * 1024 + 256 * 1024;
 
-enum : transaction_code_t { kPing = 1, kCount = 2, kSync = 3, kBulk = 4 };
+enum : transaction_code_t {
+  kPing = 1,
+  kCount = 2,
+  kSync = 3,
+  kBulk = 4,
+  kFlood = 5,         // oneway: int32 sequence, int32 ms the handler takes, byte[] padding
+  kFloodRecords = 6,  // int32 count -> int32 overlaps, int32 records, the records (once arrived)
+};
 
 // ---- I/O helpers for the raw peers ----------------------------------------------------------
 
@@ -242,6 +251,10 @@ struct PingState {
   std::mutex mu;
   std::condition_variable changed;
   int64_t count = 0;
+  // The flood's calls, in the order their handlers ran, and how many ran at once with another.
+  std::vector<int32_t> records;
+  int running = 0;
+  int32_t overlaps = 0;
 };
 
 void* pingCreate(void* args) { return args; }
@@ -282,6 +295,51 @@ binder_status_t pingTransact(AIBinder* binder, transaction_code_t code, const AP
         return s;
       }
       return AParcel_writeInt32(out, static_cast<int32_t>(bytes.size()));
+    }
+    case kFlood: {
+      int32_t sequence = 0;
+      int32_t ms = 0;
+      thread_local std::vector<int8_t> padding;
+      auto allocator = [](void* data, int32_t length, int8_t** buffer) {
+        auto* v = static_cast<std::vector<int8_t>*>(data);
+        if (length < 0) return false;
+        v->resize(static_cast<size_t>(length));
+        *buffer = v->data();
+        return true;
+      };
+      binder_status_t s = AParcel_readInt32(in, &sequence);
+      if (s == STATUS_OK) s = AParcel_readInt32(in, &ms);
+      if (s == STATUS_OK) s = AParcel_readByteArray(in, &padding, allocator);
+      if (s != STATUS_OK) return s;
+      {
+        std::lock_guard<std::mutex> lock(state->mu);
+        if (++state->running > 1) ++state->overlaps;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      std::lock_guard<std::mutex> lock(state->mu);
+      --state->running;
+      state->records.push_back(sequence);
+      state->changed.notify_all();
+      return STATUS_OK;
+    }
+    case kFloodRecords: {
+      // Answers once `count` flood calls have run (or after 10 s), and starts the next flood.
+      int32_t count = 0;
+      if (binder_status_t s = AParcel_readInt32(in, &count); s != STATUS_OK) return s;
+      std::unique_lock<std::mutex> lock(state->mu);
+      state->changed.wait_for(lock, std::chrono::seconds(10),
+                              [&] { return state->records.size() >= static_cast<size_t>(count); });
+      std::vector<int32_t> records;
+      records.swap(state->records);
+      const int32_t overlaps = state->overlaps;
+      state->overlaps = 0;
+      lock.unlock();
+      binder_status_t s = AParcel_writeInt32(out, overlaps);
+      if (s == STATUS_OK) s = AParcel_writeInt32(out, static_cast<int32_t>(records.size()));
+      for (size_t i = 0; s == STATUS_OK && i < records.size(); ++i) {
+        s = AParcel_writeInt32(out, records[i]);
+      }
+      return s;
     }
   }
   return STATUS_UNKNOWN_TRANSACTION;
@@ -401,6 +459,88 @@ int client(long long start_ns, int ms) {
   }
   std::printf("%lld %lld\n", calls, static_cast<long long>(now - begin));
   return 0;
+}
+
+// ---- The oneway flood ---------------------------------------------------------------------
+
+// `calls` oneway calls of `kib` KiB each, as fast as they go, to a handler that takes `ms`; then
+// a two-way ping and a two-way call that answers once every call that went has run, with the
+// order they ran in. Prints what went, what was refused and why, and the times; exits 1 if a call
+// failed otherwise, one that went was lost or reordered, or the connection did not survive.
+int onewayFlood(int calls, int kib, int ms) {
+  AIBinder* binder = pingService();
+  if (ping(binder) != STATUS_OK) return 1;
+  const std::vector<int8_t> padding(static_cast<size_t>(kib) * 1024, 0x33);
+  std::vector<int32_t> went;
+  std::vector<int32_t> refused;
+  std::map<binder_status_t, int> other;
+  int64_t longest_ok = 0;
+  int64_t longest_refused = 0;
+  const int64_t begin = monotonicNs();
+  for (int32_t i = 0; i < calls; ++i) {
+    const int64_t t0 = monotonicNs();
+    const binder_status_t s =
+        transact(binder, kFlood, FLAG_ONEWAY | FLAG_PRIVATE_VENDOR, [&](AParcel* in) {
+          binder_status_t w = AParcel_writeInt32(in, i);
+          if (w == STATUS_OK) w = AParcel_writeInt32(in, ms);
+          if (w != STATUS_OK) return w;
+          return AParcel_writeByteArray(in, padding.data(), static_cast<int32_t>(padding.size()));
+        });
+    const int64_t took = monotonicNs() - t0;
+    if (s == STATUS_OK) {
+      went.push_back(i);
+      longest_ok = std::max(longest_ok, took);
+    } else if (s == STATUS_FAILED_TRANSACTION) {
+      refused.push_back(i);
+      longest_refused = std::max(longest_refused, took);
+    } else {
+      ++other[s];
+    }
+  }
+  const int64_t sent = monotonicNs();
+  const binder_status_t after = ping(binder);
+  // The records: a two-way call the daemon answers once every call that went has run.
+  AParcel* in = nullptr;
+  AParcel* out = nullptr;
+  binder_status_t s = AIBinder_prepareTransaction(binder, &in);
+  if (s == STATUS_OK) s = AParcel_writeInt32(in, static_cast<int32_t>(went.size()));
+  if (s == STATUS_OK) s = AIBinder_transact(binder, kFloodRecords, &in, &out, FLAG_PRIVATE_VENDOR);
+  if (s != STATUS_OK) AParcel_delete(in);
+  const int64_t drained = monotonicNs();
+  int32_t overlaps = -1;
+  int32_t count = -1;
+  std::vector<int32_t> records;
+  if (s == STATUS_OK) s = AParcel_readInt32(out, &overlaps);
+  if (s == STATUS_OK) s = AParcel_readInt32(out, &count);
+  for (int32_t i = 0; s == STATUS_OK && i < count; ++i) {
+    int32_t r = 0;
+    s = AParcel_readInt32(out, &r);
+    records.push_back(r);
+  }
+  AParcel_delete(out);
+  const bool alive = AIBinder_isAlive(binder);
+
+  int others = 0;
+  for (const auto& [status, n] : other) others += n;
+  const bool in_order = s == STATUS_OK && records == went;
+  std::printf("oneway flood: %d calls of %d KiB, handler %d ms, %zu-byte frames\n", calls, kib, ms,
+              padding.size());
+  std::printf("  went          %zu (longest send %.2f ms)\n", went.size(), longest_ok / 1e6);
+  std::printf("  refused       %zu with STATUS_FAILED_TRANSACTION (longest wait %.2f ms)",
+              refused.size(), longest_refused / 1e6);
+  if (!refused.empty()) std::printf(", first at call %d", refused.front());
+  std::printf("\n");
+  std::printf("  other errors  %d", others);
+  for (const auto& [status, n] : other) std::printf(" (status %d: %d)", status, n);
+  std::printf("\n");
+  std::printf("  ran           %d of those that went, %s, %d overlapping\n", count,
+              in_order ? "none lost, in order" : "LOST OR OUT OF ORDER", overlaps);
+  std::printf("  after         two-way ping %s, records call %s, binder %s\n",
+              after == STATUS_OK ? "ok" : "FAILED", s == STATUS_OK ? "ok" : "FAILED",
+              alive ? "alive" : "DEAD");
+  std::printf("  time          %.1f ms sending, %.1f ms until every call that went had run\n",
+              (sent - begin) / 1e6, (drained - begin) / 1e6);
+  return others == 0 && in_order && after == STATUS_OK && alive ? 0 : 1;
 }
 
 // ---- Records for the codec rows --------------------------------------------------------------
@@ -770,6 +910,24 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[2], "nlp") == 0) codecLoopNlp(n);
     if (std::strcmp(argv[2], "nested") == 0) codecLoopNested(n);
     return 0;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--oneway-flood") == 0) {
+    const int calls = argc >= 3 ? std::atoi(argv[2]) : 400;
+    const int kib = argc >= 4 ? std::atoi(argv[3]) : 256;
+    const int ms = argc >= 5 ? std::atoi(argv[4]) : 2;
+    if (std::getenv("BINDER_HOST_DIR") == nullptr) {
+      gSocketDir = makeSocketDir();
+      ::setenv("BINDER_HOST_DIR", gSocketDir.c_str(), 1);
+    }
+    gDaemon = spawnSelf({"--serve", "bench"}, nullptr);
+    const int result = onewayFlood(calls, kib, ms);
+    ::kill(gDaemon, SIGTERM);
+    ::waitpid(gDaemon, nullptr, 0);
+    if (!gSocketDir.empty()) {
+      std::string cleanup = "rm -rf '" + gSocketDir + "'";
+      if (std::system(cleanup.c_str()) != 0) return 1;
+    }
+    return result;
   }
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {

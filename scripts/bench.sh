@@ -5,6 +5,9 @@
 #
 #   ./scripts/bench.sh          full run: repetitions interleaved at random, medians
 #   ./scripts/bench.sh --ci     every benchmark once with minimal repetitions, so none can rot
+#
+# Both also run the oneway flood (large oneway calls against a slow handler, README): the full
+# run sends 400 calls of 256 KiB to a 2 ms handler, --ci 40 of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +27,7 @@ if [ "$mode" = ci ]; then
   "$bench/zeld_transport_bench" --quick --benchmark_min_time=0.01 --benchmark_repetitions=1 \
     | sed -n '/^== /,$p'
   "$bench/zeld_codec_bench" --benchmark_min_time=0.01 >/dev/null 2>&1
+  "$bench/zeld_transport_bench" --oneway-flood 40 256 2 >/dev/null
   echo "bench: every benchmark ran once"
   exit 0
 fi
@@ -32,6 +36,8 @@ fi
   --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true >/tmp/zeld-bench-$$.txt
 sed -n '/^== /,$p' /tmp/zeld-bench-$$.txt
 rm -f /tmp/zeld-bench-$$.txt
+echo
+"$bench/zeld_transport_bench" --oneway-flood 400 256 2
 
 # Instructions per encode+decode, from the difference of two loop lengths (setup cancels out).
 if command -v valgrind >/dev/null; then
