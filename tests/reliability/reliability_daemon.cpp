@@ -18,7 +18,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -32,8 +31,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "reliability_service.h"
 
 using namespace reliability_test;
-using transport_test::call;
-using transport_test::callbackClass;
 using transport_test::LocalObject;
 using transport_test::makeBinder;
 using transport_test::serviceClass;
@@ -47,7 +44,7 @@ constexpr auto kSafetyWait = std::chrono::seconds(30);
 struct State {
   std::mutex mu;
   std::condition_variable changed;
-  std::vector<AIBinder*> held;  // callbacks held (strong references)
+  transport_test::HeldCallbacks held{mu, changed};
   int parked = 0;
   std::atomic<int32_t> live_sinks{0};
   std::atomic<int64_t> transactions{0};
@@ -88,7 +85,7 @@ Stats currentStats() {
   s.proxies = counts.proxies;
   {
     std::lock_guard<std::mutex> lock(state().mu);
-    s.held_callbacks = static_cast<int32_t>(state().held.size());
+    s.held_callbacks = state().held.countLocked();
   }
   s.live_sinks = state().live_sinks.load();
   s.open_fds = countOpenFds();
@@ -143,25 +140,6 @@ class Sink : public LocalObject {
   int32_t out_of_order_ = 0;
 };
 
-void onHeldDied(void* cookie) {
-  auto* binder = static_cast<AIBinder*>(cookie);
-  bool found = false;
-  {
-    std::lock_guard<std::mutex> lock(state().mu);
-    auto at = std::find(state().held.begin(), state().held.end(), binder);
-    if (at != state().held.end()) {
-      state().held.erase(at);
-      found = true;
-    }
-  }
-  if (found) AIBinder_decStrong(binder);
-}
-
-AIBinder_DeathRecipient* heldRecipient() {
-  static AIBinder_DeathRecipient* recipient = AIBinder_DeathRecipient_new(onHeldDied);
-  return recipient;
-}
-
 class Service : public LocalObject {
  public:
   binder_status_t onTransact(AIBinder*, transaction_code_t code, const AParcel* in,
@@ -171,9 +149,9 @@ class Service : public LocalObject {
       case kEcho:
         return echo(in, out);
       case kCallBack:
-        return callBack(in, out);
+        return transport_test::callBack(in, out);
       case kHoldCallback:
-        return holdCallback(in);
+        return state().held.hold(in);
       case kNewSink:
         return AParcel_writeStrongBinder(out,
                                          makeBinder(tokenClass(), std::make_unique<Sink>()).get());
@@ -194,36 +172,6 @@ class Service : public LocalObject {
     int32_t value = 0;
     if (binder_status_t s = AParcel_readInt32(in, &value); s != STATUS_OK) return s;
     return AParcel_writeInt32(out, value);
-  }
-
-  static binder_status_t callBack(const AParcel* in, AParcel* out) {
-    ndk::SpAIBinder callback;
-    int32_t value = 0;
-    if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
-    if (binder_status_t s = AParcel_readInt32(in, &value); s != STATUS_OK) return s;
-    if (callback.get() == nullptr) return STATUS_UNEXPECTED_NULL;
-    ndk::ScopedAParcel reply;
-    binder_status_t s = call(
-        callback.get(), callbackClass(), kOnCall,
-        [&](AParcel* p) { return AParcel_writeInt32(p, value); }, &reply);
-    if (s != STATUS_OK) return s;
-    int32_t answer = 0;
-    if (s = AParcel_readInt32(reply.get(), &answer); s != STATUS_OK) return s;
-    return AParcel_writeInt32(out, answer);
-  }
-
-  static binder_status_t holdCallback(const AParcel* in) {
-    ndk::SpAIBinder callback;
-    if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
-    if (callback.get() == nullptr) return STATUS_UNEXPECTED_NULL;
-    AIBinder* held = callback.get();
-    AIBinder_incStrong(held);  // the held list owns this reference
-    {
-      std::lock_guard<std::mutex> lock(state().mu);
-      state().held.push_back(held);
-    }
-    if (AIBinder_linkToDeath(held, heldRecipient(), held) != STATUS_OK) onHeldDied(held);
-    return STATUS_OK;
   }
 
   [[noreturn]] static binder_status_t park() {

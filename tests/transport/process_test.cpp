@@ -109,6 +109,29 @@ class TransportTest : public ::testing::Test {
     return counts;
   }
 
+  // Sends kRecord(0), kRecord(1), ... kRecord(count - 1) oneway, each of them accepted.
+  static void sendRecords(AIBinder* service, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+      ndk::ScopedAParcel reply;
+      ASSERT_EQ(call(
+                    service, serviceClass(), kRecord,
+                    [&](AParcel* in) { return AParcel_writeInt32(in, i); }, &reply, FLAG_ONEWAY),
+                STATUS_OK);
+    }
+  }
+
+  // kWaitRecords(count): the overlaps the daemon saw and the records it has.
+  static void waitRecords(AIBinder* service, int32_t count, int32_t* overlaps,
+                          std::vector<int32_t>* records) {
+    ndk::ScopedAParcel reply;
+    ASSERT_EQ(call(
+                  service, serviceClass(), kWaitRecords,
+                  [&](AParcel* in) { return AParcel_writeInt32(in, count); }, &reply),
+              STATUS_OK);
+    ASSERT_EQ(AParcel_readInt32(reply.get(), overlaps), STATUS_OK);
+    ASSERT_EQ(readInt32Vector(reply.get(), records), STATUS_OK);
+  }
+
   // Sends `binder` with kReturnBinder; gives what came back and how the daemon saw it.
   static ndk::SpAIBinder roundTrip(AIBinder* service, AIBinder* binder, int32_t* seen_remote) {
     ndk::ScopedAParcel reply;
@@ -126,6 +149,18 @@ class TransportTest : public ::testing::Test {
 
   ScopedSocketDirectory dir_;
 };
+
+// kCallBack on `service`: it calls `callback`'s kOnCall(depth) and answers what that answered.
+binder_status_t callBackThrough(AIBinder* service, AIBinder* callback, int32_t depth,
+                                ndk::ScopedAParcel* reply) {
+  return call(
+      service, serviceClass(), kCallBack,
+      [&](AParcel* in) {
+        binder_status_t s = AParcel_writeStrongBinder(in, callback);
+        return s != STATUS_OK ? s : AParcel_writeInt32(in, depth);
+      },
+      reply);
+}
 
 // Sockets this process has open.
 size_t openSockets() {
@@ -344,13 +379,7 @@ class RecursingCallback : public LocalObject {
     if (depth == 0) return AParcel_writeInt32(out, 0);
     // Call the daemon again from inside its call to us: one level deeper.
     ndk::ScopedAParcel reply;
-    binder_status_t s = call(
-        service_, serviceClass(), kCallBack,
-        [&](AParcel* p) {
-          binder_status_t w = AParcel_writeStrongBinder(p, self);
-          return w != STATUS_OK ? w : AParcel_writeInt32(p, depth - 1);
-        },
-        &reply);
+    binder_status_t s = callBackThrough(service_, self, depth - 1, &reply);
     if (s != STATUS_OK) return s;
     int32_t inner = 0;
     if (s = AParcel_readInt32(reply.get(), &inner); s != STATUS_OK) return s;
@@ -371,14 +400,7 @@ TEST_F(TransportTest, CallbacksNestedInACallRunOnTheWaitingThread) {
     ndk::SpAIBinder callback =
         makeBinder(callbackClass(), std::make_unique<RecursingCallback>(service.get(), &log));
     ndk::ScopedAParcel reply;
-    ASSERT_EQ(call(
-                  service.get(), serviceClass(), kCallBack,
-                  [&](AParcel* in) {
-                    binder_status_t s = AParcel_writeStrongBinder(in, callback.get());
-                    return s != STATUS_OK ? s : AParcel_writeInt32(in, depth);
-                  },
-                  &reply),
-              STATUS_OK)
+    ASSERT_EQ(callBackThrough(service.get(), callback.get(), depth, &reply), STATUS_OK)
         << "depth " << depth;
     int32_t result = -1;
     ASSERT_EQ(AParcel_readInt32(reply.get(), &result), STATUS_OK);
@@ -572,22 +594,10 @@ TEST_F(TransportTest, OnewayCallsToOneObjectRunOneAtATimeInOrder) {
   ChildProcess daemon = startDaemon(kInstance, 8);
   ndk::SpAIBinder service = waitForService(kInstance);
   ASSERT_TRUE(service.get());
-  for (int32_t i = 0; i < kBurst; ++i) {
-    ndk::ScopedAParcel reply;
-    ASSERT_EQ(call(
-                  service.get(), serviceClass(), kRecord,
-                  [&](AParcel* in) { return AParcel_writeInt32(in, i); }, &reply, FLAG_ONEWAY),
-              STATUS_OK);
-  }
-  ndk::ScopedAParcel reply;
-  ASSERT_EQ(call(
-                service.get(), serviceClass(), kWaitRecords,
-                [&](AParcel* in) { return AParcel_writeInt32(in, kBurst); }, &reply),
-            STATUS_OK);
+  ASSERT_NO_FATAL_FAILURE(sendRecords(service.get(), kBurst));
   int32_t overlaps = -1;
   std::vector<int32_t> records;
-  ASSERT_EQ(AParcel_readInt32(reply.get(), &overlaps), STATUS_OK);
-  ASSERT_EQ(readInt32Vector(reply.get(), &records), STATUS_OK);
+  ASSERT_NO_FATAL_FAILURE(waitRecords(service.get(), kBurst, &overlaps, &records));
   EXPECT_EQ(overlaps, 0);
   ASSERT_EQ(records.size(), static_cast<size_t>(kBurst));
   for (int32_t i = 0; i < kBurst; ++i) ASSERT_EQ(records[i], i);
@@ -627,17 +637,10 @@ TEST_F(TransportTest, OnewayCallsBeyondTheRoomFailOnTheSenderAndTheConnectionGoe
   EXPECT_GE(went.size(), 4u);
   EXPECT_GT(refused, kCalls / 2);
   EXPECT_TRUE(echoes(service.get()));
-  ndk::ScopedAParcel reply;
-  ASSERT_EQ(
-      call(
-          service.get(), serviceClass(), kWaitRecords,
-          [&](AParcel* in) { return AParcel_writeInt32(in, static_cast<int32_t>(went.size())); },
-          &reply),
-      STATUS_OK);
   int32_t overlaps = -1;
   std::vector<int32_t> records;
-  ASSERT_EQ(AParcel_readInt32(reply.get(), &overlaps), STATUS_OK);
-  ASSERT_EQ(readInt32Vector(reply.get(), &records), STATUS_OK);
+  ASSERT_NO_FATAL_FAILURE(
+      waitRecords(service.get(), static_cast<int32_t>(went.size()), &overlaps, &records));
   EXPECT_EQ(overlaps, 0);
   EXPECT_EQ(records, went);  // none lost, none out of order
   EXPECT_TRUE(AIBinder_isAlive(service.get()));
@@ -665,26 +668,14 @@ TEST_F(TransportTest, AOnewayBurstToOneObjectRunsInOrderWhileTwoWayCallsRun) {
       (void)c;
     });
   }
-  for (int32_t i = 0; i < kBurst; ++i) {
-    ndk::ScopedAParcel reply;
-    ASSERT_EQ(call(
-                  service.get(), serviceClass(), kRecord,
-                  [&](AParcel* in) { return AParcel_writeInt32(in, i); }, &reply, FLAG_ONEWAY),
-              STATUS_OK);
-  }
-  ndk::ScopedAParcel reply;
-  ASSERT_EQ(call(
-                service.get(), serviceClass(), kWaitRecords,
-                [&](AParcel* in) { return AParcel_writeInt32(in, kBurst); }, &reply),
-            STATUS_OK);
+  ASSERT_NO_FATAL_FAILURE(sendRecords(service.get(), kBurst));
+  int32_t overlaps = -1;
+  std::vector<int32_t> records;
+  ASSERT_NO_FATAL_FAILURE(waitRecords(service.get(), kBurst, &overlaps, &records));
   burst_done.store(true);
   for (std::thread& t : callers) t.join();
   EXPECT_EQ(failures.load(), 0);
   EXPECT_GT(two_way_calls.load(), kCallers);
-  int32_t overlaps = -1;
-  std::vector<int32_t> records;
-  ASSERT_EQ(AParcel_readInt32(reply.get(), &overlaps), STATUS_OK);
-  ASSERT_EQ(readInt32Vector(reply.get(), &records), STATUS_OK);
   EXPECT_EQ(overlaps, 0);
   ASSERT_EQ(records.size(), static_cast<size_t>(kBurst));
   for (int32_t i = 0; i < kBurst; ++i) ASSERT_EQ(records[i], i);
@@ -1216,13 +1207,7 @@ TEST_F(TransportTest, ADaemonOnItsOwnPollLoopServesCallsOnewaysAndCallbacks) {
       }
     }
   });
-  for (int32_t i = 0; i < kBurst; ++i) {
-    ndk::ScopedAParcel reply;
-    ASSERT_EQ(call(
-                  service.get(), serviceClass(), kRecord,
-                  [&](AParcel* in) { return AParcel_writeInt32(in, i); }, &reply, FLAG_ONEWAY),
-              STATUS_OK);
-  }
+  ASSERT_NO_FATAL_FAILURE(sendRecords(service.get(), kBurst));
   caller.join();
   EXPECT_EQ(echoed.load(), 200);
 
@@ -1231,13 +1216,7 @@ TEST_F(TransportTest, ADaemonOnItsOwnPollLoopServesCallsOnewaysAndCallbacks) {
   std::vector<int32_t> records;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   do {
-    ndk::ScopedAParcel reply;
-    ASSERT_EQ(call(
-                  service.get(), serviceClass(), kWaitRecords,
-                  [](AParcel* in) { return AParcel_writeInt32(in, 0); }, &reply),
-              STATUS_OK);
-    ASSERT_EQ(AParcel_readInt32(reply.get(), &overlaps), STATUS_OK);
-    ASSERT_EQ(readInt32Vector(reply.get(), &records), STATUS_OK);
+    ASSERT_NO_FATAL_FAILURE(waitRecords(service.get(), 0, &overlaps, &records));
   } while (records.size() < static_cast<size_t>(kBurst) &&
            std::chrono::steady_clock::now() < deadline);
   EXPECT_EQ(overlaps, 0);
@@ -1249,14 +1228,7 @@ TEST_F(TransportTest, ADaemonOnItsOwnPollLoopServesCallsOnewaysAndCallbacks) {
     ndk::SpAIBinder callback =
         makeBinder(callbackClass(), std::make_unique<RecursingCallback>(service.get(), &log));
     ndk::ScopedAParcel reply;
-    ASSERT_EQ(call(
-                  service.get(), serviceClass(), kCallBack,
-                  [&](AParcel* in) {
-                    binder_status_t s = AParcel_writeStrongBinder(in, callback.get());
-                    return s != STATUS_OK ? s : AParcel_writeInt32(in, depth);
-                  },
-                  &reply),
-              STATUS_OK)
+    ASSERT_EQ(callBackThrough(service.get(), callback.get(), depth, &reply), STATUS_OK)
         << "depth " << depth;
     int32_t result = -1;
     ASSERT_EQ(AParcel_readInt32(reply.get(), &result), STATUS_OK);
@@ -1274,14 +1246,7 @@ TEST_F(TransportTest, ADaemonOnItsOwnPollLoopServesCallsOnewaysAndCallbacks) {
     ndk::SpAIBinder callback = makeBinder(callbackClass(), std::move(owned));
     std::future<bool> echoed = object->echoed();
     ndk::ScopedAParcel reply;
-    ASSERT_EQ(call(
-                  service.get(), serviceClass(), kCallBack,
-                  [&](AParcel* in) {
-                    binder_status_t s = AParcel_writeStrongBinder(in, callback.get());
-                    return s != STATUS_OK ? s : AParcel_writeInt32(in, 0);
-                  },
-                  &reply),
-              STATUS_OK);
+    ASSERT_EQ(callBackThrough(service.get(), callback.get(), 0, &reply), STATUS_OK);
     const bool answered = echoed.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     EXPECT_TRUE(answered) << "a call queued while the daemon waited was left unserved";
     if (!answered) echoes(service.get());  // more traffic, so that the stuck call ends

@@ -17,7 +17,6 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -45,7 +44,7 @@ struct State {
   std::mutex mu;
   std::condition_variable changed;
   int live_tokens = 0;
-  std::vector<AIBinder*> held;  // callbacks held (strong references)
+  HeldCallbacks held{mu, changed};
   std::vector<int32_t> records;
   int overlaps = 0;
   int rendezvous = 0;
@@ -77,31 +76,9 @@ class Token : public LocalObject {
   }
 };
 
-// Drops a held callback when its process dies.
-void onHeldDied(void* cookie) {
-  auto* binder = static_cast<AIBinder*>(cookie);
-  State& s = state();
-  bool found = false;
-  {
-    std::lock_guard<std::mutex> lock(s.mu);
-    auto at = std::find(s.held.begin(), s.held.end(), binder);
-    if (at != s.held.end()) {
-      s.held.erase(at);
-      found = true;
-    }
-  }
-  if (found) AIBinder_decStrong(binder);
-  s.changed.notify_all();
-}
-
-AIBinder_DeathRecipient* heldRecipient() {
-  static AIBinder_DeathRecipient* recipient = AIBinder_DeathRecipient_new(onHeldDied);
-  return recipient;
-}
-
 class EchoService : public LocalObject {
  public:
-  binder_status_t onTransact(AIBinder* self, transaction_code_t code, const AParcel* in,
+  binder_status_t onTransact(AIBinder*, transaction_code_t code, const AParcel* in,
                              AParcel* out) override {
     ++state().transactions;
     if (state().loop_thread && *state().loop_thread != std::this_thread::get_id()) {
@@ -113,9 +90,9 @@ class EchoService : public LocalObject {
       case kReturnBinder:
         return returnBinder(in, out);
       case kCallBack:
-        return callBack(self, in, out);
+        return callBack(in, out);
       case kHoldCallback:
-        return holdCallback(in);
+        return state().held.hold(in);
       case kNewToken:
         return newToken(out, 1);
       case kNewTokenTwice:
@@ -202,55 +179,14 @@ class EchoService : public LocalObject {
     return AParcel_writeInt32(out, binder.get() == nullptr ? -1 : AIBinder_isRemote(binder.get()));
   }
 
-  static binder_status_t callBack(AIBinder*, const AParcel* in, AParcel* out) {
-    ndk::SpAIBinder callback;
-    int32_t depth = 0;
-    if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
-    if (binder_status_t s = AParcel_readInt32(in, &depth); s != STATUS_OK) return s;
-    if (callback.get() == nullptr) return STATUS_UNEXPECTED_NULL;
-    ndk::ScopedAParcel reply;
-    binder_status_t s = call(
-        callback.get(), callbackClass(), kOnCall,
-        [&](AParcel* p) { return AParcel_writeInt32(p, depth); }, &reply);
-    if (s != STATUS_OK) return s;
-    int32_t result = 0;
-    if (s = AParcel_readInt32(reply.get(), &result); s != STATUS_OK) return s;
-    return AParcel_writeInt32(out, result);
-  }
-
   static binder_status_t callHeld(const AParcel* in, AParcel* out) {
     int32_t depth = 0;
     if (binder_status_t s = AParcel_readInt32(in, &depth); s != STATUS_OK) return s;
-    ndk::SpAIBinder callback;
-    {
-      std::lock_guard<std::mutex> lock(state().mu);
-      if (state().held.empty()) return STATUS_INVALID_OPERATION;
-      AIBinder_incStrong(state().held.back());
-      callback.set(state().held.back());
-    }
-    ndk::ScopedAParcel reply;
-    binder_status_t s = call(
-        callback.get(), callbackClass(), kOnCall,
-        [&](AParcel* p) { return AParcel_writeInt32(p, depth); }, &reply);
-    if (s != STATUS_OK) return s;
+    const ndk::SpAIBinder callback = state().held.last();
+    if (callback.get() == nullptr) return STATUS_INVALID_OPERATION;
     int32_t result = 0;
-    if (s = AParcel_readInt32(reply.get(), &result); s != STATUS_OK) return s;
+    if (binder_status_t s = callOnCall(callback.get(), depth, &result); s != STATUS_OK) return s;
     return AParcel_writeInt32(out, result);
-  }
-
-  static binder_status_t holdCallback(const AParcel* in) {
-    ndk::SpAIBinder callback;
-    if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
-    if (callback.get() == nullptr) return STATUS_UNEXPECTED_NULL;
-    AIBinder* held = callback.get();
-    AIBinder_incStrong(held);  // the held list owns this reference
-    {
-      std::lock_guard<std::mutex> lock(state().mu);
-      state().held.push_back(held);
-    }
-    if (AIBinder_linkToDeath(held, heldRecipient(), held) != STATUS_OK) onHeldDied(held);
-    state().changed.notify_all();
-    return STATUS_OK;
   }
 
   static binder_status_t newToken(AParcel* out, int times) {
@@ -270,11 +206,10 @@ class EchoService : public LocalObject {
     if (binder_status_t s = AParcel_readInt32(in, &held); s != STATUS_OK) return s;
     State& st = state();
     std::unique_lock<std::mutex> lock(st.mu);
-    st.changed.wait_for(lock, kSafetyWait, [&] {
-      return st.live_tokens == tokens && static_cast<int32_t>(st.held.size()) == held;
-    });
+    st.changed.wait_for(lock, kSafetyWait,
+                        [&] { return st.live_tokens == tokens && st.held.countLocked() == held; });
     const int32_t live = st.live_tokens;
-    const auto held_now = static_cast<int32_t>(st.held.size());
+    const int32_t held_now = st.held.countLocked();
     lock.unlock();
     if (binder_status_t s = AParcel_writeInt32(out, live); s != STATUS_OK) return s;
     return AParcel_writeInt32(out, held_now);
@@ -286,7 +221,7 @@ class EchoService : public LocalObject {
     {
       std::lock_guard<std::mutex> lock(state().mu);
       tokens = state().live_tokens;
-      held = static_cast<int32_t>(state().held.size());
+      held = state().held.countLocked();
     }
     if (binder_status_t s = AParcel_writeInt32(out, tokens); s != STATUS_OK) return s;
     return AParcel_writeInt32(out, held);

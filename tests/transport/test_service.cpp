@@ -5,6 +5,8 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace transport_test {
 namespace {
 
@@ -58,6 +60,74 @@ binder_status_t call(AIBinder* binder, const AIBinder_Class* clazz, transaction_
   const binder_status_t status = AIBinder_transact(binder, code, &in, &out, flags);
   reply->set(out);
   return status;
+}
+
+binder_status_t callOnCall(AIBinder* callback, int32_t value, int32_t* answer) {
+  ndk::ScopedAParcel reply;
+  const binder_status_t s = call(
+      callback, callbackClass(), kOnCall, [&](AParcel* p) { return AParcel_writeInt32(p, value); },
+      &reply);
+  if (s != STATUS_OK) return s;
+  return AParcel_readInt32(reply.get(), answer);
+}
+
+binder_status_t callBack(const AParcel* in, AParcel* out) {
+  ndk::SpAIBinder callback;
+  int32_t value = 0;
+  if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
+  if (binder_status_t s = AParcel_readInt32(in, &value); s != STATUS_OK) return s;
+  if (callback.get() == nullptr) return STATUS_UNEXPECTED_NULL;
+  int32_t answer = 0;
+  if (binder_status_t s = callOnCall(callback.get(), value, &answer); s != STATUS_OK) return s;
+  return AParcel_writeInt32(out, answer);
+}
+
+binder_status_t HeldCallbacks::hold(const AParcel* in) {
+  ndk::SpAIBinder callback;
+  if (binder_status_t s = AParcel_readStrongBinder(in, callback.getR()); s != STATUS_OK) return s;
+  if (callback.get() == nullptr) return STATUS_UNEXPECTED_NULL;
+  auto entry = std::make_unique<Entry>(Entry{this, std::move(callback)});
+  Entry* const linked = entry.get();
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    held_.push_back(std::move(entry));
+  }
+  // Until its death is announced (once) or the link fails, nothing else drops the entry.
+  if (AIBinder_linkToDeath(linked->callback.get(), recipient(), linked) != STATUS_OK) {
+    drop(linked);
+  }
+  changed_.notify_all();
+  return STATUS_OK;
+}
+
+ndk::SpAIBinder HeldCallbacks::last() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return held_.empty() ? ndk::SpAIBinder() : held_.back()->callback;
+}
+
+void HeldCallbacks::onDied(void* cookie) {
+  const auto* entry = static_cast<const Entry*>(cookie);
+  entry->owner->drop(entry);
+}
+
+AIBinder_DeathRecipient* HeldCallbacks::recipient() {
+  static AIBinder_DeathRecipient* recipient = AIBinder_DeathRecipient_new(onDied);
+  return recipient;
+}
+
+void HeldCallbacks::drop(const Entry* entry) {
+  std::unique_ptr<Entry> dropped;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto at = std::find_if(held_.begin(), held_.end(),
+                           [&](const std::unique_ptr<Entry>& e) { return e.get() == entry; });
+    if (at != held_.end()) {
+      dropped = std::move(*at);
+      held_.erase(at);
+    }
+  }
+  dropped.reset();  // the callback's reference goes outside the lock
+  changed_.notify_all();
 }
 
 binder_exception_t publishService(AIBinder* binder, const char* instance) {

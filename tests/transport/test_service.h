@@ -6,9 +6,11 @@
 #include <android/binder_ibinder.h>
 #include <android/binder_parcel.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,43 @@ ndk::SpAIBinder makeBinder(const AIBinder_Class* clazz, std::unique_ptr<LocalObj
 binder_status_t call(AIBinder* binder, const AIBinder_Class* clazz, transaction_code_t code,
                      const std::function<binder_status_t(AParcel*)>& write,
                      ndk::ScopedAParcel* reply, binder_flags_t flags = 0);
+
+// Two-way kOnCall(value) on `callback`; what it answered lands in *answer.
+binder_status_t callOnCall(AIBinder* callback, int32_t value, int32_t* answer);
+
+// A daemon's kCallBack: reads a callback and an int32 from `in`, calls the callback's kOnCall
+// with that int32 and writes what it answered to `out`.
+binder_status_t callBack(const AParcel* in, AParcel* out);
+
+// The callbacks a daemon holds (strong references), each until its process dies. The daemon's
+// `mu` guards the list, so that the daemon can wait on the count together with counts of its
+// own; `changed` is notified whenever the list changes.
+class HeldCallbacks {
+ public:
+  HeldCallbacks(std::mutex& mu, std::condition_variable& changed) : mu_(mu), changed_(changed) {}
+  HeldCallbacks(const HeldCallbacks&) = delete;
+  HeldCallbacks& operator=(const HeldCallbacks&) = delete;
+
+  // A daemon's kHoldCallback: reads a callback from `in` and holds it, linked to its death.
+  binder_status_t hold(const AParcel* in);
+  // How many are held; the caller holds `mu`.
+  int32_t countLocked() const { return static_cast<int32_t>(held_.size()); }
+  // The one held last (null when none is).
+  ndk::SpAIBinder last() const;
+
+ private:
+  struct Entry {
+    HeldCallbacks* owner;
+    ndk::SpAIBinder callback;
+  };
+  static void onDied(void* cookie);  // cookie: the callback's Entry
+  static AIBinder_DeathRecipient* recipient();
+  void drop(const Entry* entry);
+
+  std::mutex& mu_;
+  std::condition_variable& changed_;
+  std::vector<std::unique_ptr<Entry>> held_;  // guarded by mu_
+};
 
 // Service registry and thread pool as the tests use them.
 binder_exception_t publishService(AIBinder* binder, const char* instance);
