@@ -1,33 +1,52 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset, writes the seed corpus from the tables, replays the inputs kept in
 # fuzz/regressions/, then runs every fuzzer for a bounded time with an RSS limit and prints how
-# many inputs each ran.
+# many inputs each ran. Ends with "N passed, M failed": the kept inputs replayed, and one check
+# per fuzzer run; exits 0 only when nothing failed.
 #
 #   ./scripts/fuzz.sh [seconds-per-fuzzer]     (default 60)
 #
 # A failing input is left in build/fuzz/artifacts/; once fixed, keep it in
 # fuzz/regressions/<fuzzer>/ so that every later run replays it.
-set -euo pipefail
+set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/stages.sh
 seconds=${1:-60}
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+build() {
+  cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs"
+}
+if ! stage_check "build fuzz" build; then
+  stage_summary fuzz
+  exit 1
+fi
 corpus=build/fuzz/corpus
 artifacts=build/fuzz/artifacts/
 mkdir -p "$artifacts"
-./build/fuzz/fuzz/zeld_fuzz_seeds "$corpus"
-ctest --test-dir build/fuzz -R '_regressions$' --output-on-failure
+stage_check "seed corpus" ./build/fuzz/fuzz/zeld_fuzz_seeds "$corpus"
 
-for fuzzer in build/fuzz/fuzz/zeld_*_fuzzer; do
+if compgen -G "fuzz/regressions/*/*" >/dev/null; then
+  stage_ctest "kept inputs" --test-dir build/fuzz -R '_regressions$' --output-on-failure
+else
+  echo "fuzz: no inputs kept in fuzz/regressions/, so none to replay"
+fi
+
+# run_fuzzer <binary>: one bounded run; prints the run count, or the tail of a failure.
+run_fuzzer() {
+  local fuzzer=$1 name output
   name=$(basename "$fuzzer")
   mkdir -p "$corpus/$name"
   if ! output=$("$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$artifacts" "$corpus/$name" 2>&1); then
     echo "$output" | tail -n 80
     echo "$name failed; the input is in $artifacts"
-    exit 1
+    return 1
   fi
   echo "$name: $(echo "$output" | grep -E '^Done [0-9]+ runs' | tail -n 1)"
+}
+for fuzzer in build/fuzz/fuzz/zeld_*_fuzzer; do
+  stage_check "$(basename "$fuzzer") ${seconds}s" run_fuzzer "$fuzzer"
 done
+
+stage_summary fuzz

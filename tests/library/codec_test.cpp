@@ -41,20 +41,25 @@ void expectRoundTrip(const T& value, const Bytes& wire) {
   EXPECT_EQ(back, value);
 }
 
+}  // namespace
+
 // A method can travel only when every argument and its result have a wire form; the check that
-// stops a method table at an entry reads this, so each half of a signature is checked here.
-struct Signatures {
+// stops a method table at an entry reads this, so each half of a signature is checked here. The
+// methods are only declared, so they need external linkage.
+struct CodecTestSignatures {
   ndk::ScopedAStatus plain(int32_t, const std::vector<zeld::LppeBitString>&, std::string*);
   ndk::ScopedAStatus enumOnly(zeld::CorvaneStatus);
   ndk::ScopedAStatus unsignedArgument(int32_t, uint32_t);
   ndk::ScopedAStatus unsignedResult(int32_t, uint64_t*);
   ndk::ScopedAStatus unsignedElements(const std::vector<uint16_t>&);
 };
-static_assert(bindings::Signature<&Signatures::plain>::kOnTheWire);
-static_assert(bindings::Signature<&Signatures::enumOnly>::kOnTheWire);
-static_assert(!bindings::Signature<&Signatures::unsignedArgument>::kOnTheWire);
-static_assert(!bindings::Signature<&Signatures::unsignedResult>::kOnTheWire);
-static_assert(!bindings::Signature<&Signatures::unsignedElements>::kOnTheWire);
+static_assert(bindings::Signature<&CodecTestSignatures::plain>::kOnTheWire);
+static_assert(bindings::Signature<&CodecTestSignatures::enumOnly>::kOnTheWire);
+static_assert(!bindings::Signature<&CodecTestSignatures::unsignedArgument>::kOnTheWire);
+static_assert(!bindings::Signature<&CodecTestSignatures::unsignedResult>::kOnTheWire);
+static_assert(!bindings::Signature<&CodecTestSignatures::unsignedElements>::kOnTheWire);
+
+namespace {
 
 TEST(CodecTest, ScalarsTakeAlignedLittleEndianSlots) {
   expectRoundTrip<int32_t>(-2, words({-2}));

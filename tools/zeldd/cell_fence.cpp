@@ -45,8 +45,11 @@ class CellFence : public zeld::BnCellFenceInterface {
         outcomes.emplace_back(fence.value1, added ? 0 : kIdInUse);
       }
     }
-    for (auto [id, outcome] : outcomes) {
-      callbacks_.forEach([&](Callback& callback) { (void)callback.onCellfenceAdd(id, outcome); });
+    // The bindings are captured as copies: clang before 16 cannot capture a structured binding.
+    for (const auto& [id, outcome] : outcomes) {
+      callbacks_.forEach([&, id = id, outcome = outcome](Callback& callback) {
+        (void)callback.onCellfenceAdd(id, outcome);
+      });
     }
     return ndk::ScopedAStatus::ok();
   }

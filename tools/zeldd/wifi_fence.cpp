@@ -115,8 +115,11 @@ class Wififence : public zeld::BnWififenceInterface {
     return outcomes;
   }
   void report(Report method, const Outcomes& outcomes) {
-    for (auto [id, outcome] : outcomes) {
-      callbacks_.forEach([&](Callback& callback) { (void)(callback.*method)(id, outcome); });
+    // The bindings are captured as copies: clang before 16 cannot capture a structured binding.
+    for (const auto& [id, outcome] : outcomes) {
+      callbacks_.forEach([&, id = id, outcome = outcome](Callback& callback) {
+        (void)(callback.*method)(id, outcome);
+      });
     }
   }
 

@@ -155,7 +155,11 @@ class BnCInterface : public INTERFACE {
 
   /* The name a service of this interface is published under: "<descriptor>/<instance>". */
   static std::string makeServiceName(std::string_view instance = "default") {
-    return INTERFACE::descriptor + ("/" + std::string(instance));
+    // Appended in place: GCC 12 at -O3 sees a false overlap in operator+ on a temporary.
+    std::string name(INTERFACE::descriptor);
+    name += '/';
+    name += instance;
+    return name;
   }
 
  protected:
