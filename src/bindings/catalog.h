@@ -19,7 +19,7 @@
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 template <typename Tuple, size_t... I>
-std::vector<const catalog::Type*> argumentTypes(std::index_sequence<I...>) {
+[[nodiscard]] std::vector<const catalog::Type*> argumentTypes(std::index_sequence<I...>) {
   return {&typeOf<std::tuple_element_t<I, Tuple>>()...};
 }
 
@@ -29,7 +29,8 @@ void appendTexts(const Tuple& values, std::vector<std::string>* out, std::index_
 }
 
 template <auto Member>
-binder_status_t decodeArgumentsText(const AParcel* request, std::vector<std::string>* values) {
+[[nodiscard]] binder_status_t decodeArgumentsText(const AParcel* request,
+                                                  std::vector<std::string>* values) {
   using Sig = Signature<Member>;
   typename Sig::Args args{};
   binder_status_t status = decodeArguments<Member>(request, &args);
@@ -39,11 +40,11 @@ binder_status_t decodeArgumentsText(const AParcel* request, std::vector<std::str
   return STATUS_OK;
 }
 
-std::string statusText(const AStatus* status);
+[[nodiscard]] std::string statusText(const AStatus* status);
 
 template <auto Member>
-binder_status_t decodeReplyText(const AParcel* reply, std::string* statusOut,
-                                std::string* resultOut) {
+[[nodiscard]] binder_status_t decodeReplyText(const AParcel* reply, std::string* statusOut,
+                                              std::string* resultOut) {
   using Sig = Signature<Member>;
   ndk::ScopedAStatus remote;
   binder_status_t status = AParcel_readStatusHeader(reply, remote.getR());
@@ -61,7 +62,7 @@ binder_status_t decodeReplyText(const AParcel* reply, std::string* statusOut,
 }
 
 template <auto Member>
-binder_status_t callThroughProxyWithDefaults(AIBinder* binder) {
+[[nodiscard]] binder_status_t callThroughProxyWithDefaults(AIBinder* binder) {
   using Sig = Signature<Member>;
   AIBinder_incStrong(binder);
   const std::shared_ptr<typename Sig::Interface> proxy =
@@ -73,7 +74,7 @@ binder_status_t callThroughProxyWithDefaults(AIBinder* binder) {
 }
 
 template <typename Entry>
-catalog::Method describeMethod(const Entry& entry) {
+[[nodiscard]] catalog::Method describeMethod(const Entry& entry) {
   using Sig = Signature<Entry::kMember>;
   catalog::Method m{entry.code,
                     entry.name,
@@ -95,7 +96,7 @@ catalog::Method describeMethod(const Entry& entry) {
 }
 
 template <typename Table>
-std::vector<catalog::Method> describeMethods(const Table& table) {
+[[nodiscard]] std::vector<catalog::Method> describeMethods(const Table& table) {
   std::vector<catalog::Method> methods;
   forEachEntry(table, [&](const auto& entry) { methods.push_back(describeMethod(entry)); });
   return methods;

@@ -56,33 +56,61 @@ struct IsInterfaceRef<std::shared_ptr<I>> : std::true_type {};
 // ---------------------------------------------------------------------------------------------
 // Numbers, booleans and chars.
 
-inline binder_status_t writeValue(AParcel* p, int32_t v) { return AParcel_writeInt32(p, v); }
-inline binder_status_t writeValue(AParcel* p, int64_t v) { return AParcel_writeInt64(p, v); }
-inline binder_status_t writeValue(AParcel* p, float v) { return AParcel_writeFloat(p, v); }
-inline binder_status_t writeValue(AParcel* p, double v) { return AParcel_writeDouble(p, v); }
-inline binder_status_t writeValue(AParcel* p, bool v) { return AParcel_writeBool(p, v); }
-inline binder_status_t writeValue(AParcel* p, int8_t v) { return AParcel_writeByte(p, v); }
-inline binder_status_t writeValue(AParcel* p, char16_t v) { return AParcel_writeChar(p, v); }
+[[nodiscard]] inline binder_status_t writeValue(AParcel* p, int32_t v) {
+  return AParcel_writeInt32(p, v);
+}
+[[nodiscard]] inline binder_status_t writeValue(AParcel* p, int64_t v) {
+  return AParcel_writeInt64(p, v);
+}
+[[nodiscard]] inline binder_status_t writeValue(AParcel* p, float v) {
+  return AParcel_writeFloat(p, v);
+}
+[[nodiscard]] inline binder_status_t writeValue(AParcel* p, double v) {
+  return AParcel_writeDouble(p, v);
+}
+[[nodiscard]] inline binder_status_t writeValue(AParcel* p, bool v) {
+  return AParcel_writeBool(p, v);
+}
+[[nodiscard]] inline binder_status_t writeValue(AParcel* p, int8_t v) {
+  return AParcel_writeByte(p, v);
+}
+[[nodiscard]] inline binder_status_t writeValue(AParcel* p, char16_t v) {
+  return AParcel_writeChar(p, v);
+}
 
-inline binder_status_t readValue(const AParcel* p, int32_t* v) { return AParcel_readInt32(p, v); }
-inline binder_status_t readValue(const AParcel* p, int64_t* v) { return AParcel_readInt64(p, v); }
-inline binder_status_t readValue(const AParcel* p, float* v) { return AParcel_readFloat(p, v); }
-inline binder_status_t readValue(const AParcel* p, double* v) { return AParcel_readDouble(p, v); }
-inline binder_status_t readValue(const AParcel* p, bool* v) { return AParcel_readBool(p, v); }
-inline binder_status_t readValue(const AParcel* p, int8_t* v) { return AParcel_readByte(p, v); }
-inline binder_status_t readValue(const AParcel* p, char16_t* v) { return AParcel_readChar(p, v); }
+[[nodiscard]] inline binder_status_t readValue(const AParcel* p, int32_t* v) {
+  return AParcel_readInt32(p, v);
+}
+[[nodiscard]] inline binder_status_t readValue(const AParcel* p, int64_t* v) {
+  return AParcel_readInt64(p, v);
+}
+[[nodiscard]] inline binder_status_t readValue(const AParcel* p, float* v) {
+  return AParcel_readFloat(p, v);
+}
+[[nodiscard]] inline binder_status_t readValue(const AParcel* p, double* v) {
+  return AParcel_readDouble(p, v);
+}
+[[nodiscard]] inline binder_status_t readValue(const AParcel* p, bool* v) {
+  return AParcel_readBool(p, v);
+}
+[[nodiscard]] inline binder_status_t readValue(const AParcel* p, int8_t* v) {
+  return AParcel_readByte(p, v);
+}
+[[nodiscard]] inline binder_status_t readValue(const AParcel* p, char16_t* v) {
+  return AParcel_readChar(p, v);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Bounds for allocators: what the rest of the parcel can hold.
 
 // Bytes between the read position and the end of the data.
-inline int64_t bytesLeft(const AParcel* p) {
+[[nodiscard]] inline int64_t bytesLeft(const AParcel* p) {
   const int64_t left = int64_t{AParcel_getDataSize(p)} - int64_t{AParcel_getDataPosition(p)};
   return left > 0 ? left : 0;
 }
 
 // True when `count` elements of at least `minBytes` each can still follow in the parcel.
-inline bool countFits(const AParcel* p, int32_t count, int64_t minBytes) {
+[[nodiscard]] inline bool countFits(const AParcel* p, int32_t count, int64_t minBytes) {
   return count >= 0 && int64_t{count} * minBytes <= bytesLeft(p);
 }
 
@@ -90,7 +118,7 @@ inline bool countFits(const AParcel* p, int32_t count, int64_t minBytes) {
 // Strings (UTF-8 in memory; the platform converts to and from UTF-16).
 
 // The platform asks for the UTF-8 length plus one (the terminator), or -1 for a null string.
-inline bool stringAllocator(void* stringData, int32_t length, char** buffer) {
+[[nodiscard]] inline bool stringAllocator(void* stringData, int32_t length, char** buffer) {
   if (length <= 0 || buffer == nullptr) return false;
   auto* target = static_cast<std::string*>(stringData);
   target->resize(static_cast<size_t>(length) - 1);
@@ -98,11 +126,11 @@ inline bool stringAllocator(void* stringData, int32_t length, char** buffer) {
   return true;
 }
 
-inline binder_status_t writeValue(AParcel* p, const std::string& v) {
+[[nodiscard]] inline binder_status_t writeValue(AParcel* p, const std::string& v) {
   if (v.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return STATUS_BAD_VALUE;
   return AParcel_writeString(p, v.data(), static_cast<int32_t>(v.size()));
 }
-inline binder_status_t readValue(const AParcel* p, std::string* v) {
+[[nodiscard]] inline binder_status_t readValue(const AParcel* p, std::string* v) {
   return AParcel_readString(p, v, stringAllocator);
 }
 
@@ -127,14 +155,14 @@ Vector* resizedTarget(void* arrayData, int32_t length, int64_t minBytes) {
   return ctx->target;
 }
 
-inline bool int32VectorAllocator(void* arrayData, int32_t length, int32_t** buffer) {
+[[nodiscard]] inline bool int32VectorAllocator(void* arrayData, int32_t length, int32_t** buffer) {
   auto* target = resizedTarget<std::vector<int32_t>>(arrayData, length, sizeof(int32_t));
   if (target == nullptr) return false;
   *buffer = target->data();
   return true;
 }
 
-inline bool byteVectorAllocator(void* arrayData, int32_t length, int8_t** buffer) {
+[[nodiscard]] inline bool byteVectorAllocator(void* arrayData, int32_t length, int8_t** buffer) {
   auto* target = resizedTarget<std::vector<uint8_t>>(arrayData, length, 1);
   if (target == nullptr) return false;
   *buffer = reinterpret_cast<int8_t*>(target->data());
@@ -143,7 +171,7 @@ inline bool byteVectorAllocator(void* arrayData, int32_t length, int8_t** buffer
 
 // A fixed-size byte array accepts exactly its own size and is filled in place.
 template <size_t N>
-bool fixedByteArrayAllocator(void* arrayData, int32_t length, int8_t** buffer) {
+[[nodiscard]] bool fixedByteArrayAllocator(void* arrayData, int32_t length, int8_t** buffer) {
   auto* target = static_cast<std::array<uint8_t, N>*>(arrayData);
   if (length != static_cast<int32_t>(N)) return false;
   *buffer = reinterpret_cast<int8_t*>(target->data());
@@ -151,36 +179,36 @@ bool fixedByteArrayAllocator(void* arrayData, int32_t length, int8_t** buffer) {
 }
 
 template <typename T>
-bool fitsInt32(const std::vector<T>& v) {
+[[nodiscard]] bool fitsInt32(const std::vector<T>& v) {
   return v.size() <= static_cast<size_t>(std::numeric_limits<int32_t>::max());
 }
 
-inline binder_status_t writeValue(AParcel* p, const std::vector<int32_t>& v) {
+[[nodiscard]] inline binder_status_t writeValue(AParcel* p, const std::vector<int32_t>& v) {
   if (!fitsInt32(v)) return STATUS_BAD_VALUE;
   return AParcel_writeInt32Array(p, v.data(), static_cast<int32_t>(v.size()));
 }
-inline binder_status_t readValue(const AParcel* p, std::vector<int32_t>* v) {
+[[nodiscard]] inline binder_status_t readValue(const AParcel* p, std::vector<int32_t>* v) {
   ArrayTarget<std::vector<int32_t>> ctx{v, p};
   return AParcel_readInt32Array(p, &ctx, int32VectorAllocator);
 }
 
-inline binder_status_t writeValue(AParcel* p, const std::vector<uint8_t>& v) {
+[[nodiscard]] inline binder_status_t writeValue(AParcel* p, const std::vector<uint8_t>& v) {
   if (!fitsInt32(v)) return STATUS_BAD_VALUE;
   return AParcel_writeByteArray(p, reinterpret_cast<const int8_t*>(v.data()),
                                 static_cast<int32_t>(v.size()));
 }
-inline binder_status_t readValue(const AParcel* p, std::vector<uint8_t>* v) {
+[[nodiscard]] inline binder_status_t readValue(const AParcel* p, std::vector<uint8_t>* v) {
   ArrayTarget<std::vector<uint8_t>> ctx{v, p};
   return AParcel_readByteArray(p, &ctx, byteVectorAllocator);
 }
 
 template <size_t N>
-binder_status_t writeValue(AParcel* p, const std::array<uint8_t, N>& v) {
+[[nodiscard]] binder_status_t writeValue(AParcel* p, const std::array<uint8_t, N>& v) {
   return AParcel_writeByteArray(p, reinterpret_cast<const int8_t*>(v.data()),
                                 static_cast<int32_t>(N));
 }
 template <size_t N>
-binder_status_t readValue(const AParcel* p, std::array<uint8_t, N>* v) {
+[[nodiscard]] binder_status_t readValue(const AParcel* p, std::array<uint8_t, N>* v) {
   return AParcel_readByteArray(p, v, fixedByteArrayAllocator<N>);
 }
 
@@ -188,12 +216,12 @@ binder_status_t readValue(const AParcel* p, std::array<uint8_t, N>* v) {
 // Enumerations travel as their int32 value; no value is checked.
 
 template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
-binder_status_t writeValue(AParcel* p, E v) {
+[[nodiscard]] binder_status_t writeValue(AParcel* p, E v) {
   static_assert(std::is_same_v<std::underlying_type_t<E>, int32_t>, "enumerations are int-backed");
   return AParcel_writeInt32(p, static_cast<int32_t>(v));
 }
 template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
-binder_status_t readValue(const AParcel* p, E* v) {
+[[nodiscard]] binder_status_t readValue(const AParcel* p, E* v) {
   int32_t raw = 0;
   binder_status_t status = AParcel_readInt32(p, &raw);
   if (status == STATUS_OK) *v = static_cast<E>(raw);
@@ -206,13 +234,13 @@ binder_status_t readValue(const AParcel* p, E* v) {
 inline constexpr int32_t kNonNullMarker = 1;
 
 template <typename R, std::enable_if_t<kIsRecord<R>, int> = 0>
-binder_status_t writeValue(AParcel* p, const R& v) {
+[[nodiscard]] binder_status_t writeValue(AParcel* p, const R& v) {
   binder_status_t status = AParcel_writeInt32(p, kNonNullMarker);
   if (status != STATUS_OK) return status;
   return v.writeToParcel(p);
 }
 template <typename R, std::enable_if_t<kIsRecord<R>, int> = 0>
-binder_status_t readValue(const AParcel* p, R* v) {
+[[nodiscard]] binder_status_t readValue(const AParcel* p, R* v) {
   int32_t marker = 0;
   binder_status_t status = AParcel_readInt32(p, &marker);
   if (status != STATUS_OK) return status;
@@ -222,28 +250,28 @@ binder_status_t readValue(const AParcel* p, R* v) {
 
 // Record arrays: the platform calls back per element; elements are read in place.
 template <typename R>
-bool recordVectorAllocator(void* arrayData, int32_t length) {
+[[nodiscard]] bool recordVectorAllocator(void* arrayData, int32_t length) {
   // Every element carries at least its 4-byte marker.
   return resizedTarget<std::vector<R>>(arrayData, length, sizeof(int32_t)) != nullptr;
 }
 template <typename R>
-binder_status_t readRecordElement(const AParcel* p, void* arrayData, size_t index) {
+[[nodiscard]] binder_status_t readRecordElement(const AParcel* p, void* arrayData, size_t index) {
   auto* ctx = static_cast<ArrayTarget<std::vector<R>>*>(arrayData);
   return readValue(p, &(*ctx->target)[index]);
 }
 template <typename R>
-binder_status_t writeRecordElement(AParcel* p, const void* arrayData, size_t index) {
+[[nodiscard]] binder_status_t writeRecordElement(AParcel* p, const void* arrayData, size_t index) {
   const auto* v = static_cast<const std::vector<R>*>(arrayData);
   return writeValue(p, (*v)[index]);
 }
 
 template <typename R, std::enable_if_t<kIsRecord<R>, int> = 0>
-binder_status_t writeValue(AParcel* p, const std::vector<R>& v) {
+[[nodiscard]] binder_status_t writeValue(AParcel* p, const std::vector<R>& v) {
   if (!fitsInt32(v)) return STATUS_BAD_VALUE;
   return AParcel_writeParcelableArray(p, &v, static_cast<int32_t>(v.size()), writeRecordElement<R>);
 }
 template <typename R, std::enable_if_t<kIsRecord<R>, int> = 0>
-binder_status_t readValue(const AParcel* p, std::vector<R>* v) {
+[[nodiscard]] binder_status_t readValue(const AParcel* p, std::vector<R>* v) {
   ArrayTarget<std::vector<R>> ctx{v, p};
   return AParcel_readParcelableArray(p, &ctx, recordVectorAllocator<R>, readRecordElement<R>);
 }
@@ -252,11 +280,11 @@ binder_status_t readValue(const AParcel* p, std::vector<R>* v) {
 // Interface references: the interface's own parcel functions, null allowed both ways.
 
 template <typename I>
-binder_status_t writeValue(AParcel* p, const std::shared_ptr<I>& v) {
+[[nodiscard]] binder_status_t writeValue(AParcel* p, const std::shared_ptr<I>& v) {
   return I::writeToParcel(p, v);
 }
 template <typename I>
-binder_status_t readValue(const AParcel* p, std::shared_ptr<I>* v) {
+[[nodiscard]] binder_status_t readValue(const AParcel* p, std::shared_ptr<I>* v) {
   return I::readFromParcel(p, v);
 }
 
@@ -267,7 +295,7 @@ binder_status_t readValue(const AParcel* p, std::shared_ptr<I>* v) {
 // than STATUS_OK, and returns that code (STATUS_OK when every step succeeded). This is the one
 // spelling of "the first failure ends it" for argument lists and field lists.
 template <typename Items, typename Step>
-binder_status_t untilFailure(Items&& items, Step&& step) {
+[[nodiscard]] binder_status_t untilFailure(Items&& items, Step&& step) {
   binder_status_t status = STATUS_OK;
   std::apply([&](auto&&... item) { (void)(((status = step(item)) == STATUS_OK) && ...); },
              std::forward<Items>(items));

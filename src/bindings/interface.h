@@ -29,7 +29,7 @@ namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 inline constexpr const char kPackageHash[] = "3823c5775d9df17fd0d66ee5cfccc8cc3bf266f1";
 
 // A new binder of `clazz` whose user data keeps `object` alive, marked stable across partitions.
-inline ndk::SpAIBinder createBinder(AIBinder_Class* clazz, ndk::ICInterface* object) {
+[[nodiscard]] inline ndk::SpAIBinder createBinder(AIBinder_Class* clazz, ndk::ICInterface* object) {
   ndk::SpAIBinder binder(AIBinder_new(clazz, static_cast<void*>(object)));
   if (binder.get() != nullptr) AIBinder_markVintfStability(binder.get());
   return binder;
@@ -46,12 +46,14 @@ std::shared_ptr<Interface> fromBinder(AIBinder_Class* clazz, const ndk::SpAIBind
 }
 
 template <typename Interface>
-binder_status_t writeReference(AParcel* parcel, const std::shared_ptr<Interface>& instance) {
+[[nodiscard]] binder_status_t writeReference(AParcel* parcel,
+                                             const std::shared_ptr<Interface>& instance) {
   return AParcel_writeStrongBinder(parcel, instance ? instance->asBinder().get() : nullptr);
 }
 
 template <typename Interface>
-binder_status_t readReference(const AParcel* parcel, std::shared_ptr<Interface>* instance) {
+[[nodiscard]] binder_status_t readReference(const AParcel* parcel,
+                                            std::shared_ptr<Interface>* instance) {
   ndk::SpAIBinder binder;
   binder_status_t status = AParcel_readStrongBinder(parcel, binder.getR());
   if (status != STATUS_OK) return status;
@@ -60,14 +62,14 @@ binder_status_t readReference(const AParcel* parcel, std::shared_ptr<Interface>*
 }
 
 template <typename Interface>
-bool setDefaultImpl(const std::shared_ptr<Interface>& impl) {
+[[nodiscard]] bool setDefaultImpl(const std::shared_ptr<Interface>& impl) {
   if (!impl) return false;
   Interface::default_impl = impl;
   return true;
 }
 
 // What a default implementation answers for every method the peer does not know.
-inline ndk::ScopedAStatus unknownTransaction() {
+[[nodiscard]] inline ndk::ScopedAStatus unknownTransaction() {
   return ndk::ScopedAStatus::fromStatus(STATUS_UNKNOWN_TRANSACTION);
 }
 

@@ -95,7 +95,7 @@ using ResultSlot =
 // Calls `Member` on `object` with the arguments `args` (a Signature::Args) and, when the method
 // has a result, the pointer `result`.
 template <auto Member, typename Object, typename Args>
-ndk::ScopedAStatus callWith(Object& object, Args& args, ResultSlot<Member>* result) {
+[[nodiscard]] ndk::ScopedAStatus callWith(Object& object, Args& args, ResultSlot<Member>* result) {
   return std::apply(
       [&](auto&... a) {
         if constexpr (Signature<Member>::kHasResult) {
@@ -201,7 +201,7 @@ inline constexpr bool codeFollowsTheOneBefore = std::is_same_v<Entry, CodesInOrd
 // Stops the build when `Entry`, the result of FirstOutOfOrder, names a method; a template, so
 // that the compiler shows which.
 template <typename Entry>
-constexpr bool checkCodeOrder() {
+[[nodiscard]] constexpr bool checkCodeOrder() {
   static_assert(codeFollowsTheOneBefore<Entry>,
                 "method codes must run 1..n in table order: list the methods in the order of "
                 "their TRANSACTION_ codes, and leave none out before this one");
@@ -228,7 +228,7 @@ void forEachEntry(const Table& table, Visit&& visit) {
 
 // Calls `visit(entry)` for the entry with `code`; false when no entry has it.
 template <typename Table, typename Visit>
-bool visitEntry(const Table& table, transaction_code_t code, Visit&& visit) {
+[[nodiscard]] bool visitEntry(const Table& table, transaction_code_t code, Visit&& visit) {
   bool found = false;
   forEachEntry(table, [&](const auto& entry) {
     if (!found && entry.code == code) {

@@ -23,7 +23,7 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
-inline ndk::ScopedAStatus statusOf(binder_status_t code) {
+[[nodiscard]] inline ndk::ScopedAStatus statusOf(binder_status_t code) {
   return ndk::ScopedAStatus::fromStatus(code);
 }
 
@@ -32,8 +32,9 @@ enum class Answered { kByPeer, kByDefault, kNot };
 
 // Sends `Member` with `params` (its arguments, then its result pointer if it has one) on `binder`.
 template <auto Member, typename... Params>
-ndk::ScopedAStatus transact(const ndk::SpAIBinder& binder, transaction_code_t code, CallKind kind,
-                            Answered* answered, const Params&... params) {
+[[nodiscard]] ndk::ScopedAStatus transact(const ndk::SpAIBinder& binder, transaction_code_t code,
+                                          CallKind kind, Answered* answered,
+                                          const Params&... params) {
   using Sig = Signature<Member>;
   using Interface = typename Sig::Interface;
   const auto values = std::forward_as_tuple(params...);
@@ -76,7 +77,7 @@ struct Proxy {
   // condition; the call then compiles to nothing so that no second error follows. So does the
   // call of a method that cannot travel, whose entry has already stopped the build.
   template <auto Member, typename... Params>
-  static ndk::ScopedAStatus call(Bp& proxy, const Params&... params) {
+  [[nodiscard]] static ndk::ScopedAStatus call(Bp& proxy, const Params&... params) {
     static_assert(methodIsInItsTable<Member, decltype(Table)>,
                   "this method has no entry in its interface's method table: add "
                   "ZELD_METHOD(<method>, kTwoWay or kOneway) at the place of its code");
@@ -91,7 +92,7 @@ struct Proxy {
 
   // Asks the peer once; a value of -1 or a delegated answer leaves the cache unset.
   template <typename Interface>
-  static ndk::ScopedAStatus interfaceVersion(Bp& proxy, int32_t* result) {
+  [[nodiscard]] static ndk::ScopedAStatus interfaceVersion(Bp& proxy, int32_t* result) {
     if (const int32_t cached = proxy.cachedVersion.load(); cached != -1) {
       *result = cached;
       return ndk::ScopedAStatus::ok();
@@ -105,7 +106,7 @@ struct Proxy {
 
   // Runs whole under the proxy's hash mutex, so concurrent queries ask the peer once.
   template <typename Interface>
-  static ndk::ScopedAStatus interfaceHash(Bp& proxy, std::string* result) {
+  [[nodiscard]] static ndk::ScopedAStatus interfaceHash(Bp& proxy, std::string* result) {
     std::lock_guard<std::mutex> lock(proxy.cachedHashMutex);
     if (proxy.cachedHash != "-1") {
       *result = proxy.cachedHash;

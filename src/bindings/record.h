@@ -56,7 +56,8 @@ constexpr Field<R, T> field(const char* name, T R::*member) {
 // ---------------------------------------------------------------------------------------------
 
 template <typename R, typename... F>
-binder_status_t writeRecord(AParcel* p, const R& record, const std::tuple<F...>& fields) {
+[[nodiscard]] binder_status_t writeRecord(AParcel* p, const R& record,
+                                          const std::tuple<F...>& fields) {
   const int32_t start = AParcel_getDataPosition(p);
   binder_status_t status = AParcel_writeInt32(p, 0);
   if (status != STATUS_OK) return status;
@@ -71,7 +72,8 @@ binder_status_t writeRecord(AParcel* p, const R& record, const std::tuple<F...>&
 }
 
 template <typename R, typename... F>
-binder_status_t readRecord(const AParcel* p, R& record, const std::tuple<F...>& fields) {
+[[nodiscard]] binder_status_t readRecord(const AParcel* p, R& record,
+                                         const std::tuple<F...>& fields) {
   const int32_t start = AParcel_getDataPosition(p);
   int32_t size = 0;
   binder_status_t status = AParcel_readInt32(p, &size);
@@ -91,14 +93,14 @@ binder_status_t readRecord(const AParcel* p, R& record, const std::tuple<F...>& 
 }
 
 template <typename R, typename... F>
-bool recordEquals(const R& a, const R& b, const std::tuple<F...>& fields) {
+[[nodiscard]] bool recordEquals(const R& a, const R& b, const std::tuple<F...>& fields) {
   return std::apply([&](const auto&... f) { return ((a.*(f.member) == b.*(f.member)) && ...); },
                     fields);
 }
 
 // Field by field in declaration order, the first unequal field deciding, as std::tie compares.
 template <typename R, typename... F>
-bool recordLess(const R& a, const R& b, const std::tuple<F...>& fields) {
+[[nodiscard]] bool recordLess(const R& a, const R& b, const std::tuple<F...>& fields) {
   int order = 0;  // -1 a < b, 1 a > b, 0 equal so far
   auto compare = [&](const auto& f) {
     if (a.*(f.member) < b.*(f.member))
@@ -113,7 +115,8 @@ bool recordLess(const R& a, const R& b, const std::tuple<F...>& fields) {
 
 // "Name{field1: value, field2: value}", the form users of generated records know.
 template <typename R, typename... F>
-std::string recordToString(const char* name, const R& record, const std::tuple<F...>& fields) {
+[[nodiscard]] std::string recordToString(const char* name, const R& record,
+                                         const std::tuple<F...>& fields) {
   std::string out = name;
   out += '{';
   bool first = true;

@@ -24,12 +24,13 @@ namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 // Reads the arguments of `Member` from `in` in order; the first failing read ends it with its code.
 template <auto Member>
-binder_status_t decodeArguments(const AParcel* in, typename Signature<Member>::Args* args) {
+[[nodiscard]] binder_status_t decodeArguments(const AParcel* in,
+                                              typename Signature<Member>::Args* args) {
   return untilFailure(*args, [&](auto& argument) { return readValue(in, &argument); });
 }
 
 template <auto Member, typename Impl>
-binder_status_t serve(Impl& impl, CallKind kind, const AParcel* in, AParcel* out) {
+[[nodiscard]] binder_status_t serve(Impl& impl, CallKind kind, const AParcel* in, AParcel* out) {
   using Sig = Signature<Member>;
   typename Sig::Args args{};
   binder_status_t status = decodeArguments<Member>(in, &args);
@@ -49,7 +50,7 @@ binder_status_t serve(Impl& impl, CallKind kind, const AParcel* in, AParcel* out
 
 // Answers a meta query: an ok status header, then the value.
 template <typename T>
-binder_status_t answerMeta(AParcel* out, const T& value) {
+[[nodiscard]] binder_status_t answerMeta(AParcel* out, const T& value) {
   ndk::ScopedAStatus ok = ndk::ScopedAStatus::ok();
   binder_status_t status = AParcel_writeStatusHeader(out, ok.get());
   if (status != STATUS_OK) return status;
@@ -58,8 +59,8 @@ binder_status_t answerMeta(AParcel* out, const T& value) {
 
 // The dispatch of interface `Interface`, whose local objects derive from `Bn`.
 template <typename Interface, typename Bn, const auto& Table>
-binder_status_t dispatch(AIBinder* binder, transaction_code_t code, const AParcel* in,
-                         AParcel* out) {
+[[nodiscard]] binder_status_t dispatch(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                                       AParcel* out) {
   if (code == kGetInterfaceVersionCode) return answerMeta(out, Interface::version);
   if (code == kGetInterfaceHashCode) return answerMeta(out, Interface::hash);
 
@@ -67,12 +68,12 @@ binder_status_t dispatch(AIBinder* binder, transaction_code_t code, const AParce
   std::shared_ptr<Bn> impl = std::static_pointer_cast<Bn>(ndk::ICInterface::asInterface(binder));
   if (!impl) return STATUS_DEAD_OBJECT;
 
-  binder_status_t status = STATUS_UNKNOWN_TRANSACTION;
-  visitEntry(Table, code, [&](const auto& entry) {
+  binder_status_t status = STATUS_OK;
+  const bool known = visitEntry(Table, code, [&](const auto& entry) {
     using Entry = std::decay_t<decltype(entry)>;
     status = serve<Entry::kMember>(*impl, entry.kind, in, out);
   });
-  return status;
+  return known ? status : STATUS_UNKNOWN_TRANSACTION;
 }
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

@@ -15,42 +15,42 @@
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 const char* shortName(const char* descriptor);
-std::string quoted(const std::string& text);
+[[nodiscard]] std::string quoted(const std::string& text);
 
 template <typename T>
-std::string numberText(T v) {
+[[nodiscard]] std::string numberText(T v) {
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
   return std::string(buffer, result.ptr);
 }
 
-inline std::string toText(bool v) { return v ? "true" : "false"; }
-inline std::string toText(int8_t v) { return numberText(int{v}); }
-inline std::string toText(char16_t v) { return numberText(unsigned{v}); }
-inline std::string toText(int32_t v) { return numberText(v); }
-inline std::string toText(int64_t v) { return numberText(v); }
-inline std::string toText(uint8_t v) { return numberText(unsigned{v}); }
-inline std::string toText(float v) { return numberText(v); }
-inline std::string toText(double v) { return numberText(v); }
-inline std::string toText(const std::string& v) { return quoted(v); }
+[[nodiscard]] inline std::string toText(bool v) { return v ? "true" : "false"; }
+[[nodiscard]] inline std::string toText(int8_t v) { return numberText(int{v}); }
+[[nodiscard]] inline std::string toText(char16_t v) { return numberText(unsigned{v}); }
+[[nodiscard]] inline std::string toText(int32_t v) { return numberText(v); }
+[[nodiscard]] inline std::string toText(int64_t v) { return numberText(v); }
+[[nodiscard]] inline std::string toText(uint8_t v) { return numberText(unsigned{v}); }
+[[nodiscard]] inline std::string toText(float v) { return numberText(v); }
+[[nodiscard]] inline std::string toText(double v) { return numberText(v); }
+[[nodiscard]] inline std::string toText(const std::string& v) { return quoted(v); }
 
 template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
-std::string toText(E v) {
+[[nodiscard]] std::string toText(E v) {
   return numberText(static_cast<std::underlying_type_t<E>>(v));
 }
 
 template <typename R, typename = decltype(std::declval<const R&>().toString())>
-std::string toText(const R& v) {
+[[nodiscard]] std::string toText(const R& v) {
   return v.toString();
 }
 
 template <typename I>
-std::string toText(const std::shared_ptr<I>& v) {
+[[nodiscard]] std::string toText(const std::shared_ptr<I>& v) {
   return v ? std::string(shortName(I::descriptor)) : std::string("null");
 }
 
 template <typename Sequence>
-std::string sequenceText(const Sequence& items) {
+[[nodiscard]] std::string sequenceText(const Sequence& items) {
   std::string out = "[";
   bool first = true;
   for (const auto& item : items) {
@@ -63,11 +63,11 @@ std::string sequenceText(const Sequence& items) {
 }
 
 template <typename T>
-std::string toText(const std::vector<T>& v) {
+[[nodiscard]] std::string toText(const std::vector<T>& v) {
   return sequenceText(v);
 }
 template <typename T, size_t N>
-std::string toText(const std::array<T, N>& v) {
+[[nodiscard]] std::string toText(const std::array<T, N>& v) {
   return sequenceText(v);
 }
 

@@ -29,7 +29,7 @@
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 // The type's name without its package prefix: "NlpLocation", "IGeofenceInterface.Point".
-std::string typeNameFromDescriptor(const char* descriptor);
+[[nodiscard]] std::string typeNameFromDescriptor(const char* descriptor);
 
 // Enumerations carry no descriptor, so an enumeration's name is read off its C++ name, which
 // the compiler spells in full in this function's signature: "... [with Enum = aidl::x::E; ...]"
@@ -47,7 +47,7 @@ constexpr std::string_view cppNameOf() {
 // "CorvaneStatus", "ICellFenceInterface.CellFenceSwitchStatus": the C++ name in the
 // `aidl::<package>` namespace read as a descriptor, then named as a descriptor is.
 template <typename Enum>
-std::string enumName() {
+[[nodiscard]] std::string enumName() {
   constexpr std::string_view kRoot = "aidl::";
   constexpr std::string_view cppName = cppNameOf<Enum>();
   static_assert(cppName.substr(0, kRoot.size()) == kRoot,
@@ -80,7 +80,7 @@ void toValue(const T& object, catalog::Value* value) {
   ValueKind<T>::toValue(object, value);
 }
 template <typename T>
-bool fromValue(const catalog::Value& value, T* object) {
+[[nodiscard]] bool fromValue(const catalog::Value& value, T* object) {
   return ValueKind<T>::fromValue(value, object);
 }
 
@@ -96,7 +96,7 @@ const catalog::Type& typeOf() {
 
 // Reads or writes one value of T through the codec.
 template <typename T>
-binder_status_t readAs(const AParcel* parcel, catalog::Value* value) {
+[[nodiscard]] binder_status_t readAs(const AParcel* parcel, catalog::Value* value) {
   T object{};
   binder_status_t status = readValue(parcel, &object);
   if (status != STATUS_OK) return status;
@@ -105,15 +105,15 @@ binder_status_t readAs(const AParcel* parcel, catalog::Value* value) {
   return STATUS_OK;
 }
 template <typename T>
-binder_status_t writeAs(AParcel* parcel, const catalog::Value& value) {
+[[nodiscard]] binder_status_t writeAs(AParcel* parcel, const catalog::Value& value) {
   T object{};
   if (!fromValue(value, &object)) return STATUS_BAD_VALUE;
   return writeValue(parcel, object);
 }
 
-inline catalog::Type plainType(catalog::Kind kind, std::string name,
-                               binder_status_t (*read)(const AParcel*, catalog::Value*),
-                               binder_status_t (*write)(AParcel*, const catalog::Value&)) {
+[[nodiscard]] inline catalog::Type plainType(
+    catalog::Kind kind, std::string name, binder_status_t (*read)(const AParcel*, catalog::Value*),
+    binder_status_t (*write)(AParcel*, const catalog::Value&)) {
   return catalog::Type{kind, std::move(name), "", nullptr, 0, {}, false, read, write};
 }
 
@@ -123,7 +123,7 @@ struct IntegerKind {
   static void toValue(const T& object, catalog::Value* value) {
     value->integer = static_cast<int64_t>(object);
   }
-  static bool fromValue(const catalog::Value& value, T* object) {
+  [[nodiscard]] static bool fromValue(const catalog::Value& value, T* object) {
     if (value.integer < Min || value.integer > Max) return false;
     *object = static_cast<T>(value.integer);
     return true;
@@ -132,50 +132,50 @@ struct IntegerKind {
 
 template <>
 struct ValueKind<int32_t> : IntegerKind<int32_t, INT32_MIN, INT32_MAX> {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     return plainType(catalog::Kind::kInt, "int", readAs<int32_t>, writeAs<int32_t>);
   }
 };
 template <>
 struct ValueKind<int64_t> : IntegerKind<int64_t, INT64_MIN, INT64_MAX> {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     return plainType(catalog::Kind::kLong, "long", readAs<int64_t>, writeAs<int64_t>);
   }
 };
 template <>
 struct ValueKind<char16_t> : IntegerKind<char16_t, 0, UINT16_MAX> {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     return plainType(catalog::Kind::kChar, "char", readAs<char16_t>, writeAs<char16_t>);
   }
 };
 // A byte accepts -128..255, so that both signed and unsigned habits work.
 template <>
 struct ValueKind<int8_t> : IntegerKind<int8_t, INT8_MIN, UINT8_MAX> {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     return plainType(catalog::Kind::kByte, "byte", readAs<int8_t>, writeAs<int8_t>);
   }
 };
 // The elements of byte[] and byte[N]: read and written only with their array.
 template <>
 struct ValueKind<uint8_t> : IntegerKind<uint8_t, INT8_MIN, UINT8_MAX> {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     return plainType(catalog::Kind::kByte, "byte", nullptr, nullptr);
   }
 };
 template <typename E>
 struct ValueKind<E, std::enable_if_t<std::is_enum_v<E>>> : IntegerKind<E, INT32_MIN, INT32_MAX> {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     return plainType(catalog::Kind::kEnum, enumName<E>(), readAs<E>, writeAs<E>);
   }
 };
 
 template <typename T, catalog::Kind K>
 struct RealKind {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     return plainType(K, K == catalog::Kind::kFloat ? "float" : "double", readAs<T>, writeAs<T>);
   }
   static void toValue(const T& object, catalog::Value* value) { value->real = object; }
-  static bool fromValue(const catalog::Value& value, T* object) {
+  [[nodiscard]] static bool fromValue(const catalog::Value& value, T* object) {
     *object = static_cast<T>(value.real);
     return true;
   }
@@ -187,11 +187,11 @@ struct ValueKind<double> : RealKind<double, catalog::Kind::kDouble> {};
 
 template <>
 struct ValueKind<bool> {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     return plainType(catalog::Kind::kBoolean, "boolean", readAs<bool>, writeAs<bool>);
   }
   static void toValue(const bool& object, catalog::Value* value) { value->boolean = object; }
-  static bool fromValue(const catalog::Value& value, bool* object) {
+  [[nodiscard]] static bool fromValue(const catalog::Value& value, bool* object) {
     *object = value.boolean;
     return true;
   }
@@ -199,11 +199,11 @@ struct ValueKind<bool> {
 
 template <>
 struct ValueKind<std::string> {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     return plainType(catalog::Kind::kString, "String", readAs<std::string>, writeAs<std::string>);
   }
   static void toValue(const std::string& object, catalog::Value* value) { value->text = object; }
-  static bool fromValue(const catalog::Value& value, std::string* object) {
+  [[nodiscard]] static bool fromValue(const catalog::Value& value, std::string* object) {
     *object = value.text;
     return true;
   }
@@ -216,7 +216,7 @@ void itemsToValue(const Sequence& objects, catalog::Value* value) {
   for (size_t i = 0; i < objects.size(); ++i) toValue(objects[i], &value->items[i]);
 }
 template <typename Sequence>
-bool itemsFromValue(const catalog::Value& value, Sequence* objects) {
+[[nodiscard]] bool itemsFromValue(const catalog::Value& value, Sequence* objects) {
   for (size_t i = 0; i < value.items.size(); ++i) {
     if (!fromValue(value.items[i], &(*objects)[i])) return false;
   }
@@ -225,7 +225,7 @@ bool itemsFromValue(const catalog::Value& value, Sequence* objects) {
 
 template <typename T>
 struct ValueKind<std::vector<T>> {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     const catalog::Type& element = typeOf<T>();
     return catalog::Type{catalog::Kind::kArray,  element.name + "[]",    "", &element, 0, {}, false,
                          readAs<std::vector<T>>, writeAs<std::vector<T>>};
@@ -233,7 +233,7 @@ struct ValueKind<std::vector<T>> {
   static void toValue(const std::vector<T>& objects, catalog::Value* value) {
     itemsToValue(objects, value);
   }
-  static bool fromValue(const catalog::Value& value, std::vector<T>* objects) {
+  [[nodiscard]] static bool fromValue(const catalog::Value& value, std::vector<T>* objects) {
     objects->resize(value.items.size());
     return itemsFromValue(value, objects);
   }
@@ -241,7 +241,7 @@ struct ValueKind<std::vector<T>> {
 
 template <typename T, size_t N>
 struct ValueKind<std::array<T, N>> {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     const catalog::Type& element = typeOf<T>();
     return catalog::Type{catalog::Kind::kFixedArray,
                          element.name + "[" + std::to_string(N) + "]",
@@ -256,7 +256,7 @@ struct ValueKind<std::array<T, N>> {
   static void toValue(const std::array<T, N>& objects, catalog::Value* value) {
     itemsToValue(objects, value);
   }
-  static bool fromValue(const catalog::Value& value, std::array<T, N>* objects) {
+  [[nodiscard]] static bool fromValue(const catalog::Value& value, std::array<T, N>* objects) {
     return value.items.size() == N && itemsFromValue(value, objects);
   }
 };
@@ -266,19 +266,19 @@ struct ValueKind<R, std::enable_if_t<kIsRecord<R>>> {
   static void toValue(const R& object, catalog::Value* value) {
     recordDescription<R>().toValue(&object, value);
   }
-  static bool fromValue(const catalog::Value& value, R* object) {
+  [[nodiscard]] static bool fromValue(const catalog::Value& value, R* object) {
     return recordDescription<R>().fromValue(value, object);
   }
 };
 
 // Interface references travel as the binder itself: the same one strong binder that
 // I::writeToParcel and I::readFromParcel move, so that a tool can pass a binder of its own class.
-binder_status_t readBinderValue(const AParcel* parcel, catalog::Value* value);
-binder_status_t writeBinderValue(AParcel* parcel, const catalog::Value& value);
+[[nodiscard]] binder_status_t readBinderValue(const AParcel* parcel, catalog::Value* value);
+[[nodiscard]] binder_status_t writeBinderValue(AParcel* parcel, const catalog::Value& value);
 
 template <typename I>
 struct ValueKind<std::shared_ptr<I>> {
-  static catalog::Type describe() {
+  [[nodiscard]] static catalog::Type describe() {
     return catalog::Type{catalog::Kind::kInterface,
                          typeNameFromDescriptor(I::descriptor),
                          I::descriptor,
@@ -292,7 +292,7 @@ struct ValueKind<std::shared_ptr<I>> {
   static void toValue(const std::shared_ptr<I>& object, catalog::Value* value) {
     value->binder = object ? object->asBinder() : ndk::SpAIBinder();
   }
-  static bool fromValue(const catalog::Value& value, std::shared_ptr<I>* object) {
+  [[nodiscard]] static bool fromValue(const catalog::Value& value, std::shared_ptr<I>* object) {
     *object = I::fromBinder(value.binder);
     return true;
   }
@@ -311,7 +311,7 @@ void recordToValue(const void* record, catalog::Value* value) {
 }
 
 template <typename R, const auto& Fields>
-bool recordFromValue(const catalog::Value& value, void* record) {
+[[nodiscard]] bool recordFromValue(const catalog::Value& value, void* record) {
   R& object = *static_cast<R*>(record);
   if (value.items.size() != std::tuple_size_v<std::decay_t<decltype(Fields)>>) return false;
   size_t index = 0;

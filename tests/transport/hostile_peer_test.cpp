@@ -252,15 +252,15 @@ TEST_F(HostilePeerTest, MalformedFramesCloseOnlyThatConnection) {
     TransactionFrame t;
     const std::vector<uint8_t> data = request(1);
     const std::vector<WireObject> objects = {{0, ObjectOwner::kSenderNode, 1, ""}};
-    binder_transport::encodeTransaction(t, ParcelView{data.data(), data.size(), &objects},
-                                        &huge_count);
+    ASSERT_TRUE(binder_transport::encodeTransaction(
+        t, ParcelView{data.data(), data.size(), &objects}, &huge_count));
     const uint32_t count = 0x7fffffff;
     std::memcpy(huge_count.data() + 8 + 36, &count, 4);
   }
   std::vector<uint8_t> truncated = header(100, 1);
   truncated.resize(truncated.size() + 10, 0);
   std::vector<uint8_t> stray_reply;
-  binder_transport::encodeReply(12345, 0, ParcelView{}, &stray_reply);
+  ASSERT_TRUE(binder_transport::encodeReply(12345, 0, ParcelView{}, &stray_reply));
   const std::string http = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
 
   struct Case {
@@ -382,9 +382,9 @@ TEST_F(HostilePeerTest, BrokenHandshakesCloseOnlyThatConnection) {
   std::vector<uint8_t> long_hello = header(21, 4);
   long_hello.resize(long_hello.size() + 21, 0);
   std::vector<uint8_t> lookup;
-  binder_transport::encodeLookup(1, kInstance, &lookup);
+  ASSERT_TRUE(binder_transport::encodeLookup(1, kInstance, &lookup));
   std::vector<uint8_t> transaction;
-  binder_transport::encodeTransaction(TransactionFrame{}, ParcelView{}, &transaction);
+  ASSERT_TRUE(binder_transport::encodeTransaction(TransactionFrame{}, ParcelView{}, &transaction));
 
   struct Case {
     const char* name;

@@ -66,7 +66,7 @@ constexpr transaction_code_t kInterfaceTransaction = packChars('_', 'N', 'T', 'F
 // Answered with the binder's extension (a strong binder, null when none) in the reply.
 constexpr transaction_code_t kExtensionTransaction = packChars('_', 'E', 'X', 'T');
 
-constexpr bool isUserTransaction(transaction_code_t code) {
+[[nodiscard]] constexpr bool isUserTransaction(transaction_code_t code) {
   return code >= FIRST_CALL_TRANSACTION && code <= LAST_CALL_TRANSACTION;
 }
 
@@ -136,7 +136,7 @@ class WeakBinder {
   StrongBinder promote() const;
   // Identity of the binder, stable after it is gone.
   const WeakControl* identity() const { return control_.get(); }
-  bool refersTo(const AIBinder* binder) const;
+  [[nodiscard]] bool refersTo(const AIBinder* binder) const;
 
  private:
   std::shared_ptr<WeakControl> control_;
@@ -203,15 +203,17 @@ class DeathRecipientState {
 class DeathLinks {
  public:
   // STATUS_DEAD_OBJECT once dead.
-  binder_status_t link(const AIBinder* self, AIBinder_DeathRecipient* recipient, void* cookie);
+  [[nodiscard]] binder_status_t link(const AIBinder* self, AIBinder_DeathRecipient* recipient,
+                                     void* cookie);
   // STATUS_NAME_NOT_FOUND when there is no such link (STATUS_DEAD_OBJECT once dead, as a
   // device's proxy answers); onUnlinked runs for a removed one.
-  binder_status_t unlink(const AIBinder* self, AIBinder_DeathRecipient* recipient, void* cookie);
+  [[nodiscard]] binder_status_t unlink(const AIBinder* self, AIBinder_DeathRecipient* recipient,
+                                       void* cookie);
   // Once: for every link, onDied then onUnlinked, outside the lock. Later calls do nothing.
   void notifyDied(const AIBinder* self);
   // The binder is being destroyed: every link left ends, with onUnlinked, outside the lock.
   void unlinkAll(const AIBinder* self);
-  bool dead() const;
+  [[nodiscard]] bool dead() const;
 
  private:
   struct Link {
@@ -238,14 +240,14 @@ struct AIBinder {
   void decStrong();
   int32_t strongCount() const { return strong_.load(std::memory_order_relaxed); }
   // Adds a strong reference unless the count already reached zero.
-  bool tryIncStrong();
+  [[nodiscard]] bool tryIncStrong();
   const std::shared_ptr<binder_host::WeakControl>& weakControl() const { return weak_; }
 
   // The associated class, or null.
   const AIBinder_Class* getClass() const { return class_.load(std::memory_order_acquire); }
   // A binder with a class accepts only that class; one without takes `clazz` when
   // canAssociate() agrees. Thread-safe. Null class: false.
-  bool associateClass(const AIBinder_Class* clazz);
+  [[nodiscard]] bool associateClass(const AIBinder_Class* clazz);
 
   int32_t stability() const { return stability_.load(std::memory_order_relaxed); }
   // Sets the level and counts it as declared (a downgrade, or a proxy learning its object's).
@@ -255,7 +257,7 @@ struct AIBinder {
   }
   // Declares the level once: true when it was undeclared or already `stability`; false (nothing
   // changed) when another level was declared before.
-  bool declareStability(int32_t stability, int32_t* declared);
+  [[nodiscard]] bool declareStability(int32_t stability, int32_t* declared);
 
   virtual bool isRemote() const = 0;
   // The user data of a local binder, else null.
@@ -266,8 +268,8 @@ struct AIBinder {
 
   // `request` is a complete parcel (for user codes it starts with the interface token); the
   // callee positions it as it needs. `reply` is empty and stays empty for FLAG_ONEWAY.
-  virtual binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
-                                   binder_flags_t flags) = 0;
+  [[nodiscard]] virtual binder_status_t transact(transaction_code_t code, AParcel* request,
+                                                 AParcel* reply, binder_flags_t flags) = 0;
   virtual bool isAlive() const = 0;
   virtual binder_status_t ping() = 0;
   virtual binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) = 0;
@@ -282,7 +284,7 @@ struct AIBinder {
   virtual ~AIBinder();
 
   // Whether a binder without class may take `clazz`: by default when the descriptors match.
-  virtual bool canAssociate(const AIBinder_Class* clazz) const;
+  [[nodiscard]] virtual bool canAssociate(const AIBinder_Class* clazz) const;
 
  private:
   std::atomic<int32_t> strong_{1};
@@ -309,20 +311,22 @@ class LocalBinder final : public AIBinder {
   // Runs the class's creation callback with `args`; the result is the user data.
   LocalBinder(const AIBinder_Class* clazz, void* args);
 
-  bool isRemote() const override { return false; }
+  [[nodiscard]] bool isRemote() const override { return false; }
   void* userData() const override { return userData_; }
   std::string interfaceDescriptor() const override { return getClass()->descriptor; }
 
   // Answers the platform's own codes; for user codes checks the interface token against the
   // class (STATUS_BAD_TYPE when it does not match) and hands the rest to the class.
-  binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
-                           binder_flags_t flags) override;
-  bool isAlive() const override { return true; }
-  binder_status_t ping() override { return STATUS_OK; }
+  [[nodiscard]] binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
+                                         binder_flags_t flags) override;
+  [[nodiscard]] bool isAlive() const override { return true; }
+  [[nodiscard]] binder_status_t ping() override { return STATUS_OK; }
   // A local binder never dies: both refuse with STATUS_INVALID_OPERATION.
-  binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) override;
-  binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) override;
-  binder_status_t dump(int fd, const char** args, uint32_t numArgs) override;
+  [[nodiscard]] binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient,
+                                            void* cookie) override;
+  [[nodiscard]] binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient,
+                                              void* cookie) override;
+  [[nodiscard]] binder_status_t dump(int fd, const char** args, uint32_t numArgs) override;
 
   // The extension binder (AIBinder_setExtension), or none.
   void setExtension(StrongBinder extension);
@@ -332,11 +336,11 @@ class LocalBinder final : public AIBinder {
   // Runs the class's destruction callback with the user data.
   ~LocalBinder() override;
   // Only its own class.
-  bool canAssociate(const AIBinder_Class* clazz) const override;
+  [[nodiscard]] bool canAssociate(const AIBinder_Class* clazz) const override;
 
  private:
-  binder_status_t transactUser(transaction_code_t code, AParcel* request, AParcel* reply,
-                               binder_flags_t flags);
+  [[nodiscard]] binder_status_t transactUser(transaction_code_t code, AParcel* request,
+                                             AParcel* reply, binder_flags_t flags);
   void* const userData_;
   mutable std::mutex extensionMu_;
   StrongBinder extension_;

@@ -34,11 +34,11 @@ class DefaultInitAllocator : public std::allocator<T> {
 };
 
 template <typename T, typename U>
-bool operator==(const DefaultInitAllocator<T>&, const DefaultInitAllocator<U>&) {
+[[nodiscard]] bool operator==(const DefaultInitAllocator<T>&, const DefaultInitAllocator<U>&) {
   return true;
 }
 template <typename T, typename U>
-bool operator!=(const DefaultInitAllocator<T>&, const DefaultInitAllocator<U>&) {
+[[nodiscard]] bool operator!=(const DefaultInitAllocator<T>&, const DefaultInitAllocator<U>&) {
   return false;
 }
 

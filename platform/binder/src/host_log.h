@@ -11,7 +11,7 @@
 namespace binder_host {
 
 // Whether the switch is on (read on every call, so that tests may flip it).
-bool hostLogEnabled();
+[[nodiscard]] bool hostLogEnabled();
 
 // Writes one line (printf format, no trailing newline) when the switch is on.
 void hostLog(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -111,12 +111,12 @@ struct AParcel {
   // table: STATUS_BAD_VALUE and the parcel is unchanged (the descriptors are closed). Each
   // object's slot must already carry the type word of a binder, each descriptor's that of a
   // descriptor, and no two slots may overlap.
-  binder_status_t adopt(binder_host::ParcelBytes bytes,
-                        std::vector<binder_host::ParcelObject> objects,
-                        std::vector<binder_host::ParcelDescriptor> descriptors = {});
+  [[nodiscard]] binder_status_t adopt(binder_host::ParcelBytes bytes,
+                                      std::vector<binder_host::ParcelObject> objects,
+                                      std::vector<binder_host::ParcelDescriptor> descriptors = {});
   // The same from a plain vector (copied).
-  binder_status_t adopt(const std::vector<uint8_t>& bytes,
-                        std::vector<binder_host::ParcelObject> objects) {
+  [[nodiscard]] binder_status_t adopt(const std::vector<uint8_t>& bytes,
+                                      std::vector<binder_host::ParcelObject> objects) {
     return adopt(binder_host::ParcelBytes(bytes.begin(), bytes.end()), std::move(objects));
   }
 
@@ -138,29 +138,29 @@ struct AParcel {
   // table entries of overwritten slots and advances the position. Null (STATUS_NO_MEMORY) when the
   // parcel would grow past kMaxParcelSize or memory runs out.
   uint8_t* writeInPlace(size_t size);
-  binder_status_t writeBytes(const void* bytes, size_t size);
+  [[nodiscard]] binder_status_t writeBytes(const void* bytes, size_t size);
 
   // `size` bytes at the position (advancing it by the padded size), or null (position
   // unchanged) when they are not all there.
   const uint8_t* readInPlace(size_t size) const;
-  binder_status_t readBytes(void* out, size_t size) const;
+  [[nodiscard]] binder_status_t readBytes(void* out, size_t size) const;
 
   // Writes a binder slot at the position and records the object (null: a null slot).
-  binder_status_t writeBinder(AIBinder* binder);
+  [[nodiscard]] binder_status_t writeBinder(AIBinder* binder);
   // Reads the binder slot at the position. Neither a table entry nor a null slot there:
   // STATUS_BAD_TYPE.
-  binder_status_t readBinder(binder_host::StrongBinder* out) const;
+  [[nodiscard]] binder_status_t readBinder(binder_host::StrongBinder* out) const;
 
   // Writes a descriptor slot at the position and keeps a duplicate of `fd` (the caller keeps
   // `fd`). A descriptor that cannot be duplicated: STATUS_BAD_VALUE, nothing written.
-  binder_status_t writeDescriptor(int fd);
+  [[nodiscard]] binder_status_t writeDescriptor(int fd);
   // Reads the descriptor slot at the position into a new duplicate owned by the caller. No
   // descriptor there: STATUS_BAD_TYPE (also for a slot whose descriptor was not carried).
-  binder_status_t readDescriptor(binder_transport::UniqueFd* out) const;
+  [[nodiscard]] binder_status_t readDescriptor(binder_transport::UniqueFd* out) const;
 
   // Appends `size` bytes of `from` starting at `start`, with the objects and (duplicated)
   // descriptors inside that range.
-  binder_status_t appendFrom(const AParcel& from, size_t start, size_t size);
+  [[nodiscard]] binder_status_t appendFrom(const AParcel& from, size_t start, size_t size);
 
  private:
   void dropObjectsOverlapping(size_t begin, size_t end);
@@ -177,22 +177,24 @@ namespace binder_host {
 
 // Strings as UTF-16 on the wire (see <android/binder_parcel.h>), UTF-8 for the caller.
 // Invalid UTF-8: STATUS_BAD_VALUE and nothing written.
-binder_status_t writeString16(AParcel* parcel, const char* utf8, size_t size);
+[[nodiscard]] binder_status_t writeString16(AParcel* parcel, const char* utf8, size_t size);
 // `*isNull` is set for a null string (then `*utf8` is empty). Invalid UTF-16 or a missing
 // terminator: STATUS_BAD_VALUE; too short: STATUS_NOT_ENOUGH_DATA. Position unchanged on failure.
-binder_status_t readString16(const AParcel* parcel, std::string* utf8, bool* isNull);
+[[nodiscard]] binder_status_t readString16(const AParcel* parcel, std::string* utf8, bool* isNull);
 
 // The request of a dump (AIBinder_dump across processes): the descriptor to write into as a
 // descriptor slot, int32 count, then each argument as a string.
-binder_status_t writeDumpRequest(AParcel* parcel, int fd, const char** args, uint32_t numArgs);
+[[nodiscard]] binder_status_t writeDumpRequest(AParcel* parcel, int fd, const char** args,
+                                               uint32_t numArgs);
 // Reads what writeDumpRequest wrote; a malformed request: STATUS_BAD_VALUE (or the read's own
 // failure).
-binder_status_t readDumpRequest(const AParcel* parcel, binder_transport::UniqueFd* fd,
-                                std::vector<std::string>* args);
+[[nodiscard]] binder_status_t readDumpRequest(const AParcel* parcel, binder_transport::UniqueFd* fd,
+                                              std::vector<std::string>* args);
 
 // The interface token of <android/binder_ibinder.h>.
-binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descriptor);
+[[nodiscard]] binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descriptor);
 // Reads a token and checks it names `descriptor`; a mismatch or malformed token: STATUS_BAD_TYPE.
-binder_status_t enforceInterfaceToken(const AParcel* parcel, const std::string& descriptor);
+[[nodiscard]] binder_status_t enforceInterfaceToken(const AParcel* parcel,
+                                                    const std::string& descriptor);
 
 }  // namespace binder_host

@@ -24,7 +24,7 @@ struct AStatus {
 
 namespace binder_host {
 
-bool isKnownStatus(binder_status_t status);
+[[nodiscard]] bool isKnownStatus(binder_status_t status);
 const char* statusName(binder_status_t status);
 
 }  // namespace binder_host

@@ -45,7 +45,7 @@ struct TraceRecord {
 // The trace file's descriptor, or -1 when tracing is off; settled on first use.
 int traceFd();
 
-inline bool tracing() { return traceFd() >= 0; }
+[[nodiscard]] inline bool tracing() { return traceFd() >= 0; }
 
 // A fresh call number for this process.
 uint64_t traceCallNumber();

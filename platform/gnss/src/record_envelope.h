@@ -15,7 +15,8 @@ namespace aidl::android::hardware::gnss::internal {
 using FieldIo = std::function<binder_status_t()>;
 
 // Writes the size placeholder, the fields in order, then patches the size.
-inline binder_status_t writeEnvelope(AParcel* parcel, std::initializer_list<FieldIo> fields) {
+[[nodiscard]] inline binder_status_t writeEnvelope(AParcel* parcel,
+                                                   std::initializer_list<FieldIo> fields) {
   const int32_t start = AParcel_getDataPosition(parcel);
   if (binder_status_t status = AParcel_writeInt32(parcel, 0); status != STATUS_OK) return status;
   for (const FieldIo& writeField : fields) {
@@ -33,7 +34,8 @@ inline binder_status_t writeEnvelope(AParcel* parcel, std::initializer_list<Fiel
 
 // Reads the size, the fields that start inside the envelope, then moves to the envelope's end.
 // A size below 4 or one that would run past INT32_MAX: STATUS_BAD_VALUE.
-inline binder_status_t readEnvelope(const AParcel* parcel, std::initializer_list<FieldIo> fields) {
+[[nodiscard]] inline binder_status_t readEnvelope(const AParcel* parcel,
+                                                  std::initializer_list<FieldIo> fields) {
   const int32_t start = AParcel_getDataPosition(parcel);
   int32_t size = 0;
   if (binder_status_t status = AParcel_readInt32(parcel, &size); status != STATUS_OK) {

@@ -9,7 +9,7 @@
 namespace aidl::android::hardware::gnss::internal {
 
 template <typename T>
-std::string numberText(T value) {
+[[nodiscard]] std::string numberText(T value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
   return std::string(buffer, result.ptr);

@@ -332,19 +332,22 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
   header.nested_in = oneway ? 0 : nestedInFor();
 
   Waiter waiter;
+  OutgoingFrame frame;
   {
     std::lock_guard<std::mutex> lock(mu_);
     if (dead_) return STATUS_DEAD_OBJECT;
     header.transaction_id = next_transaction_id_++;
+    // The sizes were checked above; a frame that still does not fit is refused all the same.
+    if (!buildTransaction(header, ParcelView{request.data(), request.dataSize(), &objects},
+                          &frame)) {
+      return STATUS_FAILED_TRANSACTION;
+    }
     // Registered before the frame leaves, since the reply may come back at once.
     if (!oneway) {
       waiter.transaction_id = header.transaction_id;
       waiters_.emplace(header.transaction_id, &waiter);
     }
   }
-  OutgoingFrame frame;
-  // Sizes were checked above, so this cannot fail.
-  buildTransaction(header, ParcelView{request.data(), request.dataSize(), &objects}, &frame);
   frame.setDescriptors(std::move(descriptors));
   const binder_status_t sent = sendFrame(frame);
   if (oneway) return sent;
@@ -354,15 +357,15 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
 StrongBinder Connection::lookup(const std::string& instance) {
   if (instance.size() > kMaxInstanceNameLength) return StrongBinder();
   Waiter waiter;
+  std::vector<uint8_t> frame;
   {
     std::lock_guard<std::mutex> lock(mu_);
     if (dead_) return StrongBinder();
     waiter.transaction_id = next_transaction_id_++;
+    if (!encodeLookup(waiter.transaction_id, instance, &frame)) return StrongBinder();
     waiters_.emplace(waiter.transaction_id, &waiter);
   }
-  std::vector<uint8_t> frame;
-  encodeLookup(waiter.transaction_id, instance, &frame);  // the length was checked above
-  sendFrame(OutgoingFrame(std::move(frame)));  // a failure kills the connection: the wait ends
+  sendOrKill(OutgoingFrame(std::move(frame)));  // a failure ends the wait below
   AParcel reply;
   if (awaitReply(&waiter, &reply) != STATUS_OK) return StrongBinder();
   StrongBinder binder;
@@ -392,9 +395,27 @@ binder_status_t Connection::sendReply(uint64_t transaction_id, binder_status_t s
   OutgoingFrame frame;
   const ParcelView parcel =
       with_data ? ParcelView{reply->data(), reply->dataSize(), &objects} : ParcelView{};
-  buildReply(transaction_id, status, parcel, &frame);
+  if (!buildReply(transaction_id, status, parcel, &frame)) {
+    // The sizes were checked above; the caller still gets an answer, the failure.
+    OutgoingFrame failure;
+    if (!buildReply(transaction_id, STATUS_FAILED_TRANSACTION, ParcelView{}, &failure)) {
+      return STATUS_FAILED_TRANSACTION;
+    }
+    return sendFrame(failure);
+  }
   frame.setDescriptors(std::move(descriptors));
   return sendFrame(frame);
+}
+
+void Connection::sendOrKill(const OutgoingFrame& frame) {
+  // A failed send has killed the connection, which ends every wait on it: nothing is left to do.
+  static_cast<void>(sendFrame(frame));
+}
+
+void Connection::replyOrKill(uint64_t transaction_id, binder_status_t status,
+                             const AParcel* reply) {
+  // As sendOrKill: a reply that cannot go out has killed the connection, and the caller with it.
+  static_cast<void>(sendReply(transaction_id, status, reply));
 }
 
 // =================================================================================================
@@ -707,12 +728,12 @@ void Connection::answerLookup(uint64_t transaction_id, const std::string& instan
   incomingStarted(charged, 0);
   const StrongBinder binder = ProcessState::instance().publishedBinder(instance);
   if (!binder) {
-    sendReply(transaction_id, STATUS_NAME_NOT_FOUND, nullptr);
+    replyOrKill(transaction_id, STATUS_NAME_NOT_FOUND, nullptr);
     return;
   }
   AParcel reply;
   const binder_status_t written = reply.writeBinder(binder.get());
-  sendReply(transaction_id, written, written == STATUS_OK ? &reply : nullptr);
+  replyOrKill(transaction_id, written, written == STATUS_OK ? &reply : nullptr);
 }
 
 const char* Connection::routeDecRefs(const DecRefsFrame& d, ReadTurn* turn) {
@@ -814,7 +835,7 @@ void Connection::proxyGone(const RemoteBinder* proxy, uint64_t node) {
     if (entry != proxies_.end() && entry->second.proxy == proxy) proxies_.erase(entry);
     if (dead_ || received == 0) return;
   }
-  sendFrame(OutgoingFrame(encodeDecRefs(node, received)));
+  sendOrKill(OutgoingFrame(encodeDecRefs(node, received)));
 }
 
 void Connection::incomingStarted(size_t bytes, size_t oneway_charge) {
@@ -829,7 +850,7 @@ void Connection::incomingStarted(size_t bytes, size_t oneway_charge) {
     credit = static_cast<uint32_t>(credit_owed_);  // never beyond the room, a u32
     credit_owed_ = 0;
   }
-  sendFrame(OutgoingFrame(encodeCredit(credit)));
+  sendOrKill(OutgoingFrame(encodeCredit(credit)));
 }
 
 // =================================================================================================
@@ -841,7 +862,7 @@ void runIncoming(IncomingTransaction t) {
     connection.incomingStarted(t.queued_bytes, t.oneway_charge);
   }
   if (t.error != STATUS_OK) {
-    if (!t.oneway()) connection.sendReply(t.transaction_id, t.error, nullptr);
+    if (!t.oneway()) connection.replyOrKill(t.transaction_id, t.error, nullptr);
     return;
   }
   AParcel request;
@@ -873,7 +894,7 @@ void runIncoming(IncomingTransaction t) {
     // --- end of wire trace ----------------------------------------------------------------
   }
   if (t.oneway()) return;
-  connection.sendReply(t.transaction_id, status, status == STATUS_OK ? &reply : nullptr);
+  connection.replyOrKill(t.transaction_id, status, status == STATUS_OK ? &reply : nullptr);
 }
 
 }  // namespace binder_transport

@@ -113,7 +113,7 @@ struct IncomingTransaction {
   std::vector<binder_host::ParcelObject> objects;
   std::vector<binder_host::ParcelDescriptor> descriptors;  // received with it
 
-  bool oneway() const { return (flags & FLAG_ONEWAY) != 0; }
+  [[nodiscard]] bool oneway() const { return (flags & FLAG_ONEWAY) != 0; }
 };
 
 // Runs an incoming transaction on the calling thread: sets the caller's identity, calls the
@@ -141,7 +141,7 @@ class WorkList {
       rest_.push_back(std::move(work));
     }
   }
-  bool empty() const { return !has_first_; }
+  [[nodiscard]] bool empty() const { return !has_first_; }
   size_t size() const { return has_first_ ? 1 + rest_.size() : 0; }
   IncomingWork& operator[](size_t i) { return i == 0 ? first_ : rest_[i - 1]; }
 
@@ -171,8 +171,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // fills `reply`. Data beyond kMaxParcelData (or an object table beyond the frame allowance),
   // or a oneway call that finds no room (see "Oneway room"): STATUS_FAILED_TRANSACTION, nothing
   // sent. Dead connection: STATUS_DEAD_OBJECT.
-  binder_status_t transact(uint64_t target, uint32_t code, const AParcel& request, AParcel* reply,
-                           uint32_t flags);
+  [[nodiscard]] binder_status_t transact(uint64_t target, uint32_t code, const AParcel& request,
+                                         AParcel* reply, uint32_t flags);
 
   // The binder the peer publishes under `instance`, as a proxy; null when it publishes none (or
   // the connection died).
@@ -180,10 +180,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // ---- State ---------------------------------------------------------------------------------
 
-  bool dead() const;
+  [[nodiscard]] bool dead() const;
   // Polls the socket without blocking and kills the connection if the peer is gone. True while
   // alive. Lets a process with no reader notice a dead peer (isAlive, service lookup).
-  bool checkAlive();
+  [[nodiscard]] bool checkAlive();
   // Kills the connection (idempotent; the first reason is kept); see "Failure" above.
   void kill(const char* reason);
   // Why it died; empty while alive.
@@ -200,7 +200,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // ---- Handshake (ProcessState::admit, with its lock held) -----------------------------------
 
   // Sends WELCOME without waiting (see handshake.h); false if it could not go out whole.
-  bool sendWelcome(bool accepted);
+  [[nodiscard]] bool sendWelcome(bool accepted);
   // Lets frames other than HELLO through from now on.
   void establish();
 
@@ -255,18 +255,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
              FrameReader reader);
 
   // ---- Sending: the one seam every frame goes out through.
-  binder_status_t sendFrame(const OutgoingFrame& frame);
+  [[nodiscard]] binder_status_t sendFrame(const OutgoingFrame& frame);
+  // sendFrame for frames whose sender has nothing to do when they fail: the failure has killed
+  // the connection, which ends every wait on it.
+  void sendOrKill(const OutgoingFrame& frame);
   // Builds the object table of an outgoing parcel (its binders and file descriptors, in slot
   // order), lists the descriptors to pass with it and counts the nodes it sends. Nothing is
   // counted when it fails: STATUS_FAILED_TRANSACTION (the frame would not fit, or a oneway
   // call found no room), STATUS_FDS_NOT_ALLOWED (more descriptors than a transaction may
   // carry), STATUS_DEAD_OBJECT. `oneway`: a oneway TRANSACTION, whose room is taken before
   // anything is counted. Locks mu_.
-  binder_status_t exportObjects(const AParcel& parcel, FrameKind kind, bool oneway,
-                                std::vector<WireObject>* out, std::vector<int>* descriptors);
+  [[nodiscard]] binder_status_t exportObjects(const AParcel& parcel, FrameKind kind, bool oneway,
+                                              std::vector<WireObject>* out,
+                                              std::vector<int>* descriptors);
   // Takes `bytes` of the peer's oneway room, waiting up to kOnewayRoomWaitMs for credit.
-  binder_status_t reserveOnewayRoom(size_t bytes);
-  binder_status_t sendReply(uint64_t transaction_id, binder_status_t status, const AParcel* reply);
+  [[nodiscard]] binder_status_t reserveOnewayRoom(size_t bytes);
+  [[nodiscard]] binder_status_t sendReply(uint64_t transaction_id, binder_status_t status,
+                                          const AParcel* reply);
+  // sendReply where the caller's part ends with the reply, whether it went out or not.
+  void replyOrKill(uint64_t transaction_id, binder_status_t status, const AParcel* reply);
   friend void runIncoming(IncomingTransaction transaction);
 
   // ---- Reading: the one seam every frame comes in through. The caller holds the reader role.
@@ -285,7 +292,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void passReadingLocked(const Waiter* except = nullptr);
 
   // Waiting for a reply; reads the connection itself whenever nobody else does.
-  binder_status_t awaitReply(Waiter* waiter, AParcel* reply);
+  [[nodiscard]] binder_status_t awaitReply(Waiter* waiter, AParcel* reply);
   uint64_t nestedInFor() const;
 
   // Routing; mu_ held. A protocol violation returns its reason (the caller kills the
@@ -299,21 +306,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Runs on the background thread: answers a peer's LOOKUP.
   void answerLookup(uint64_t transaction_id, const std::string& instance, size_t charged);
   // The peer's HELLO, read by the reader: false when the connection must be killed.
-  bool takeHello(const HelloFrame& hello);
+  [[nodiscard]] bool takeHello(const HelloFrame& hello);
   // Turns wire objects into parcel objects, and the descriptors received with them (one for
   // each kFileDescriptor entry, in order) into the parcel's descriptors; on failure returns
   // false and leaves nothing registered (references taken so far go to `released`, the
   // descriptors are closed).
-  bool importObjects(binder_host::ParcelBytes* data, const std::vector<WireObject>& wire,
-                     std::vector<UniqueFd> received, std::vector<binder_host::ParcelObject>* out,
-                     std::vector<binder_host::ParcelDescriptor>* descriptors_out,
-                     std::vector<binder_host::StrongBinder>* released);
+  [[nodiscard]] bool importObjects(binder_host::ParcelBytes* data,
+                                   const std::vector<WireObject>& wire,
+                                   std::vector<UniqueFd> received,
+                                   std::vector<binder_host::ParcelObject>* out,
+                                   std::vector<binder_host::ParcelDescriptor>* descriptors_out,
+                                   std::vector<binder_host::StrongBinder>* released);
   binder_host::StrongBinder localNode(uint64_t id) const;
   binder_host::StrongBinder proxyFor(uint64_t id, const std::string& descriptor, int32_t stability);
   // Marks dead and collects what must be let go; mu_ held. False if already dead.
-  bool markDeadLocked(const char* reason, std::vector<binder_host::StrongBinder>* released,
-                      std::vector<binder_host::StrongBinder>* proxies,
-                      std::deque<IncomingTransaction>* dropped);
+  [[nodiscard]] bool markDeadLocked(const char* reason,
+                                    std::vector<binder_host::StrongBinder>* released,
+                                    std::vector<binder_host::StrongBinder>* proxies,
+                                    std::deque<IncomingTransaction>* dropped);
 
   const UniqueFd fd_;
   const PeerCredentials peer_;

@@ -284,27 +284,30 @@ class OutgoingFrame {
 // when data exceeds kMaxParcelData, a descriptor exceeds kMaxDescriptorLength, the payload
 // would exceed kMaxFramePayload or there are more than kMaxDescriptorsPerFrame file
 // descriptor entries: such a frame is never sent.
-bool buildTransaction(const TransactionFrame& header, ParcelView parcel, OutgoingFrame* out);
-bool buildReply(uint64_t transaction_id, int32_t status, ParcelView parcel, OutgoingFrame* out);
+[[nodiscard]] bool buildTransaction(const TransactionFrame& header, ParcelView parcel,
+                                    OutgoingFrame* out);
+[[nodiscard]] bool buildReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
+                              OutgoingFrame* out);
 
 // The same frames as one vector (header included); data and objects are copied. Fails as the
 // builders do, leaving `out` untouched.
-bool encodeTransaction(const TransactionFrame& header, ParcelView parcel,
-                       std::vector<uint8_t>* out);
-bool encodeReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
-                 std::vector<uint8_t>* out);
+[[nodiscard]] bool encodeTransaction(const TransactionFrame& header, ParcelView parcel,
+                                     std::vector<uint8_t>* out);
+[[nodiscard]] bool encodeReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
+                               std::vector<uint8_t>* out);
 std::vector<uint8_t> encodeDecRefs(uint64_t node_id, uint32_t count);
 std::vector<uint8_t> encodeHello(const HelloFrame& hello);
 std::vector<uint8_t> encodeWelcome(bool accepted);
 // `bytes` must not be 0.
 std::vector<uint8_t> encodeCredit(uint32_t bytes);
 // Fails (returns false, `out` untouched) for a name beyond kMaxInstanceNameLength.
-bool encodeLookup(uint64_t transaction_id, const std::string& name, std::vector<uint8_t>* out);
+[[nodiscard]] bool encodeLookup(uint64_t transaction_id, const std::string& name,
+                                std::vector<uint8_t>* out);
 
 // Whether encodeTransaction / encodeReply would accept a parcel of `data_size` bytes with these
 // objects (node ids do not change the size), so a sender can check before it registers anything.
-bool transactionFits(size_t data_size, const std::vector<WireObject>& objects);
-bool replyFits(size_t data_size, const std::vector<WireObject>& objects);
+[[nodiscard]] bool transactionFits(size_t data_size, const std::vector<WireObject>& objects);
+[[nodiscard]] bool replyFits(size_t data_size, const std::vector<WireObject>& objects);
 // Bytes of the TRANSACTION frame (header included) for this parcel: what a oneway call takes
 // of the receiver's room, counted alike by both ends.
 size_t transactionFrameSize(size_t data_size, const std::vector<WireObject>& objects);
@@ -314,7 +317,7 @@ size_t transactionFrameSize(size_t data_size, const std::vector<WireObject>& obj
 
 // Decodes one payload of the given kind (the bytes after the header). False when the kind is
 // unknown or the payload is malformed in any way listed above.
-bool decodeFrame(uint32_t kind, const uint8_t* payload, size_t size, Frame* out);
+[[nodiscard]] bool decodeFrame(uint32_t kind, const uint8_t* payload, size_t size, Frame* out);
 
 // Reassembles frames from the bytes of a stream. Byte-pure: it is fed bytes (feed(), or a
 // receive straight into receiveSpace()) and decodes them (next()); readFrame() is the one loop
@@ -341,7 +344,7 @@ class FrameReader {
   // After kMalformed the reader stays malformed.
   Result next(Frame* out);
   // Whether next() would give a frame (or fail) without more bytes.
-  bool frameReady() const;
+  [[nodiscard]] bool frameReady() const;
 
   // Where the next bytes of the stream should land, and how many may: the tail of the buffer,
   // or, inside the data of a large parcel, the parcel's own storage. Never null, never empty.

@@ -31,7 +31,7 @@ struct PeerKey {
   pid_t pid = -1;
   ProcessToken token{};
 
-  bool operator<(const PeerKey& other) const {
+  [[nodiscard]] bool operator<(const PeerKey& other) const {
     return pid != other.pid ? pid < other.pid : token < other.token;
   }
 };
@@ -49,15 +49,16 @@ inline HandshakeDeadline handshakeDeadline() {
 // HELLO is the next frame, else its WELCOME is. Byte-pure, so fuzzed with the bytes a
 // FrameReader is fed (fuzz/handshake_fuzzer.cpp).
 enum class HandshakeStep { kHello, kAccepted, kRefused, kBroken };
-HandshakeStep handshakeStep(const Frame& frame, bool expect_hello, HelloFrame* hello);
+[[nodiscard]] HandshakeStep handshakeStep(const Frame& frame, bool expect_hello, HelloFrame* hello);
 
 // Sends a handshake frame on a non-blocking socket without waiting: it is among the first bytes
 // on a fresh socket, so it always fits unless the socket failed. False when not all of it went.
-bool sendAtOnce(int fd, const std::vector<uint8_t>& frame);
+[[nodiscard]] bool sendAtOnce(int fd, const std::vector<uint8_t>& frame);
 
 // Reads the next frame from a socket, waiting for it until `deadline`. False on timeout, end of
 // stream or a malformed frame. Bytes that came after that frame stay in `reader`, which the
 // Connection made from the socket takes over.
-bool readFrameUntil(int fd, FrameReader* reader, HandshakeDeadline deadline, Frame* out);
+[[nodiscard]] bool readFrameUntil(int fd, FrameReader* reader, HandshakeDeadline deadline,
+                                  Frame* out);
 
 }  // namespace binder_transport

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "host_log.h"
 #include "thread_pool.h"
 
 namespace binder_transport {
@@ -22,6 +23,9 @@ namespace {
 constexpr int kAcceptsPerTurn = 64;
 // Kill reasons kept for diagnostics.
 constexpr size_t kRecentKills = 16;
+
+// Sends a refusing WELCOME. Whether it goes out does not matter: the connection closes either way.
+void refuse(Connection& connection) { static_cast<void>(connection.sendWelcome(false)); }
 
 binder_exception_t exceptionFor(Publication::Error error) {
   switch (error) {
@@ -233,7 +237,7 @@ bool ProcessState::admit(const std::shared_ptr<Connection>& connection, const He
         const bool dialling = peer != peers_.end() && peer->second.dialling;
         // Each side dialled the other at once: both keep the connection the lower token dialled.
         if (dialling && !(hello.token < ownToken())) {
-          connection->sendWelcome(false);
+          refuse(*connection);
           return false;
         }
         // WELCOME leaves before anyone can find the connection and write to it.
@@ -246,7 +250,7 @@ bool ProcessState::admit(const std::shared_ptr<Connection>& connection, const He
     }
     // That process has a connection to us already, unless it just closed it: look, unlocked.
     if (existing->checkAlive()) {
-      connection->sendWelcome(false);
+      refuse(*connection);
       return false;
     }
   }
@@ -319,7 +323,12 @@ void ProcessState::startServing() {
                                  /*armed=*/true);
   }
   for (const auto& [id, connection] : connections_) connection->setPoolServed();
-  for (auto& [path, listener] : listeners_) listener.publication.makeVisible();
+  for (auto& [path, listener] : listeners_) {
+    if (!listener.publication.makeVisible()) {
+      binder_host::hostLog("%s stays unpublished: its socket could not take its name",
+                           path.c_str());
+    }
+  }
 }
 
 void ProcessState::rearmListenersLocked() {

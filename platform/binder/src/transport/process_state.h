@@ -60,7 +60,7 @@ class ProcessState {
   // Server side: the peer's HELLO arrived on `connection`, which this process accepted. True
   // when admitted (WELCOME 1 sent, established, registered as that peer's connection); false
   // when it must be closed.
-  bool admit(const std::shared_ptr<Connection>& connection, const HelloFrame& hello);
+  [[nodiscard]] bool admit(const std::shared_ptr<Connection>& connection, const HelloFrame& hello);
 
   // Live connections and the sizes of their tables (ABinderHost_getTransportCounts).
   void countTables(size_t* connections, size_t* nodes, size_t* proxies);

@@ -18,17 +18,19 @@ class RemoteBinder final : public AIBinder {
   // empty (unknown: asked from the object when a class is associated).
   RemoteBinder(std::shared_ptr<Connection> connection, uint64_t node, std::string descriptor);
 
-  bool isRemote() const override { return true; }
+  [[nodiscard]] bool isRemote() const override { return true; }
   std::string interfaceDescriptor() const override;
 
-  binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
-                           binder_flags_t flags) override;
-  bool isAlive() const override;
-  binder_status_t ping() override;
-  binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) override;
-  binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) override;
+  [[nodiscard]] binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
+                                         binder_flags_t flags) override;
+  [[nodiscard]] bool isAlive() const override;
+  [[nodiscard]] binder_status_t ping() override;
+  [[nodiscard]] binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient,
+                                            void* cookie) override;
+  [[nodiscard]] binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient,
+                                              void* cookie) override;
   // Dumping across processes needs descriptor passing, which this transport does not do.
-  binder_status_t dump(int fd, const char** args, uint32_t numArgs) override;
+  [[nodiscard]] binder_status_t dump(int fd, const char** args, uint32_t numArgs) override;
 
   const std::shared_ptr<Connection>& connection() const { return connection_; }
   uint64_t node() const { return node_; }
@@ -45,7 +47,7 @@ class RemoteBinder final : public AIBinder {
  protected:
   ~RemoteBinder() override;
   // Accepts a class whose descriptor is the remote object's, asking the object when unknown.
-  bool canAssociate(const AIBinder_Class* clazz) const override;
+  [[nodiscard]] bool canAssociate(const AIBinder_Class* clazz) const override;
 
  private:
   std::string fetchDescriptor() const;

@@ -45,7 +45,7 @@ namespace binder_transport {
 // The directory chosen from the environment; no file system access. Empty when
 // BINDER_HOST_DIR is set but not absolute (refused: two processes in different working
 // directories would not meet).
-std::string socketDirectoryFromEnvironment();
+[[nodiscard]] std::string socketDirectoryFromEnvironment();
 
 enum class DirectoryState {
   kUsable,   // exists and is safe
@@ -58,18 +58,18 @@ enum class DirectoryState {
 DirectoryState prepareSocketDirectory(const std::string& path, bool create);
 
 // The file-name form of an instance name; nullopt for an empty name.
-std::optional<std::string> encodeInstanceName(std::string_view instance);
+[[nodiscard]] std::optional<std::string> encodeInstanceName(std::string_view instance);
 
 // True when `path` fits in sockaddr_un::sun_path with its terminator.
-bool fitsSocketAddress(const std::string& path);
+[[nodiscard]] bool fitsSocketAddress(const std::string& path);
 
 // Paths of an instance's files in `dir` (no checks).
-std::string socketPathFor(const std::string& dir, const std::string& encoded);
-std::string lockPathFor(const std::string& dir, const std::string& encoded);
+[[nodiscard]] std::string socketPathFor(const std::string& dir, const std::string& encoded);
+[[nodiscard]] std::string lockPathFor(const std::string& dir, const std::string& encoded);
 
 // Connects to the listening socket at `path`. Returns an invalid fd when nobody listens there
 // (missing file, stale socket) or on any error. The fd is close-on-exec and non-blocking.
-UniqueFd connectToSocket(const std::string& path);
+[[nodiscard]] UniqueFd connectToSocket(const std::string& path);
 
 // A published instance's files: the held lock and the listening socket. Destruction (or
 // remove()) unlinks the socket and the lock file and releases the lock.
@@ -80,11 +80,12 @@ class Publication {
   // Takes the name's lock and listens on its socket; the socket is visible to lookups at once
   // when `visible`, else after makeVisible(). On failure *error says why and nothing is left
   // behind.
-  static std::optional<Publication> create(const std::string& dir, std::string_view instance,
-                                           Error* error, bool visible = true);
+  [[nodiscard]] static std::optional<Publication> create(const std::string& dir,
+                                                         std::string_view instance, Error* error,
+                                                         bool visible = true);
 
   // Moves the listening socket to its published name (once); false when that failed.
-  bool makeVisible();
+  [[nodiscard]] bool makeVisible();
 
   Publication(Publication&& other) noexcept { *this = std::move(other); }
   Publication& operator=(Publication&&) noexcept;
@@ -120,6 +121,6 @@ struct PeerCredentials {
   pid_t pid = -1;
   uid_t uid = static_cast<uid_t>(-1);
 };
-std::optional<PeerCredentials> peerCredentials(int fd);
+[[nodiscard]] std::optional<PeerCredentials> peerCredentials(int fd);
 
 }  // namespace binder_transport

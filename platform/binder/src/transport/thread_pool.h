@@ -61,11 +61,11 @@ class ThreadPool {
   // running at exit never see it go).
   static ThreadPool& instance();
 
-  bool setMaxThreads(uint32_t count);
+  [[nodiscard]] bool setMaxThreads(uint32_t count);
   // Starts the pool (its threads, and ProcessState's sockets in the epoll set); later calls do
   // nothing.
   void start();
-  bool started() const;
+  [[nodiscard]] bool started() const;
   // Serves on the calling thread for good.
   [[noreturn]] void join();
 
@@ -74,7 +74,7 @@ class ThreadPool {
   int setupPolling();
   // Runs the pending turns on the calling thread without blocking (see "Polling").
   // STATUS_INVALID_OPERATION before setupPolling.
-  binder_status_t handlePolled();
+  [[nodiscard]] binder_status_t handlePolled();
 
   // Queues a task for a pool thread (before the pool starts: until it does).
   void post(std::function<void()> task);
@@ -118,7 +118,7 @@ class ThreadPool {
   // One turn of a pool thread: runs a queued task, or waits up to `timeout_ms` (< 0: without
   // bound) for one event of the set and handles it. False when there was nothing to do.
   bool turn(int timeout_ms);
-  bool popTask(std::function<void()>* task);
+  [[nodiscard]] bool popTask(std::function<void()>* task);
   void signal();
   void wakeOne();
 

@@ -89,12 +89,12 @@ binder_host::StrongBinder findRemoteService(const char* instance, std::string* w
 constexpr int64_t kGetServiceTimeoutMs = 5000;
 
 // Thread pool (see thread_pool.h).
-bool setThreadPoolMaxThreadCount(uint32_t count);
+[[nodiscard]] bool setThreadPoolMaxThreadCount(uint32_t count);
 void startThreadPool();
-bool isThreadPoolStarted();
+[[nodiscard]] bool isThreadPoolStarted();
 [[noreturn]] void joinThreadPool();
 // Serving on the process's own event loop (ThreadPool::setupPolling, handlePolled).
-binder_status_t setupPolling(int* fd);
-binder_status_t handlePolledCommands();
+[[nodiscard]] binder_status_t setupPolling(int* fd);
+[[nodiscard]] binder_status_t handlePolledCommands();
 
 }  // namespace binder_transport
