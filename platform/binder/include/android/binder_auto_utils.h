@@ -150,7 +150,7 @@ class [[nodiscard]] ScopedAStatus
   binder_status_t getStatus() const { return AStatus_getStatus(get()); }
   const char* getMessage() const { return AStatus_getMessage(get()); }
 
-  std::string getDescription() const {
+  [[nodiscard]] std::string getDescription() const {
     const char* description = AStatus_getDescription(get());
     std::string text = description != nullptr ? description : "";
     AStatus_deleteDescription(description);
@@ -197,7 +197,7 @@ class ScopedAIBinder_Weak
   ScopedAIBinder_Weak& operator=(ScopedAIBinder_Weak&&) = default;
 
   /* A strong reference to the binder, empty once it is gone. */
-  SpAIBinder promote() const { return SpAIBinder(AIBinder_Weak_promote(get())); }
+  [[nodiscard]] SpAIBinder promote() const { return SpAIBinder(AIBinder_Weak_promote(get())); }
 };
 
 /* An owned file descriptor (-1: none). */
@@ -209,7 +209,9 @@ class ScopedFileDescriptor : public impl::ScopedAResource<int, impl::closeFileDe
   ScopedFileDescriptor& operator=(ScopedFileDescriptor&&) = default;
 
   /* A new holder with a duplicate of the descriptor. */
-  ScopedFileDescriptor dup() const { return ScopedFileDescriptor(get() < 0 ? -1 : ::dup(get())); }
+  [[nodiscard]] ScopedFileDescriptor dup() const {
+    return ScopedFileDescriptor(get() < 0 ? -1 : ::dup(get()));
+  }
 
   bool operator==(const ScopedFileDescriptor& rhs) const { return get() == rhs.get(); }
   bool operator!=(const ScopedFileDescriptor& rhs) const { return get() != rhs.get(); }

@@ -45,7 +45,7 @@ class SharedRefBase {
   }
 
   /* An owner of this object; the first call creates the owning pointer. */
-  std::shared_ptr<SharedRefBase> ref() {
+  [[nodiscard]] std::shared_ptr<SharedRefBase> ref() {
     std::shared_ptr<SharedRefBase> self;
     std::call_once(mThisOnce, [&] {
       self = std::shared_ptr<SharedRefBase>(this);
@@ -58,13 +58,13 @@ class SharedRefBase {
 
   /* An owner of this object as its derived type CHILD. */
   template <typename CHILD>
-  std::shared_ptr<CHILD> ref() {
+  [[nodiscard]] std::shared_ptr<CHILD> ref() {
     return std::static_pointer_cast<CHILD>(ref());
   }
 
   /* Creates a T on the heap and returns its first owner: the only way to make one. */
   template <class T, class... Args>
-  static std::shared_ptr<T> make(Args&&... args) {
+  [[nodiscard]] static std::shared_ptr<T> make(Args&&... args) {
     T* object = new T(std::forward<Args>(args)...);
     return object->template ref<T>();
   }
@@ -117,13 +117,13 @@ class ICInterface : public SharedRefBase {
   }
 
   /* The object held by a local binder of a class defined with defineClass, else null. */
-  static inline std::shared_ptr<ICInterface> asInterface(AIBinder* binder);
+  [[nodiscard]] static inline std::shared_ptr<ICInterface> asInterface(AIBinder* binder);
 
   /* Defines a binder class whose local binders hold an ICInterface (the creation argument of
    * AIBinder_new is the ICInterface*), with the dump and shell-command callbacks forwarding
    * to it. Null when the class cannot be defined. */
-  static inline AIBinder_Class* defineClass(const char* interfaceDescriptor,
-                                            AIBinder_Class_onTransact onTransact);
+  [[nodiscard]] static inline AIBinder_Class* defineClass(const char* interfaceDescriptor,
+                                                          AIBinder_Class_onTransact onTransact);
 
  private:
   /* User data of a local binder: an owner of its object. */
@@ -154,7 +154,7 @@ class BnCInterface : public INTERFACE {
   bool isRemote() override final { return false; }
 
   /* The name a service of this interface is published under: "<descriptor>/<instance>". */
-  static std::string makeServiceName(std::string_view instance = "default") {
+  [[nodiscard]] static std::string makeServiceName(std::string_view instance = "default") {
     // Appended in place: GCC 12 at -O3 sees a false overlap in operator+ on a temporary.
     std::string name(INTERFACE::descriptor);
     name += '/';

@@ -58,24 +58,24 @@ struct dependentFalse : std::false_type {};
 }  // namespace internal
 
 template <typename T>
-binder_status_t AParcel_writeData(AParcel* parcel, const T& value);
+[[nodiscard]] binder_status_t AParcel_writeData(AParcel* parcel, const T& value);
 template <typename T>
-binder_status_t AParcel_writeData(AParcel* parcel, const std::optional<T>& value);
+[[nodiscard]] binder_status_t AParcel_writeData(AParcel* parcel, const std::optional<T>& value);
 template <typename P>
-binder_status_t AParcel_writeData(AParcel* parcel, const std::unique_ptr<P>& value);
+[[nodiscard]] binder_status_t AParcel_writeData(AParcel* parcel, const std::unique_ptr<P>& value);
 template <typename T>
-binder_status_t AParcel_readData(const AParcel* parcel, T* value);
+[[nodiscard]] binder_status_t AParcel_readData(const AParcel* parcel, T* value);
 template <typename T>
-binder_status_t AParcel_readData(const AParcel* parcel, std::optional<T>* value);
+[[nodiscard]] binder_status_t AParcel_readData(const AParcel* parcel, std::optional<T>* value);
 template <typename P>
-binder_status_t AParcel_readData(const AParcel* parcel, std::unique_ptr<P>* value);
+[[nodiscard]] binder_status_t AParcel_readData(const AParcel* parcel, std::unique_ptr<P>* value);
 
 // -------------------------------------------------------------------------------------------------
 // Single values
 
 /* Writes `value` (see the table above). */
 template <typename T>
-binder_status_t AParcel_writeData(AParcel* parcel, const T& value) {
+[[nodiscard]] binder_status_t AParcel_writeData(AParcel* parcel, const T& value) {
   if constexpr (std::is_same_v<T, bool>) {
     return ::AParcel_writeBool(parcel, value);
   } else if constexpr (std::is_same_v<T, char16_t>) {
@@ -152,7 +152,7 @@ binder_status_t AParcel_writeData(AParcel* parcel, const T& value) {
 
 /* Writes a value that may be null: std::optional<T> (and std::unique_ptr<P> of a parcelable). */
 template <typename T>
-binder_status_t AParcel_writeData(AParcel* parcel, const std::optional<T>& value) {
+[[nodiscard]] binder_status_t AParcel_writeData(AParcel* parcel, const std::optional<T>& value) {
   if constexpr (std::is_same_v<T, std::string>) {
     if (!value) return ::AParcel_writeString(parcel, nullptr, -1);
     return AParcel_writeData(parcel, *value);
@@ -167,7 +167,7 @@ binder_status_t AParcel_writeData(AParcel* parcel, const std::optional<T>& value
 }
 
 template <typename P>
-binder_status_t AParcel_writeData(AParcel* parcel, const std::unique_ptr<P>& value) {
+[[nodiscard]] binder_status_t AParcel_writeData(AParcel* parcel, const std::unique_ptr<P>& value) {
   static_assert(internal::isParcelable<P>::value, "ndk::AParcel_writeData: unsupported type");
   if (!value) return ::AParcel_writeInt32(parcel, 0);
   return AParcel_writeData(parcel, *value);
@@ -176,7 +176,7 @@ binder_status_t AParcel_writeData(AParcel* parcel, const std::unique_ptr<P>& val
 namespace internal {
 
 // Storage for a string of `length` bytes with its NUL (see AParcel_stringAllocator).
-inline bool allocateString(void* data, int32_t length, char** buffer) {
+[[nodiscard]] inline bool allocateString(void* data, int32_t length, char** buffer) {
   auto* out = static_cast<std::optional<std::string>*>(data);
   if (length < 0) {
     out->reset();
@@ -188,7 +188,7 @@ inline bool allocateString(void* data, int32_t length, char** buffer) {
 }
 
 template <typename E>
-bool allocateArray(void* data, int32_t length, E** buffer) {
+[[nodiscard]] bool allocateArray(void* data, int32_t length, E** buffer) {
   auto* out = static_cast<std::optional<std::vector<E>>*>(data);
   if (length < 0) {
     out->reset();
@@ -201,7 +201,8 @@ bool allocateArray(void* data, int32_t length, E** buffer) {
 
 // Reads a vector that may be null into *out.
 template <typename E>
-binder_status_t readVector(const AParcel* parcel, std::optional<std::vector<E>>* out) {
+[[nodiscard]] binder_status_t readVector(const AParcel* parcel,
+                                         std::optional<std::vector<E>>* out) {
   if constexpr (std::is_same_v<E, bool>) {
     return ::AParcel_readBoolArray(
         parcel, out,
@@ -267,7 +268,7 @@ binder_status_t readVector(const AParcel* parcel, std::optional<std::vector<E>>*
 
 /* Reads a value written by AParcel_writeData; a null one is refused. */
 template <typename T>
-binder_status_t AParcel_readData(const AParcel* parcel, T* value) {
+[[nodiscard]] binder_status_t AParcel_readData(const AParcel* parcel, T* value) {
   if constexpr (std::is_same_v<T, bool>) {
     return ::AParcel_readBool(parcel, value);
   } else if constexpr (std::is_same_v<T, char16_t>) {
@@ -340,7 +341,7 @@ binder_status_t AParcel_readData(const AParcel* parcel, T* value) {
 
 /* Reads a value that may be null. */
 template <typename T>
-binder_status_t AParcel_readData(const AParcel* parcel, std::optional<T>* value) {
+[[nodiscard]] binder_status_t AParcel_readData(const AParcel* parcel, std::optional<T>* value) {
   if constexpr (std::is_same_v<T, std::string>) {
     binder_status_t status = ::AParcel_readString(parcel, value, internal::allocateString);
     // The reader's length counts the terminating NUL, which a std::string holds apart.
@@ -364,7 +365,7 @@ binder_status_t AParcel_readData(const AParcel* parcel, std::optional<T>* value)
 }
 
 template <typename P>
-binder_status_t AParcel_readData(const AParcel* parcel, std::unique_ptr<P>* value) {
+[[nodiscard]] binder_status_t AParcel_readData(const AParcel* parcel, std::unique_ptr<P>* value) {
   std::optional<P> read;
   if (binder_status_t status = AParcel_readData(parcel, &read); status != STATUS_OK) {
     return status;
@@ -377,36 +378,38 @@ binder_status_t AParcel_readData(const AParcel* parcel, std::unique_ptr<P>* valu
 // The same operations under their named forms
 
 template <typename T>
-binder_status_t AParcel_writeVector(AParcel* parcel, const T& vector) {
+[[nodiscard]] binder_status_t AParcel_writeVector(AParcel* parcel, const T& vector) {
   return AParcel_writeData(parcel, vector);
 }
 template <typename T>
-binder_status_t AParcel_readVector(const AParcel* parcel, T* vector) {
+[[nodiscard]] binder_status_t AParcel_readVector(const AParcel* parcel, T* vector) {
   return AParcel_readData(parcel, vector);
 }
 
-inline binder_status_t AParcel_writeString(AParcel* parcel, const std::string& value) {
+[[nodiscard]] inline binder_status_t AParcel_writeString(AParcel* parcel,
+                                                         const std::string& value) {
   return AParcel_writeData(parcel, value);
 }
-inline binder_status_t AParcel_readString(const AParcel* parcel, std::string* value) {
+[[nodiscard]] inline binder_status_t AParcel_readString(const AParcel* parcel, std::string* value) {
   return AParcel_readData(parcel, value);
 }
-inline binder_status_t AParcel_writeString(AParcel* parcel,
-                                           const std::optional<std::string>& value) {
+[[nodiscard]] inline binder_status_t AParcel_writeString(AParcel* parcel,
+                                                         const std::optional<std::string>& value) {
   return AParcel_writeData(parcel, value);
 }
-inline binder_status_t AParcel_readString(const AParcel* parcel,
-                                          std::optional<std::string>* value) {
+[[nodiscard]] inline binder_status_t AParcel_readString(const AParcel* parcel,
+                                                        std::optional<std::string>* value) {
   return AParcel_readData(parcel, value);
 }
 
 /* Binders: a required one refuses null both ways; a nullable one carries it. */
-inline binder_status_t AParcel_writeRequiredStrongBinder(AParcel* parcel,
-                                                         const SpAIBinder& binder) {
+[[nodiscard]] inline binder_status_t AParcel_writeRequiredStrongBinder(AParcel* parcel,
+                                                                       const SpAIBinder& binder) {
   if (binder.get() == nullptr) return STATUS_UNEXPECTED_NULL;
   return ::AParcel_writeStrongBinder(parcel, binder.get());
 }
-inline binder_status_t AParcel_readRequiredStrongBinder(const AParcel* parcel, SpAIBinder* binder) {
+[[nodiscard]] inline binder_status_t AParcel_readRequiredStrongBinder(const AParcel* parcel,
+                                                                      SpAIBinder* binder) {
   SpAIBinder read;
   if (binder_status_t status = AParcel_readData(parcel, &read); status != STATUS_OK) {
     return status;
@@ -415,22 +418,23 @@ inline binder_status_t AParcel_readRequiredStrongBinder(const AParcel* parcel, S
   *binder = std::move(read);
   return STATUS_OK;
 }
-inline binder_status_t AParcel_writeNullableStrongBinder(AParcel* parcel,
-                                                         const SpAIBinder& binder) {
+[[nodiscard]] inline binder_status_t AParcel_writeNullableStrongBinder(AParcel* parcel,
+                                                                       const SpAIBinder& binder) {
   return ::AParcel_writeStrongBinder(parcel, binder.get());
 }
-inline binder_status_t AParcel_readNullableStrongBinder(const AParcel* parcel, SpAIBinder* binder) {
+[[nodiscard]] inline binder_status_t AParcel_readNullableStrongBinder(const AParcel* parcel,
+                                                                      SpAIBinder* binder) {
   return AParcel_readData(parcel, binder);
 }
 
 /* Descriptors: a required one refuses null both ways; a nullable one carries it. */
-inline binder_status_t AParcel_writeRequiredParcelFileDescriptor(AParcel* parcel,
-                                                                 const ScopedFileDescriptor& fd) {
+[[nodiscard]] inline binder_status_t AParcel_writeRequiredParcelFileDescriptor(
+    AParcel* parcel, const ScopedFileDescriptor& fd) {
   if (fd.get() < 0) return STATUS_UNEXPECTED_NULL;
   return ::AParcel_writeParcelFileDescriptor(parcel, fd.get());
 }
-inline binder_status_t AParcel_readRequiredParcelFileDescriptor(const AParcel* parcel,
-                                                                ScopedFileDescriptor* fd) {
+[[nodiscard]] inline binder_status_t AParcel_readRequiredParcelFileDescriptor(
+    const AParcel* parcel, ScopedFileDescriptor* fd) {
   ScopedFileDescriptor read;
   if (binder_status_t status = AParcel_readData(parcel, &read); status != STATUS_OK) {
     return status;
@@ -439,30 +443,32 @@ inline binder_status_t AParcel_readRequiredParcelFileDescriptor(const AParcel* p
   *fd = std::move(read);
   return STATUS_OK;
 }
-inline binder_status_t AParcel_writeNullableParcelFileDescriptor(AParcel* parcel,
-                                                                 const ScopedFileDescriptor& fd) {
+[[nodiscard]] inline binder_status_t AParcel_writeNullableParcelFileDescriptor(
+    AParcel* parcel, const ScopedFileDescriptor& fd) {
   return ::AParcel_writeParcelFileDescriptor(parcel, fd.get());
 }
-inline binder_status_t AParcel_readNullableParcelFileDescriptor(const AParcel* parcel,
-                                                                ScopedFileDescriptor* fd) {
+[[nodiscard]] inline binder_status_t AParcel_readNullableParcelFileDescriptor(
+    const AParcel* parcel, ScopedFileDescriptor* fd) {
   return AParcel_readData(parcel, fd);
 }
 
 /* Parcelables: a required one with its non-null marker; a nullable one may be absent. */
 template <typename P>
-binder_status_t AParcel_writeParcelable(AParcel* parcel, const P& p) {
+[[nodiscard]] binder_status_t AParcel_writeParcelable(AParcel* parcel, const P& p) {
   return AParcel_writeData(parcel, p);
 }
 template <typename P>
-binder_status_t AParcel_readParcelable(const AParcel* parcel, P* p) {
+[[nodiscard]] binder_status_t AParcel_readParcelable(const AParcel* parcel, P* p) {
   return AParcel_readData(parcel, p);
 }
 template <typename P>
-binder_status_t AParcel_writeNullableParcelable(AParcel* parcel, const std::optional<P>& p) {
+[[nodiscard]] binder_status_t AParcel_writeNullableParcelable(AParcel* parcel,
+                                                              const std::optional<P>& p) {
   return AParcel_writeData(parcel, p);
 }
 template <typename P>
-binder_status_t AParcel_readNullableParcelable(const AParcel* parcel, std::optional<P>* p) {
+[[nodiscard]] binder_status_t AParcel_readNullableParcelable(const AParcel* parcel,
+                                                             std::optional<P>* p) {
   return AParcel_readData(parcel, p);
 }
 

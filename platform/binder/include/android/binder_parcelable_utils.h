@@ -47,7 +47,7 @@ class AParcelableHolder {
   AParcelableHolder& operator=(AParcelableHolder&&) = default;
   virtual ~AParcelableHolder() = default;
 
-  binder_status_t writeToParcel(AParcel* parcel) const {
+  [[nodiscard]] binder_status_t writeToParcel(AParcel* parcel) const {
     if (binder_status_t status = ::AParcel_writeInt32(parcel, static_cast<int32_t>(mStability));
         status != STATUS_OK) {
       return status;
@@ -60,7 +60,7 @@ class AParcelableHolder {
   }
 
   /* Another stability than this holder's: STATUS_BAD_VALUE. */
-  binder_status_t readFromParcel(const AParcel* parcel) {
+  [[nodiscard]] binder_status_t readFromParcel(const AParcel* parcel) {
     int32_t stability = 0;
     if (binder_status_t status = ::AParcel_readInt32(parcel, &stability); status != STATUS_OK) {
       return status;
@@ -82,7 +82,7 @@ class AParcelableHolder {
 
   /* Holds `p`. A parcelable less stable than the holder: STATUS_BAD_VALUE, nothing held. */
   template <typename T>
-  binder_status_t setParcelable(const T& p) {
+  [[nodiscard]] binder_status_t setParcelable(const T& p) {
     if (static_cast<int32_t>(T::_aidl_stability) < static_cast<int32_t>(mStability)) {
       return STATUS_BAD_VALUE;
     }
@@ -96,7 +96,7 @@ class AParcelableHolder {
 
   /* The held parcelable as T: empty when nothing is held or it is of another type. */
   template <typename T>
-  binder_status_t getParcelable(std::optional<T>* ret) const {
+  [[nodiscard]] binder_status_t getParcelable(std::optional<T>* ret) const {
     ret->reset();
     if (::AParcel_getDataSize(mParcel.get()) == 0) return STATUS_OK;
     ::AParcel_setDataPosition(mParcel.get(), 0);
@@ -119,12 +119,12 @@ class AParcelableHolder {
   parcelable_stability_t getStability() const { return mStability; }
 
   /* Holders compare by their bytes. */
-  bool operator==(const AParcelableHolder& rhs) const { return compare(rhs) == 0; }
-  bool operator!=(const AParcelableHolder& rhs) const { return compare(rhs) != 0; }
-  bool operator<(const AParcelableHolder& rhs) const { return compare(rhs) < 0; }
-  bool operator<=(const AParcelableHolder& rhs) const { return compare(rhs) <= 0; }
-  bool operator>(const AParcelableHolder& rhs) const { return compare(rhs) > 0; }
-  bool operator>=(const AParcelableHolder& rhs) const { return compare(rhs) >= 0; }
+  [[nodiscard]] bool operator==(const AParcelableHolder& rhs) const { return compare(rhs) == 0; }
+  [[nodiscard]] bool operator!=(const AParcelableHolder& rhs) const { return compare(rhs) != 0; }
+  [[nodiscard]] bool operator<(const AParcelableHolder& rhs) const { return compare(rhs) < 0; }
+  [[nodiscard]] bool operator<=(const AParcelableHolder& rhs) const { return compare(rhs) <= 0; }
+  [[nodiscard]] bool operator>(const AParcelableHolder& rhs) const { return compare(rhs) > 0; }
+  [[nodiscard]] bool operator>=(const AParcelableHolder& rhs) const { return compare(rhs) >= 0; }
 
  private:
   void copyFrom(const AParcelableHolder& other) {

@@ -51,23 +51,23 @@ struct dependentFalse : std::false_type {};
 }  // namespace details
 
 template <typename T>
-std::string ToString(const T& value);
+[[nodiscard]] std::string ToString(const T& value);
 
 template <typename T>
-std::string ToString(const std::optional<T>& value) {
+[[nodiscard]] std::string ToString(const std::optional<T>& value) {
   return value ? ToString(*value) : "(null)";
 }
 template <typename T>
-std::string ToString(const std::unique_ptr<T>& value) {
+[[nodiscard]] std::string ToString(const std::unique_ptr<T>& value) {
   return value ? ToString(*value) : "(null)";
 }
 template <typename T>
-std::string ToString(const std::shared_ptr<T>& value) {
+[[nodiscard]] std::string ToString(const std::shared_ptr<T>& value) {
   return value ? ToString(*value) : "(null)";
 }
 
 template <typename T>
-std::string ToString(const T& value) {
+[[nodiscard]] std::string ToString(const T& value) {
   if constexpr (std::is_same_v<T, bool>) {
     return value ? "true" : "false";
   } else if constexpr (std::is_same_v<T, char16_t>) {

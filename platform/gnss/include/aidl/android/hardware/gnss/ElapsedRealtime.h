@@ -34,17 +34,17 @@ class ElapsedRealtime {
   static const char* descriptor;
 
   /* Reads the record's envelope at the parcel's position. */
-  binder_status_t readFromParcel(const AParcel* parcel);
+  [[nodiscard]] binder_status_t readFromParcel(const AParcel* parcel);
 
   /* Writes the record's envelope at the parcel's position. */
-  binder_status_t writeToParcel(AParcel* parcel) const;
+  [[nodiscard]] binder_status_t writeToParcel(AParcel* parcel) const;
 
   bool operator==(const ElapsedRealtime& rhs) const;
-  bool operator!=(const ElapsedRealtime& rhs) const { return !(*this == rhs); }
-  bool operator<(const ElapsedRealtime& rhs) const;
-  bool operator>(const ElapsedRealtime& rhs) const { return rhs < *this; }
-  bool operator<=(const ElapsedRealtime& rhs) const { return !(rhs < *this); }
-  bool operator>=(const ElapsedRealtime& rhs) const { return !(*this < rhs); }
+  [[nodiscard]] bool operator!=(const ElapsedRealtime& rhs) const { return !(*this == rhs); }
+  [[nodiscard]] bool operator<(const ElapsedRealtime& rhs) const;
+  [[nodiscard]] bool operator>(const ElapsedRealtime& rhs) const { return rhs < *this; }
+  [[nodiscard]] bool operator<=(const ElapsedRealtime& rhs) const { return !(rhs < *this); }
+  [[nodiscard]] bool operator>=(const ElapsedRealtime& rhs) const { return !(*this < rhs); }
 
   std::string toString() const;
 };
