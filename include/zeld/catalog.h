@@ -81,7 +81,7 @@ struct Value {
 
 // The value every field, argument and result starts at: zero, false, empty, a zero-filled fixed
 // array, a record of defaults, a null reference.
-Value defaultValue(const Type& type);
+[[nodiscard]] Value defaultValue(const Type& type);
 
 // ---------------------------------------------------------------------------------------------
 // Methods and interfaces.
@@ -108,18 +108,22 @@ struct Method {
   binder_status_t (*callThroughProxy)(AIBinder* binder);
 
   // Writes the arguments (one value per argument) after the interface token, as the proxy does.
-  binder_status_t writeArguments(AParcel* request, const std::vector<Value>& values) const;
+  [[nodiscard]] binder_status_t writeArguments(AParcel* request,
+                                               const std::vector<Value>& values) const;
   // Reads the arguments of a request positioned after its interface token, as the stub does.
   // On a failure `values` holds the arguments read before the failing one.
-  binder_status_t readArguments(const AParcel* request, std::vector<Value>* values) const;
+  [[nodiscard]] binder_status_t readArguments(const AParcel* request,
+                                              std::vector<Value>* values) const;
   // Reads a two-way reply from its start: the status header into `status`, then, when it is ok
   // and the method has a result, the result into `result`.
-  binder_status_t readReply(const AParcel* reply, ndk::ScopedAStatus* status, Value* result) const;
+  [[nodiscard]] binder_status_t readReply(const AParcel* reply, ndk::ScopedAStatus* status,
+                                          Value* result) const;
   // One call on `binder` (already associated with the interface, see Interface::associate):
   // the request with `values`, the transaction with the method's flags, and for a two-way
   // method the reply. Returns the call's status as a proxy would; `result` is set only when the
   // status is ok and the method has a result.
-  ndk::ScopedAStatus call(AIBinder* binder, const std::vector<Value>& values, Value* result) const;
+  [[nodiscard]] ndk::ScopedAStatus call(AIBinder* binder, const std::vector<Value>& values,
+                                        Value* result) const;
 };
 
 struct Interface {
@@ -133,23 +137,23 @@ struct Interface {
   bool (*associate)(AIBinder* binder);
 
   // The method with `code`, or null.
-  const Method* method(uint32_t code) const;
+  [[nodiscard]] const Method* method(uint32_t code) const;
   // The method called `name`, or null.
-  const Method* method(std::string_view name) const;
+  [[nodiscard]] const Method* method(std::string_view name) const;
 };
 
 // Every interface of the package, ordered by name.
-const std::vector<Interface>& interfaces();
+[[nodiscard]] const std::vector<Interface>& interfaces();
 
 // The interface with this descriptor or name, or null.
-const Interface* findInterface(std::string_view descriptorOrName);
+[[nodiscard]] const Interface* findInterface(std::string_view descriptorOrName);
 
 // Every record type that the methods carry, directly or inside other records and arrays,
 // ordered by name.
-const std::vector<const Type*>& records();
+[[nodiscard]] const std::vector<const Type*>& records();
 
 // The package's version and hash, as every interface answers them.
-int32_t packageVersion();
-const char* packageHash();
+[[nodiscard]] int32_t packageVersion();
+[[nodiscard]] const char* packageHash();
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld::catalog

@@ -311,11 +311,11 @@ binder_status_t AParcel::adopt(binder_host::ParcelBytes bytes, std::vector<Parce
 
 namespace {
 
-bool isContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+[[nodiscard]] bool isContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 // Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF, no truncated
 // sequence.
-bool utf8ToUtf16(const char* text, size_t size, std::u16string* out) {
+[[nodiscard]] bool utf8ToUtf16(const char* text, size_t size, std::u16string* out) {
   const auto* in = reinterpret_cast<const uint8_t*>(text);
   out->clear();
   out->reserve(size);
@@ -364,11 +364,11 @@ bool utf8ToUtf16(const char* text, size_t size, std::u16string* out) {
   return true;
 }
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+[[nodiscard]] bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+[[nodiscard]] bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // `in` holds `units` UTF-16 code units in parcel byte order; unpaired surrogates are refused.
-bool utf16ToUtf8(const uint8_t* in, size_t units, std::string* out) {
+[[nodiscard]] bool utf16ToUtf8(const uint8_t* in, size_t units, std::string* out) {
   auto unitAt = [in](size_t index) {
     char16_t unit;
     std::memcpy(&unit, in + 2 * index, 2);
@@ -410,8 +410,8 @@ class PositionGuard {
   ~PositionGuard() {
     if (parcel_ != nullptr) parcel_->setPosition(start_);
   }
-  binder_status_t fail(binder_status_t status) { return status; }
-  binder_status_t succeed() {
+  [[nodiscard]] binder_status_t fail(binder_status_t status) { return status; }
+  [[nodiscard]] binder_status_t succeed() {
     parcel_ = nullptr;
     return STATUS_OK;
   }
@@ -544,8 +544,8 @@ namespace {
 // Checks the count of an array about to be read. `minBytesPerElement` is the least an element
 // takes on the wire; a count the data left cannot hold is refused before any allocator runs.
 // Sets *isNull for -1.
-binder_status_t readArrayCount(const AParcel* parcel, size_t minBytesPerElement, int32_t* count,
-                               bool* isNull) {
+[[nodiscard]] binder_status_t readArrayCount(const AParcel* parcel, size_t minBytesPerElement,
+                                             int32_t* count, bool* isNull) {
   PositionGuard guard(parcel);
   if (binder_status_t status = readValue(parcel, count); status != STATUS_OK) {
     return guard.fail(status);
@@ -560,7 +560,7 @@ binder_status_t readArrayCount(const AParcel* parcel, size_t minBytesPerElement,
 
 // Arrays whose elements are stored back to back (numbers; bytes packed and padded as a whole).
 template <typename T>
-binder_status_t writePackedArray(AParcel* parcel, const T* array, int32_t length) {
+[[nodiscard]] binder_status_t writePackedArray(AParcel* parcel, const T* array, int32_t length) {
   if (length < -1) return STATUS_BAD_VALUE;
   if (length == -1) return writeValue<int32_t>(parcel, -1);
   if (array == nullptr && length > 0) return STATUS_UNEXPECTED_NULL;
@@ -575,8 +575,8 @@ binder_status_t writePackedArray(AParcel* parcel, const T* array, int32_t length
 }
 
 template <typename T>
-binder_status_t readPackedArray(const AParcel* parcel, void* arrayData,
-                                bool (*allocator)(void*, int32_t, T**)) {
+[[nodiscard]] binder_status_t readPackedArray(const AParcel* parcel, void* arrayData,
+                                              bool (*allocator)(void*, int32_t, T**)) {
   if (allocator == nullptr) return STATUS_UNEXPECTED_NULL;
   int32_t length;
   bool isNull;
@@ -599,8 +599,8 @@ binder_status_t readPackedArray(const AParcel* parcel, void* arrayData,
 
 // Arrays with one 4-byte item per element, written by `writeElement(out, index)`.
 template <typename WriteElement>
-binder_status_t writeWordArray(AParcel* parcel, bool hasData, int32_t length,
-                               WriteElement writeElement) {
+[[nodiscard]] binder_status_t writeWordArray(AParcel* parcel, bool hasData, int32_t length,
+                                             WriteElement writeElement) {
   if (length < -1) return STATUS_BAD_VALUE;
   if (length == -1) return writeValue<int32_t>(parcel, -1);
   if (!hasData && length > 0) return STATUS_UNEXPECTED_NULL;
@@ -624,7 +624,7 @@ struct StringElementTarget {
   AParcel_stringArrayElementAllocator elementAllocator;
 };
 
-bool allocateStringElement(void* target, int32_t length, char** buffer) {
+[[nodiscard]] bool allocateStringElement(void* target, int32_t length, char** buffer) {
   auto* element = static_cast<StringElementTarget*>(target);
   return element->elementAllocator(element->arrayData, element->index, length, buffer);
 }

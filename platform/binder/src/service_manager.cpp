@@ -99,7 +99,7 @@ binder_host::StrongBinder lookUntil(const char* instance, int64_t timeout_ms) {
 }
 
 // As a device's service manager: 1 to 127 characters of [A-Za-z0-9_.-/].
-bool isValidInstanceName(const char* instance) {
+[[nodiscard]] bool isValidInstanceName(const char* instance) {
   size_t length = 0;
   for (const char* c = instance; *c != '\0'; ++c, ++length) {
     const bool allowed = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
@@ -130,7 +130,7 @@ binder_exception_t publish(AIBinder* binder, const char* instance) {
 // ---- Manifest ------------------------------------------------------------------------------
 
 // The declared "<interface>/<instance>" names, or nullopt when no manifest is set.
-std::optional<std::vector<std::string>> declaredInstances() {
+[[nodiscard]] std::optional<std::vector<std::string>> declaredInstances() {
   const char* path = std::getenv("BINDER_HOST_MANIFEST");
   if (path == nullptr || path[0] == '\0') return std::nullopt;
   std::vector<std::string> declared;

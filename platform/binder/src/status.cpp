@@ -10,7 +10,7 @@
 namespace binder_host {
 namespace {
 
-bool isKnownException(binder_exception_t exception) {
+[[nodiscard]] bool isKnownException(binder_exception_t exception) {
   switch (exception) {
     case EX_NONE:
     case EX_SECURITY:

@@ -12,7 +12,7 @@ const char* GnssLocation::descriptor = "android.hardware.gnss.GnssLocation";
 namespace {
 
 // A record-typed field: the non-null marker, then the record's envelope.
-binder_status_t readNestedRecord(const AParcel* parcel, ElapsedRealtime* record) {
+[[nodiscard]] binder_status_t readNestedRecord(const AParcel* parcel, ElapsedRealtime* record) {
   int32_t present = 0;
   if (binder_status_t status = AParcel_readInt32(parcel, &present); status != STATUS_OK) {
     return status;
@@ -21,7 +21,7 @@ binder_status_t readNestedRecord(const AParcel* parcel, ElapsedRealtime* record)
   return record->readFromParcel(parcel);
 }
 
-binder_status_t writeNestedRecord(AParcel* parcel, const ElapsedRealtime& record) {
+[[nodiscard]] binder_status_t writeNestedRecord(AParcel* parcel, const ElapsedRealtime& record) {
   if (binder_status_t status = AParcel_writeInt32(parcel, 1); status != STATUS_OK) return status;
   return record.writeToParcel(parcel);
 }

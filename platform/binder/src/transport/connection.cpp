@@ -51,7 +51,7 @@ constexpr int kSocketBufferBytes = static_cast<int>(kMaxFramePayload + kFrameHea
 std::atomic<uint64_t> gNextConnectionId{1};
 
 // Whether the object entries sit on whole, 4-aligned, increasing, non-overlapping slots.
-bool slotsWellFormed(size_t data_size, const std::vector<WireObject>& wire) {
+[[nodiscard]] bool slotsWellFormed(size_t data_size, const std::vector<WireObject>& wire) {
   size_t free_from = 0;
   for (const WireObject& object : wire) {
     const size_t offset = object.offset;

@@ -68,7 +68,7 @@ size_t objectTableSize(const std::vector<WireObject>* objects) {
   return size;
 }
 
-bool parcelFits(ParcelView parcel) {
+[[nodiscard]] bool parcelFits(ParcelView parcel) {
   if (parcel.size > kMaxParcelData) return false;
   if (parcel.objects == nullptr) return true;
   size_t file_descriptors = 0;
@@ -99,24 +99,24 @@ uint32_t objectCount(ParcelView parcel) {
 class Reader {
  public:
   Reader(const uint8_t* p, size_t n) : p_(p), left_(n) {}
-  bool u32(uint32_t* v) { return bytes(v, sizeof *v); }
-  bool i32(int32_t* v) { return bytes(v, sizeof *v); }
-  bool u64(uint64_t* v) { return bytes(v, sizeof *v); }
-  bool bytes(void* out, size_t n) {
+  [[nodiscard]] bool u32(uint32_t* v) { return bytes(v, sizeof *v); }
+  [[nodiscard]] bool i32(int32_t* v) { return bytes(v, sizeof *v); }
+  [[nodiscard]] bool u64(uint64_t* v) { return bytes(v, sizeof *v); }
+  [[nodiscard]] bool bytes(void* out, size_t n) {
     if (n > left_) return false;
     if (n > 0) std::memcpy(out, p_, n);
     p_ += n;
     left_ -= n;
     return true;
   }
-  bool vector(binder_host::ParcelBytes* out, size_t n) {
+  [[nodiscard]] bool vector(binder_host::ParcelBytes* out, size_t n) {
     if (n > left_) return false;
     out->assign(p_, p_ + n);
     p_ += n;
     left_ -= n;
     return true;
   }
-  bool string(std::string* out, size_t n) {
+  [[nodiscard]] bool string(std::string* out, size_t n) {
     if (n > left_) return false;
     out->assign(reinterpret_cast<const char*>(p_), n);
     p_ += n;
@@ -133,8 +133,9 @@ class Reader {
 // Reads `data_size` bytes and `count` object entries. Counts are checked against what is left
 // before anything is allocated. `received`: the data bytes, already received apart from the
 // rest of the payload (they are then not in `r`).
-bool readParcel(Reader& r, uint32_t data_size, uint32_t count, binder_host::ParcelBytes* data,
-                std::vector<WireObject>* objects, binder_host::ParcelBytes* received) {
+[[nodiscard]] bool readParcel(Reader& r, uint32_t data_size, uint32_t count,
+                              binder_host::ParcelBytes* data, std::vector<WireObject>* objects,
+                              binder_host::ParcelBytes* received) {
   if (data_size > kMaxParcelData) return false;
   // Slots cannot overlap, so a parcel holds at most data_size / slot objects.
   if (count > data_size / kBinderSlotSize) return false;
@@ -168,7 +169,8 @@ bool readParcel(Reader& r, uint32_t data_size, uint32_t count, binder_host::Parc
   return true;
 }
 
-bool decodeTransaction(Reader& r, TransactionFrame* t, binder_host::ParcelBytes* received) {
+[[nodiscard]] bool decodeTransaction(Reader& r, TransactionFrame* t,
+                                     binder_host::ParcelBytes* received) {
   uint32_t data_size = 0;
   uint32_t count = 0;
   if (!r.u64(&t->transaction_id) || !r.u64(&t->target) || !r.u64(&t->nested_in) ||
@@ -178,7 +180,7 @@ bool decodeTransaction(Reader& r, TransactionFrame* t, binder_host::ParcelBytes*
   return readParcel(r, data_size, count, &t->data, &t->objects, received);
 }
 
-bool decodeReply(Reader& r, ReplyFrame* reply, binder_host::ParcelBytes* received) {
+[[nodiscard]] bool decodeReply(Reader& r, ReplyFrame* reply, binder_host::ParcelBytes* received) {
   uint32_t data_size = 0;
   uint32_t count = 0;
   if (!r.u64(&reply->transaction_id) || !r.i32(&reply->status) || !r.u32(&data_size) ||
@@ -188,24 +190,26 @@ bool decodeReply(Reader& r, ReplyFrame* reply, binder_host::ParcelBytes* receive
   return readParcel(r, data_size, count, &reply->data, &reply->objects, received);
 }
 
-bool decodeDecRefs(Reader& r, DecRefsFrame* d) {
+[[nodiscard]] bool decodeDecRefs(Reader& r, DecRefsFrame* d) {
   return r.u64(&d->node_id) && r.u32(&d->count) && d->count > 0;
 }
 
-bool decodeHello(Reader& r, HelloFrame* h) {
+[[nodiscard]] bool decodeHello(Reader& r, HelloFrame* h) {
   return r.u32(&h->version) && r.bytes(h->token.data(), h->token.size()) && r.u32(&h->oneway_room);
 }
 
-bool decodeCredit(Reader& r, CreditFrame* c) { return r.u32(&c->bytes) && c->bytes > 0; }
+[[nodiscard]] bool decodeCredit(Reader& r, CreditFrame* c) {
+  return r.u32(&c->bytes) && c->bytes > 0;
+}
 
-bool decodeWelcome(Reader& r, WelcomeFrame* w) {
+[[nodiscard]] bool decodeWelcome(Reader& r, WelcomeFrame* w) {
   uint32_t accepted = 0;
   if (!r.u32(&accepted) || accepted > 1) return false;
   w->accepted = accepted == 1;
   return true;
 }
 
-bool decodeLookup(Reader& r, LookupFrame* l) {
+[[nodiscard]] bool decodeLookup(Reader& r, LookupFrame* l) {
   uint32_t length = 0;
   return r.u64(&l->transaction_id) && r.u32(&length) && length <= kMaxInstanceNameLength &&
          r.string(&l->name, length);
@@ -378,8 +382,8 @@ namespace {
 
 // Decodes a payload; `received`: the parcel data, received apart (see FrameReader), which
 // `payload` then lacks.
-bool decodePayload(uint32_t kind, const uint8_t* payload, size_t size,
-                   binder_host::ParcelBytes* received, Frame* out) {
+[[nodiscard]] bool decodePayload(uint32_t kind, const uint8_t* payload, size_t size,
+                                 binder_host::ParcelBytes* received, Frame* out) {
   Reader r(payload, size);
   bool ok = false;
   switch (static_cast<FrameKind>(kind)) {
@@ -476,7 +480,7 @@ struct FrameReader::State {
 
   // The frame just decoded into `out` spans the `whole` bytes at frame_at: hands it the batch
   // of descriptors that came with its bytes. False when they do not match what it declares.
-  bool claimDescriptors(size_t whole, Frame* out) {
+  [[nodiscard]] bool claimDescriptors(size_t whole, Frame* out) {
     frame_at += whole;
     std::vector<UniqueFd>* descriptors = nullptr;
     const std::vector<WireObject>* objects = nullptr;
@@ -504,7 +508,7 @@ struct FrameReader::State {
   }
 
   // Makes room for `want` more bytes after `end`.
-  bool reserve(size_t want) {
+  [[nodiscard]] bool reserve(size_t want) {
     if (capacity - end >= want) return true;
     if (begin > 0) {
       std::memmove(buffer.get(), buffer.get() + begin, buffered());

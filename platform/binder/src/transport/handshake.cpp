@@ -17,7 +17,7 @@
 namespace binder_transport {
 namespace {
 
-bool fillRandom(uint8_t* out, size_t size) {
+[[nodiscard]] bool fillRandom(uint8_t* out, size_t size) {
   size_t filled = 0;
   while (filled < size) {
     const ssize_t n = ::getrandom(out + filled, size - filled, 0);

@@ -20,7 +20,7 @@ union ControlBuffer {
 
 // Takes ownership of every descriptor in `message`'s ancillary data; true when there was
 // nothing else in it and nothing was cut.
-bool takeDescriptors(msghdr* message, std::vector<UniqueFd>* out) {
+[[nodiscard]] bool takeDescriptors(msghdr* message, std::vector<UniqueFd>* out) {
   bool clean = (message->msg_flags & MSG_CTRUNC) == 0;
   for (cmsghdr* c = CMSG_FIRSTHDR(message); c != nullptr; c = CMSG_NXTHDR(message, c)) {
     if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) {

@@ -114,14 +114,14 @@ void disarmCleanup(int index) {
   slot.used.store(false, std::memory_order_release);
 }
 
-bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+[[nodiscard]] bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
-std::string withoutTrailingSlashes(std::string path) {
+[[nodiscard]] std::string withoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
 
-bool fillAddress(const std::string& path, sockaddr_un* address) {
+[[nodiscard]] bool fillAddress(const std::string& path, sockaddr_un* address) {
   if (!fitsSocketAddress(path)) return false;
   std::memset(address, 0, sizeof *address);
   address->sun_family = AF_UNIX;
@@ -129,13 +129,13 @@ bool fillAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-bool setNonBlocking(int fd) {
+[[nodiscard]] bool setNonBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
   return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
 // Waits for a connect() interrupted by a signal to finish; true when it succeeded.
-bool finishInterruptedConnect(int fd) {
+[[nodiscard]] bool finishInterruptedConnect(int fd) {
   pollfd p{fd, POLLOUT, 0};
   for (;;) {
     const int n = ::poll(&p, 1, -1);
@@ -147,7 +147,7 @@ bool finishInterruptedConnect(int fd) {
   return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
 }
 
-bool sameFile(int fd, const std::string& path) {
+[[nodiscard]] bool sameFile(int fd, const std::string& path) {
   struct stat held {};
   struct stat named {};
   if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0) return false;
@@ -156,7 +156,7 @@ bool sameFile(int fd, const std::string& path) {
 
 // Takes the instance's lock file. The file is created if needed; after locking, the path must
 // still name the locked file (a previous owner may have unlinked it in between), else retry.
-UniqueFd lockInstance(const std::string& lock_path, Publication::Error* error) {
+[[nodiscard]] UniqueFd lockInstance(const std::string& lock_path, Publication::Error* error) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     UniqueFd fd(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd) {
@@ -185,7 +185,7 @@ UniqueFd lockInstance(const std::string& lock_path, Publication::Error* error) {
 }
 
 // A socket listening at `path` (which must not exist).
-UniqueFd listenAt(const std::string& path) {
+[[nodiscard]] UniqueFd listenAt(const std::string& path) {
   sockaddr_un address{};
   if (!fillAddress(path, &address)) return {};
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
