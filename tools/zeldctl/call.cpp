@@ -1,0 +1,69 @@
+// zeldctl call: one call with JSON arguments, its status and result.
+#include "commands.h"
+
+#include <iostream>
+
+namespace zeldctl {
+namespace {
+
+std::vector<catalog::Value> argumentsFrom(const catalog::Method& m,
+                                          const std::vector<std::string>& texts) {
+  if (texts.size() != m.arguments.size()) {
+    std::string types;
+    for (const std::string& t : m.argumentTypes) types += (types.empty() ? "" : ", ") + t;
+    fail(kExitUsage, std::string(m.name) + " takes " + std::to_string(m.arguments.size()) +
+                         " argument(s) (" + types + "), got " + std::to_string(texts.size()));
+  }
+  std::vector<catalog::Value> values;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string where = "argument " + std::to_string(i + 1);
+    Json json;
+    try {
+      json = Json::parse(texts[i]);
+    } catch (const Json::parse_error& e) {
+      fail(kExitUsage,
+           where + ": not JSON (" + e.what() + "); expected " + expectedForm(*m.arguments[i]) +
+               (m.arguments[i]->kind == catalog::Kind::kString ? ", quoted: '\"text\"'" : ""));
+    }
+    std::string error;
+    std::optional<catalog::Value> value = fromJson(*m.arguments[i], json, where, &error);
+    if (!value) fail(kExitUsage, error);
+    values.push_back(std::move(*value));
+  }
+  return values;
+}
+
+}  // namespace
+
+int runCall(const Options& options, const std::string& target,
+            const std::vector<std::string>& texts) {
+  const size_t dot = target.find('.');
+  if (dot == std::string::npos)
+    fail(kExitUsage, "expected INTERFACE.METHOD, got \"" + target + "\"");
+  const catalog::Interface& interface = interfaceNamed(target.substr(0, dot));
+  const catalog::Method& method = methodNamed(interface, target.substr(dot + 1));
+  const std::vector<catalog::Value> values = argumentsFrom(method, texts);
+  if (interface.name != kRootName && getterOf(interface) == nullptr) {
+    fail(kExitUsage, interface.name + " is not handed out by " + kRootName +
+                         "; only the root and its feature interfaces can be called");
+  }
+
+  const ndk::SpAIBinder root = rootBinder(options);
+  std::string problem;
+  const ndk::SpAIBinder object = objectOf(interface, root, &problem);
+  if (object.get() == nullptr) fail(kExitNoDaemon, problem);
+  catalog::Value result;
+  ndk::ScopedAStatus status = method.call(object.get(), values, &result);
+  const std::string statusText = status.isOk() ? "ok" : status.getDescription();
+  Json out{{"status", statusText}};
+  if (status.isOk() && method.result != nullptr) out["result"] = toJson(*method.result, result);
+  if (options.json) {
+    printJson(out);
+  } else {
+    std::cout << "status: " << statusText << "\n";
+    if (out.contains("result")) std::cout << "result: " << out["result"].dump(2) << "\n";
+  }
+  return status.isOk() ? 0 : kExitFailed;
+}
+
+}  // namespace zeldctl

@@ -1,0 +1,66 @@
+// zeldctl's commands, one file each, and what they share: the global options, the failure that
+// ends a command, and reaching the daemon's objects.
+#pragma once
+
+#include "trace_file.h"
+#include "values.h"
+#include "wire.h"
+
+#include <android/binder_ibinder.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace zeldctl {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoDaemon = 3;
+
+inline constexpr char kRootName[] = "IZeldLbs";
+
+struct Options {
+  bool json = false;
+  std::string instance = "default";
+  bool wait = false;
+};
+
+// An error that ends the command with an exit status and a message on stderr.
+struct Failure {
+  int exitCode;
+  std::string message;
+};
+
+[[noreturn]] inline void fail(int exitCode, const std::string& message) {
+  throw Failure{exitCode, message};
+}
+
+// Set by SIGINT and SIGTERM: a command that runs until interrupted stops.
+inline std::atomic<bool> gStop{false};
+inline void onSignal(int) { gStop = true; }
+
+const catalog::Interface& interfaceNamed(const std::string& name);
+const catalog::Method& methodNamed(const catalog::Interface& i, const std::string& name);
+void printJson(const Json& json);
+
+// The daemon's root, or a Failure with kExitNoDaemon.
+ndk::SpAIBinder rootBinder(const Options& options);
+// The root method that hands out references to `target`; null when none does.
+const catalog::Method* getterOf(const catalog::Interface& target);
+// The daemon's object of `target`: the root itself, or what its getter answers; null with
+// *problem set when there is none.
+ndk::SpAIBinder objectOf(const catalog::Interface& target, const ndk::SpAIBinder& root,
+                         std::string* problem);
+
+int runList(const Options& options, const std::string& only);
+int runInfo(const Options& options);
+int runCall(const Options& options, const std::string& target,
+            const std::vector<std::string>& texts);
+int runMonitor(const Options& options, std::vector<std::string> names, int count,
+               double timeout);
+int runDecode(const Options& options, const std::string& interfaceName, const std::string& code,
+              const std::string& direction, const std::string& hex);
+int runTrace(const Options& options, const std::string& path, bool follow);
+
+}  // namespace zeldctl
