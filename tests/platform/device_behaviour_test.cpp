@@ -416,9 +416,54 @@ TEST(HostLog, RefusalsAndFailedLookupsSayWhyOnlyWhenSwitchedOn) {
   const std::string log = ::testing::internal::GetCapturedStderr();
   unsetenv("BINDER_HOST_LOG");
   const std::string prefix = "binder-host[" + std::to_string(getpid()) + "]: ";
-  EXPECT_EQ(log, prefix + "publish 'bad name' refused: not a valid instance name\n" + prefix +
+  EXPECT_EQ(log, prefix + "publish 'bad name' refused: EX_ILLEGAL_ARGUMENT: not a valid instance name (1 to "
+                     "127 of A-Z a-z 0-9 _ - . /)\n" + prefix +
                      "lookup 'test.platform.INowhere/default' found nothing: no socket in " +
                      getenv("BINDER_HOST_DIR") + "\n");
 }
 
 }  // namespace
+
+// What a tool prints when a publish is refused or a lookup finds nothing: the exception by name
+// and the reason, naming the directory, with no BINDER_HOST_LOG needed.
+TEST(HostLog, EveryRefusalAndFailedLookupSaysWhyToTheCaller) {
+  static Counters counters;
+  static ndk::SpAIBinder binder = newBinder(&counters);
+  const std::string usable = getenv("BINDER_HOST_DIR");
+  const std::string open = usable + "/open";
+  ASSERT_EQ(mkdir(open.c_str(), 0755), 0);  // as a plain mkdir leaves it
+  const std::string missing = usable + "/no/such";
+  const std::string name = "test.platform.IWhy/default";
+  struct Case {
+    std::string dir;
+    std::string instance;
+    binder_exception_t refusal;
+    std::string publishError;  // of the refused publish
+    std::string lookupError;   // of a lookup in the same place
+  } const cases[] = {
+      {open, name, EX_SECURITY,
+       "EX_SECURITY: socket directory " + open + " is open to group or others (chmod 700 it)",
+       "socket directory " + open + " is open to group or others (chmod 700 it)"},
+      {"relative/dir", name, EX_SECURITY, "EX_SECURITY: BINDER_HOST_DIR is not an absolute path",
+       "BINDER_HOST_DIR is not an absolute path"},
+      {missing, name, EX_SECURITY,
+       "EX_SECURITY: socket directory " + missing + " does not exist and cannot be created",
+       "socket directory " + missing + " does not exist"},
+      {usable, "bad name", EX_ILLEGAL_ARGUMENT,
+       "EX_ILLEGAL_ARGUMENT: not a valid instance name (1 to 127 of A-Z a-z 0-9 _ - . /)",
+       "not a valid instance name (1 to 127 of A-Z a-z 0-9 _ - . /)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir + " " + c.instance);
+    ASSERT_EQ(setenv("BINDER_HOST_DIR", c.dir.c_str(), 1), 0);
+    EXPECT_EQ(AServiceManager_addService(binder.get(), c.instance.c_str()), c.refusal);
+    EXPECT_EQ(ABinderHost_lastServiceError(), c.publishError);
+    EXPECT_EQ(AServiceManager_checkService(c.instance.c_str()), nullptr);
+    EXPECT_EQ(ABinderHost_lastServiceError(), c.lookupError);
+    EXPECT_EQ(ABinderHost_socketDirectory(), c.dir == "relative/dir" ? "" : c.dir);
+  }
+  ASSERT_EQ(setenv("BINDER_HOST_DIR", usable.c_str(), 1), 0);
+  EXPECT_EQ(AServiceManager_addService(binder.get(), name.c_str()), EX_NONE);
+  EXPECT_STREQ(ABinderHost_lastServiceError(), "") << "a success leaves no error behind";
+  rmdir(open.c_str());
+}

@@ -91,25 +91,30 @@ TEST_F(PrepareDirectoryTest, RefusesUnsafeDirectories) {
   struct Case {
     std::string dir;
     DirectoryState expected;
+    std::string problem;  // what the diagnostics say of it
   } const cases[] = {
-      {good, DirectoryState::kUsable},
-      {open_to_group, DirectoryState::kUnsafe},
-      {open_to_all, DirectoryState::kUnsafe},
-      {link, DirectoryState::kUnsafe},  // even though it points at a good one
-      {link + "/", DirectoryState::kUnsafe},
-      {link + "/.", DirectoryState::kUnsafe},
-      {good + "/../good", DirectoryState::kUsable},
-      {file, DirectoryState::kUnsafe},
-      {"relative", DirectoryState::kUnsafe},
+      {good, DirectoryState::kUsable, ""},
+      {open_to_group, DirectoryState::kUnsafe, " is open to group or others (chmod 700 it)"},
+      {open_to_all, DirectoryState::kUnsafe, " is open to group or others (chmod 700 it)"},
+      {link, DirectoryState::kUnsafe, " is a symlink"},  // even though it points at a good one
+      {link + "/", DirectoryState::kUnsafe, " is a symlink"},
+      {link + "/.", DirectoryState::kUnsafe, " ends in \".\" or \"..\""},
+      {good + "/../good", DirectoryState::kUsable, ""},
+      {file, DirectoryState::kUnsafe, " is not a directory"},
+      {"relative", DirectoryState::kUnsafe, " is not an absolute path"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(prepareSocketDirectory(c.dir, /*create=*/true), c.expected) << c.dir;
+    EXPECT_EQ(socketDirectoryProblem(c.dir),
+              c.problem.empty() ? "" : "socket directory " + c.dir + c.problem);
   }
   if (::geteuid() == 0) {
     const std::string foreign = path("foreign");
     ASSERT_EQ(::mkdir(foreign.c_str(), 0700), 0);
     ASSERT_EQ(::chown(foreign.c_str(), 12345, 12345), 0);
     EXPECT_EQ(prepareSocketDirectory(foreign, true), DirectoryState::kUnsafe) << "another uid's";
+    EXPECT_NE(socketDirectoryProblem(foreign).find(" belongs to uid 12345, not to this user"),
+              std::string::npos);
     ::rmdir(foreign.c_str());
   }
   for (const std::string& dir : {good, open_to_group, open_to_all}) ::rmdir(dir.c_str());

@@ -44,6 +44,8 @@ const catalog::Interface& interfaceNamed(const std::string& name);
 const catalog::Method& methodNamed(const catalog::Interface& i, const std::string& name);
 void printJson(const Json& json);
 
+// "no daemon publishes NAME in DIR: why", right after a lookup of NAME found nothing.
+std::string noDaemon(const std::string& name);
 // The daemon's root, or a Failure with kExitNoDaemon.
 ndk::SpAIBinder rootBinder(const Options& options);
 // The root method that hands out references to `target`; null when none does.

@@ -1,6 +1,7 @@
 // What every command shares: names looked up in the catalog, and the daemon's objects reached.
 #include "commands.h"
 
+#include <android/binder_host.h>
 #include <android/binder_manager.h>
 
 #include <iostream>
@@ -32,14 +33,21 @@ void printJson(const Json& json) { std::cout << json.dump() << std::endl; }
 // ---------------------------------------------------------------------------------------------
 // Reaching the daemon
 
+std::string noDaemon(const std::string& name) {
+  const std::string dir = ABinderHost_socketDirectory();
+  return "no daemon publishes " + name + " in " +
+         (dir.empty() ? "BINDER_HOST_DIR, which is not an absolute path" : dir) + ": " +
+         ABinderHost_lastServiceError() +
+         " (is zeldd running with the same BINDER_HOST_DIR? BINDER_HOST_LOG=1 shows the "
+         "transport's diagnostics)";
+}
+
 ndk::SpAIBinder rootBinder(const Options& options) {
   const std::string name =
       std::string(interfaceNamed(kRootName).descriptor) + "/" + options.instance;
   ndk::SpAIBinder binder(options.wait ? AServiceManager_waitForService(name.c_str())
                                       : AServiceManager_checkService(name.c_str()));
-  if (binder.get() == nullptr) {
-    fail(kExitNoDaemon, "no daemon publishes " + name + " (is zeldd running? BINDER_HOST_DIR?)");
-  }
+  if (binder.get() == nullptr) fail(kExitNoDaemon, noDaemon(name));
   if (!interfaceNamed(kRootName).associate(binder.get())) {
     fail(kExitNoDaemon, name + " is not an " + kRootName);
   }

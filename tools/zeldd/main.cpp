@@ -4,6 +4,7 @@
 #include "zeldd.h"
 
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
+#include <android/binder_host.h>
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
 
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
   const binder_exception_t published =
       AServiceManager_addService(root->asBinder().get(), name.c_str());
   if (published != EX_NONE) {
-    std::fprintf(stderr, "zeldd: cannot publish %s (exception %d)\n", name.c_str(), published);
+    std::fprintf(stderr, "zeldd: cannot publish %s: %s\n", name.c_str(),
+                 ABinderHost_lastServiceError());
     return 1;
   }
   std::fprintf(stderr, "zeldd: serving %s\n", name.c_str());

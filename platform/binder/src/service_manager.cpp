@@ -12,8 +12,11 @@
 
 #include "binder_internal.h"
 #include "host_log.h"
+#include "status_internal.h"
+#include "transport/socket_dir.h"
 #include "transport/transport.h"
 
+#include <android/binder_host.h>
 #include <android/binder_manager.h>
 
 #include <algorithm>
@@ -70,33 +73,6 @@ LocalRegistry& registry() {
   return *registry;
 }
 
-binder_host::StrongBinder lookOnce(const char* instance, std::string* whyNot = nullptr) {
-  if (binder_host::StrongBinder local = registry().find(instance)) return local;
-  return binder_transport::findRemoteService(instance, whyNot);
-}
-
-// Looks in this process and in the socket directory until found or `timeout_ms` passed
-// (negative: no bound). A service published in this process ends the wait at once; one
-// published elsewhere is seen within the back-off (at most 50 ms).
-binder_host::StrongBinder lookUntil(const char* instance, int64_t timeout_ms) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  std::chrono::milliseconds backoff(1);
-  for (bool first = true;; first = false) {
-    std::string whyNot;
-    if (binder_host::StrongBinder found = lookOnce(instance, &whyNot)) return found;
-    if (timeout_ms >= 0 && Clock::now() >= deadline) {
-      binder_host::hostLog("lookup '%s' found nothing after %lld ms: %s", instance,
-                           static_cast<long long>(timeout_ms), whyNot.c_str());
-      return binder_host::StrongBinder();
-    }
-    if (first && timeout_ms < 0) {
-      binder_host::hostLog("waiting for '%s': %s", instance, whyNot.c_str());
-    }
-    if (binder_host::StrongBinder local = registry().waitFor(instance, backoff)) return local;
-    backoff = std::min(backoff * 2, std::chrono::milliseconds(50));
-  }
-}
 
 // As a device's service manager: 1 to 127 characters of [A-Za-z0-9_.-/].
 [[nodiscard]] bool isValidInstanceName(const char* instance) {
@@ -110,19 +86,78 @@ binder_host::StrongBinder lookUntil(const char* instance, int64_t timeout_ms) {
   return length > 0;
 }
 
-binder_exception_t publish(AIBinder* binder, const char* instance) {
-  if (binder == nullptr || instance == nullptr) return EX_ILLEGAL_ARGUMENT;
+// Why this thread's last publish or lookup published or found nothing (empty after a success):
+// for ABinderHost_lastServiceError, so that a tool can say what BINDER_HOST_LOG would.
+thread_local std::string tLastServiceError;
+
+constexpr char kValidNames[] = "not a valid instance name (1 to 127 of A-Z a-z 0-9 _ - . /)";
+
+binder_host::StrongBinder lookOnce(const char* instance, std::string* whyNot = nullptr) {
+  // A name no one can publish is found nowhere; saying so beats "no socket".
   if (!isValidInstanceName(instance)) {
-    binder_host::hostLog("publish '%s' refused: not a valid instance name", instance);
-    return EX_ILLEGAL_ARGUMENT;
+    if (whyNot != nullptr) *whyNot = kValidNames;
+    return binder_host::StrongBinder();
+  }
+  if (binder_host::StrongBinder local = registry().find(instance)) return local;
+  return binder_transport::findRemoteService(instance, whyNot);
+}
+
+
+// Looks in this process and in the socket directory until found or `timeout_ms` passed
+// (negative: no bound). A service published in this process ends the wait at once; one
+// published elsewhere is seen within the back-off (at most 50 ms).
+binder_host::StrongBinder lookUntil(const char* instance, int64_t timeout_ms) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::chrono::milliseconds backoff(1);
+  for (bool first = true;; first = false) {
+    std::string whyNot;
+    if (binder_host::StrongBinder found = lookOnce(instance, &whyNot)) {
+      tLastServiceError.clear();
+      return found;
+    }
+    if (timeout_ms >= 0 && Clock::now() >= deadline) {
+      tLastServiceError = whyNot;
+      binder_host::hostLog("lookup '%s' found nothing after %lld ms: %s", instance,
+                           static_cast<long long>(timeout_ms), whyNot.c_str());
+      return binder_host::StrongBinder();
+    }
+    if (first && timeout_ms < 0) {
+      binder_host::hostLog("waiting for '%s': %s", instance, whyNot.c_str());
+    }
+    if (binder_host::StrongBinder local = registry().waitFor(instance, backoff)) {
+      tLastServiceError.clear();
+      return local;
+    }
+    backoff = std::min(backoff * 2, std::chrono::milliseconds(50));
+  }
+}
+
+
+binder_exception_t refusePublish(const char* instance, binder_exception_t refusal,
+                                 const std::string& why) {
+  tLastServiceError = std::string(binder_host::exceptionName(refusal)) + ": " + why;
+  binder_host::hostLog("publish '%s' refused: %s", instance, tLastServiceError.c_str());
+  return refusal;
+}
+
+binder_exception_t publish(AIBinder* binder, const char* instance) {
+  if (binder == nullptr || instance == nullptr) {
+    return refusePublish(instance != nullptr ? instance : "(null)", EX_ILLEGAL_ARGUMENT,
+                         binder == nullptr ? "no binder" : "no instance name");
+  }
+  if (!isValidInstanceName(instance)) {
+    return refusePublish(instance, EX_ILLEGAL_ARGUMENT, kValidNames);
   }
   // Published for other processes first: a name this process cannot publish (taken by
   // another live process, too long for a socket path, unsafe directory) is not published here
   // either.
-  if (binder_exception_t published = binder_transport::publishService(binder, instance);
+  std::string whyNot;
+  if (binder_exception_t published = binder_transport::publishService(binder, instance, &whyNot);
       published != EX_NONE) {
-    return published;
+    return refusePublish(instance, published, whyNot);
   }
+  tLastServiceError.clear();
   registry().add(instance, binder_host::StrongBinder::retain(binder));
   return EX_NONE;
 }
@@ -209,6 +244,7 @@ AIBinder* AServiceManager_checkService(const char* instance) {
   if (instance == nullptr) return nullptr;
   std::string whyNot;
   binder_host::StrongBinder found = lookOnce(instance, &whyNot);
+  tLastServiceError = found ? std::string() : whyNot;
   if (!found) binder_host::hostLog("lookup '%s' found nothing: %s", instance, whyNot.c_str());
   return found.release();
 }
@@ -273,3 +309,11 @@ void AServiceManager_setActiveServicesCallback(bool (*)(bool, void*), void*) {}
 bool AServiceManager_tryUnregister() { return false; }
 
 void AServiceManager_reRegister() {}
+
+const char* ABinderHost_lastServiceError() { return tLastServiceError.c_str(); }
+
+const char* ABinderHost_socketDirectory() {
+  thread_local std::string dir;
+  dir = binder_transport::socketDirectoryFromEnvironment();
+  return dir.c_str();
+}

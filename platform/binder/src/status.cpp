@@ -29,6 +29,9 @@ namespace {
   }
 }
 
+
+}  // namespace
+
 const char* exceptionName(binder_exception_t exception) {
   switch (exception) {
     case EX_NONE:
@@ -57,8 +60,6 @@ const char* exceptionName(binder_exception_t exception) {
       return "UNKNOWN";
   }
 }
-
-}  // namespace
 
 bool isKnownStatus(binder_status_t status) {
   switch (status) {

@@ -25,6 +25,8 @@ struct AStatus {
 namespace binder_host {
 
 [[nodiscard]] bool isKnownStatus(binder_status_t status);
+// "EX_SECURITY"; "UNKNOWN" for a code that is none of the exceptions.
+[[nodiscard]] const char* exceptionName(binder_exception_t exception);
 const char* statusName(binder_status_t status);
 
 }  // namespace binder_host

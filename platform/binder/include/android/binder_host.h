@@ -38,6 +38,21 @@ int32_t AParcelHost_getFileDescriptorCount(const AParcel* parcel);
 /* The most file descriptors one transaction may carry. */
 enum { ABINDER_HOST_MAX_FDS_PER_TRANSACTION = 253 };
 
+/*
+ * Why this thread's last publish (AServiceManager_addService...) or lookup (check, get or
+ * waitForService) published or found nothing, as BINDER_HOST_LOG=1 would log it: a refused
+ * publish names its exception ("EX_SECURITY: socket directory /x is open to group or others
+ * (chmod 700 it)"), a failed lookup only the reason ("no socket in /x"). Empty after a success.
+ * Valid until this thread's next publish or lookup.
+ */
+const char* ABinderHost_lastServiceError(void);
+
+/*
+ * The socket directory services are published in and looked up in, as the environment chooses
+ * it; empty when BINDER_HOST_DIR is set but not absolute. Valid until this thread's next call.
+ */
+const char* ABinderHost_socketDirectory(void);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

@@ -234,6 +234,29 @@ DirectoryState prepareSocketDirectory(const std::string& given, bool create) {
   return DirectoryState::kUsable;
 }
 
+std::string socketDirectoryProblem(const std::string& given) {
+  const std::string named = "socket directory " + given;
+  if (!isAbsolute(given.c_str())) return named + " is not an absolute path";
+  const std::string path = withoutTrailingSlashes(given);
+  const std::string last = path.substr(path.rfind('/') + 1);
+  if (last.empty() || last == "." || last == "..") return named + " ends in \".\" or \"..\"";
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    return errno == ENOENT ? named + " does not exist"
+                           : named + " cannot be examined: " + std::strerror(errno);
+  }
+  if (S_ISLNK(st.st_mode)) return named + " is a symlink";
+  if (!S_ISDIR(st.st_mode)) return named + " is not a directory";
+  if (st.st_uid != ::geteuid()) {
+    return named + " belongs to uid " + std::to_string(st.st_uid) + ", not to this user (uid " +
+           std::to_string(::geteuid()) + ")";
+  }
+  if ((st.st_mode & 077) != 0) return named + " is open to group or others (chmod 700 it)";
+  return prepareSocketDirectory(given, /*create=*/false) == DirectoryState::kUsable
+             ? std::string()
+             : named + " is unsafe";
+}
+
 std::optional<std::string> encodeInstanceName(std::string_view instance) {
   if (instance.empty()) return std::nullopt;
   static constexpr char kHex[] = "0123456789ABCDEF";

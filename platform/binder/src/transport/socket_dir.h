@@ -57,6 +57,10 @@ enum class DirectoryState {
 // component is created).
 DirectoryState prepareSocketDirectory(const std::string& path, bool create);
 
+// Why `path` is not a usable socket directory, for diagnostics: "socket directory /x is open to
+// group or others (chmod 700 it)"; empty when it is usable.
+std::string socketDirectoryProblem(const std::string& path);
+
 // The file-name form of an instance name; nullopt for an empty name.
 [[nodiscard]] std::optional<std::string> encodeInstanceName(std::string_view instance);
 

@@ -8,7 +8,8 @@
 
 #include <unistd.h>
 
-#include "host_log.h"
+#include <string>
+
 
 namespace binder_transport {
 
@@ -16,44 +17,38 @@ using binder_host::StrongBinder;
 
 namespace {
 
-void logRefusedPublish(const char* instance, const std::string& dir, binder_exception_t refusal) {
-  if (!binder_host::hostLogEnabled()) return;
-  if (dir.empty()) {
-    binder_host::hostLog("publish '%s' refused: BINDER_HOST_DIR is not an absolute path", instance);
-    return;
-  }
+// Why `refusal` refused publishing `instance` in `dir`, for the caller's diagnostics.
+std::string refusalReason(const char* instance, const std::string& dir,
+                          binder_exception_t refusal) {
+  if (dir.empty()) return "BINDER_HOST_DIR is not an absolute path";
   switch (refusal) {
-    case EX_SECURITY:
-      binder_host::hostLog(
-          "publish '%s' refused: socket directory %s is unsafe (a symlink, not a directory, "
-          "another user's, or open to group or others)",
-          instance, dir.c_str());
-      return;
+    case EX_SECURITY: {
+      const std::string problem = socketDirectoryProblem(dir);
+      if (problem.empty()) return "socket directory " + dir + " is unsafe";
+      return problem.size() > 15 && problem.compare(problem.size() - 15, 15, " does not exist") == 0
+                 ? problem + " and cannot be created"
+                 : problem;
+    }
     case EX_ILLEGAL_STATE: {
       const std::optional<std::string> encoded = encodeInstanceName(instance);
       const pid_t holder = encoded ? publisherOf(dir, *encoded) : -1;
-      binder_host::hostLog("publish '%s' refused: taken in %s by live process %d", instance,
-                           dir.c_str(), static_cast<int>(holder));
-      return;
+      return "taken in " + dir + " by live process " + std::to_string(holder);
     }
     case EX_ILLEGAL_ARGUMENT:
-      binder_host::hostLog("publish '%s' refused: its socket path in %s is too long", instance,
-                           dir.c_str());
-      return;
+      return "its socket path in " + dir + " is too long";
     default:
-      binder_host::hostLog("publish '%s' refused: cannot listen in %s", instance, dir.c_str());
-      return;
+      return "cannot listen in " + dir;
   }
 }
 
 }  // namespace
 
-binder_exception_t publishService(AIBinder* binder, const char* instance) {
+binder_exception_t publishService(AIBinder* binder, const char* instance, std::string* whyNot) {
   if (binder == nullptr || instance == nullptr) return EX_ILLEGAL_ARGUMENT;
   const std::string dir = socketDirectoryFromEnvironment();
   const binder_exception_t result =
       dir.empty() ? EX_SECURITY : ProcessState::instance().publish(binder, dir, instance);
-  if (result != EX_NONE) logRefusedPublish(instance, dir, result);
+  if (result != EX_NONE) *whyNot = refusalReason(instance, dir, result);
   return result;
 }
 
@@ -80,7 +75,8 @@ StrongBinder findRemoteService(const char* instance, std::string* whyNot) {
       why = "socket directory " + dir + " does not exist";
       return StrongBinder();
     case DirectoryState::kUnsafe:
-      why = "socket directory " + dir + " is unsafe";
+      why = socketDirectoryProblem(dir);
+      if (why.empty()) why = "socket directory " + dir + " is unsafe";
       return StrongBinder();
   }
   ProcessState& state = ProcessState::instance();

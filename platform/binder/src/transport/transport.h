@@ -71,13 +71,13 @@
 
 namespace binder_transport {
 
-// Publishes `binder` under `instance` for other processes (logging why when refused). EX_NONE
-// on success;
+// Publishes `binder` under `instance` for other processes; when refused, `*whyNot` says why,
+// naming the directory. EX_NONE on success;
 // EX_ILLEGAL_ARGUMENT for an empty name or one whose socket path is too long;
 // EX_ILLEGAL_STATE when another live process publishes that name; EX_SECURITY when the socket
 // directory is unsafe (see socket_dir.h); EX_TRANSACTION_FAILED for other system errors.
 // Publishing a name again from the same process replaces the binder for later lookups.
-binder_exception_t publishService(AIBinder* binder, const char* instance);
+binder_exception_t publishService(AIBinder* binder, const char* instance, std::string* whyNot);
 
 // The proxy of the service another process publishes under `instance`, or empty when there is
 // none right now (no socket, nobody listening or answering, unsafe directory); then `*whyNot`
