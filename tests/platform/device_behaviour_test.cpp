@@ -416,10 +416,12 @@ TEST(HostLog, RefusalsAndFailedLookupsSayWhyOnlyWhenSwitchedOn) {
   const std::string log = ::testing::internal::GetCapturedStderr();
   unsetenv("BINDER_HOST_LOG");
   const std::string prefix = "binder-host[" + std::to_string(getpid()) + "]: ";
-  EXPECT_EQ(log, prefix + "publish 'bad name' refused: EX_ILLEGAL_ARGUMENT: not a valid instance name (1 to "
-                     "127 of A-Z a-z 0-9 _ - . /)\n" + prefix +
-                     "lookup 'test.platform.INowhere/default' found nothing: no socket in " +
-                     getenv("BINDER_HOST_DIR") + "\n");
+  EXPECT_EQ(log,
+            prefix +
+                "publish 'bad name' refused: EX_ILLEGAL_ARGUMENT: not a valid instance name (1 to "
+                "127 of A-Z a-z 0-9 _ - . /)\n" +
+                prefix + "lookup 'test.platform.INowhere/default' found nothing: no socket in " +
+                getenv("BINDER_HOST_DIR") + "\n");
 }
 
 }  // namespace

@@ -144,6 +144,10 @@ TEST(InstanceNameTest, EncodesIntoOneSafeFileName) {
     EXPECT_EQ(encoded->find('/'), std::string::npos);
     EXPECT_NE(encoded->front(), '.');
     EXPECT_TRUE(seen.insert(*encoded).second) << "collision: " << *encoded;
+    EXPECT_EQ(decodeInstanceName(*encoded), c.name) << "what `zeldctl services` shows";
+  }
+  for (const char* noEncoding : {"a%2", "a%zz", "a%2fb", "a/b", ".x"}) {
+    EXPECT_EQ(decodeInstanceName(noEncoding), std::nullopt) << noEncoding;
   }
   EXPECT_FALSE(encodeInstanceName(""));
 }

@@ -38,29 +38,37 @@ std::vector<catalog::Value> argumentsFrom(const catalog::Method& m,
 int runCall(const Options& options, const std::string& target,
             const std::vector<std::string>& texts) {
   const size_t dot = target.find('.');
-  if (dot == std::string::npos)
+  // With --service, the method alone names a method of the service's interface.
+  const catalog::Interface* served =
+      options.service.empty() ? nullptr : interfaceOfService(serviceName(options));
+  if (dot == std::string::npos && served == nullptr) {
     fail(kExitUsage, "expected INTERFACE.METHOD, got \"" + target + "\"");
-  const catalog::Interface& interface = interfaceNamed(target.substr(0, dot));
-  const catalog::Method& method = methodNamed(interface, target.substr(dot + 1));
+  }
+  const catalog::Interface& interface =
+      dot == std::string::npos ? *served : interfaceNamed(target.substr(0, dot));
+  const catalog::Method& method =
+      methodNamed(interface, dot == std::string::npos ? target : target.substr(dot + 1));
   const std::vector<catalog::Value> values = argumentsFrom(method, texts);
-  if (interface.name != kRootName && getterOf(interface) == nullptr) {
+  if (options.service.empty() && interface.name != kRootName && getterOf(interface) == nullptr) {
     fail(kExitUsage, interface.name + " is not handed out by " + kRootName +
-                         "; only the root and its feature interfaces can be called");
+                         "; only the root and its feature interfaces can be called (or any "
+                         "published instance, with --service)");
   }
 
-  const ndk::SpAIBinder root = rootBinder(options);
-  std::string problem;
-  const ndk::SpAIBinder object = objectOf(interface, root, &problem);
-  if (object.get() == nullptr) fail(kExitNoDaemon, problem);
+  const ndk::SpAIBinder object = objectFor(interface, options);
   catalog::Value result;
   ndk::ScopedAStatus status = method.call(object.get(), values, &result);
-  const std::string statusText = status.isOk() ? "ok" : status.getDescription();
+  // A oneway call that went out only says it was sent: the daemon answers nothing.
+  const std::string statusText = !status.isOk()  ? status.getDescription()
+                                 : method.oneway ? "sent"
+                                                 : "ok";
   Json out{{"status", statusText}};
   if (status.isOk() && method.result != nullptr) out["result"] = toJson(*method.result, result);
   if (options.json) {
     printJson(out);
   } else {
-    std::cout << "status: " << statusText << "\n";
+    std::cout << "status: " << statusText
+              << (method.oneway && status.isOk() ? " (oneway: no reply)" : "") << "\n";
     if (out.contains("result")) std::cout << "result: " << out["result"].dump(2) << "\n";
   }
   return status.isOk() ? 0 : kExitFailed;

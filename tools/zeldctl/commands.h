@@ -24,6 +24,7 @@ struct Options {
   bool json = false;
   std::string instance = "default";
   bool wait = false;
+  std::string service;  // --service: a published instance to reach instead of the root's objects
 };
 
 // An error that ends the command with an exit status and a message on stderr.
@@ -40,6 +41,10 @@ struct Failure {
 inline std::atomic<bool> gStop{false};
 inline void onSignal(int) { gStop = true; }
 
+// " (did you mean addGeofences?)" when one of `names` is close to `given` (case aside, or a
+// letter or two off); else empty.
+std::string didYouMean(const std::string& given, const std::vector<std::string>& names);
+
 const catalog::Interface& interfaceNamed(const std::string& name);
 const catalog::Method& methodNamed(const catalog::Interface& i, const std::string& name);
 void printJson(const Json& json);
@@ -55,12 +60,24 @@ const catalog::Method* getterOf(const catalog::Interface& target);
 ndk::SpAIBinder objectOf(const catalog::Interface& target, const ndk::SpAIBinder& root,
                          std::string* problem);
 
+// The full instance name --service means: "vendor.tavlo.hardware.zeld.IGnssEEData/default" for
+// "IGnssEEData", "IGnssEEData/default" or the full name itself.
+std::string serviceName(const Options& options);
+// The interface a published instance name serves (the part before its first '/'); null when it
+// is none of the package's.
+const catalog::Interface* interfaceOfService(const std::string& name);
+// The object a command reaches for `target`: with --service the published instance (which must
+// serve `target`, else a Failure), else the root's object of `target`. A Failure with
+// kExitNoDaemon when there is none.
+ndk::SpAIBinder objectFor(const catalog::Interface& target, const Options& options);
+
 int runList(const Options& options, const std::string& only);
-int runInfo(const Options& options);
+int runServices(const Options& options);
+int runInfo(const Options& options, const std::vector<std::string>& only);
+int runDump(const Options& options, const std::vector<std::string>& arguments);
 int runCall(const Options& options, const std::string& target,
             const std::vector<std::string>& texts);
-int runMonitor(const Options& options, std::vector<std::string> names, int count,
-               double timeout);
+int runMonitor(const Options& options, std::vector<std::string> names, int count, double timeout);
 int runDecode(const Options& options, const std::string& interfaceName, const std::string& code,
               const std::string& direction, const std::string& hex);
 int runTrace(const Options& options, const std::string& path, bool follow);

@@ -62,7 +62,8 @@ int runList(const Options& options, const std::string& only) {
     return 0;
   }
   for (const catalog::Interface* i : chosen) {
-    std::cout << i->name << "  (" << i->descriptor << ", " << i->methods.size() << " methods)\n";
+    std::cout << i->name << "  (" << i->descriptor << ", " << i->methods.size()
+              << (i->methods.size() == 1 ? " method)\n" : " methods)\n");
     for (const catalog::Method& m : i->methods) {
       std::cout << "  " << m.code << "\t" << (m.oneway ? "oneway " : "two-way") << "  " << m.name
                 << "(";

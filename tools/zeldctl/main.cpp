@@ -1,21 +1,59 @@
 // zeldctl: a command-line client of the zeld daemon, driven by the library's catalog.
 //
 //   zeldctl list [INTERFACE]          interfaces, methods and records
-//   zeldctl info                      the daemon's interfaces: version, hash, answering
+//   zeldctl services                  what the socket directory publishes
+//   zeldctl info [INTERFACE...]       the daemon's interfaces: version, hash, answering
 //   zeldctl call I.METHOD [ARGS...]   one call, arguments and result as JSON
 //   zeldctl monitor [INTERFACE...]    registers callbacks and prints every callback
+//   zeldctl dump [ARGS...]            the daemon's state, as its dump writes it
 //   zeldctl decode I CODE request|reply [HEX|-]   a captured parcel, decoded
 //   zeldctl trace FILE [--follow]     a wire trace ($BINDER_HOST_TRACE), decoded
 //   zeldctl dump-api                  the package's API as stable text
 //
-// Exit status: 0 success, 1 the call or decode failed, 2 bad usage or arguments, 3 no daemon.
+// The global options (--json, --instance, --service, --wait) may come before or after the
+// command. Exit status: 0 success, 1 the call or decode failed, 2 bad usage or arguments, 3 no
+// daemon.
 #include "api_dump.h"
 #include "commands.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The command line with the global options moved before the command, so that
+// `zeldctl call --json I.M 1` means what `zeldctl --json call I.M 1` does. No JSON argument can
+// be taken for one: "--json" is not JSON, and a string argument is quoted.
+std::vector<std::string> globalOptionsFirst(int argc, char** argv) {
+  static const std::vector<std::string> kFlags{"--json", "--wait"};
+  static const std::vector<std::string> kValued{"--instance", "--service"};
+  std::vector<std::string> globals, rest;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--") {  // everything after it is the command's
+      rest.insert(rest.end(), argv + i, argv + argc);
+      break;
+    }
+    const std::string option = word.substr(0, word.find('='));
+    if (std::find(kFlags.begin(), kFlags.end(), word) != kFlags.end()) {
+      globals.push_back(word);
+    } else if (std::find(kValued.begin(), kValued.end(), option) != kValued.end()) {
+      globals.push_back(word);
+      if (option == word && i + 1 < argc) globals.push_back(argv[++i]);
+    } else {
+      rest.push_back(word);
+    }
+  }
+  globals.insert(globals.end(), rest.begin(), rest.end());
+  return globals;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace zeldctl;
@@ -31,6 +69,10 @@ int main(int argc, char** argv) {
   app.add_option("--instance", options.instance, "Instance name of the root service")
       ->capture_default_str();
   app.add_flag("--wait", options.wait, "Wait for the daemon to publish its root service");
+  app.add_option("--service", options.service,
+                 "Reach this published instance instead of the root's objects: a full name, "
+                 "INTERFACE/INSTANCE or INTERFACE (see zeldctl services); for info, call, "
+                 "monitor and dump");
 
   std::string listInterface;
   CLI::App* list = app.add_subcommand("list",
@@ -38,8 +80,15 @@ int main(int argc, char** argv) {
                                       "types, and the records they carry");
   list->add_option("INTERFACE", listInterface, "Only this interface");
 
+  CLI::App* services = app.add_subcommand(
+      "services",
+      "The instances published in the socket directory: name, interface, serving or stale, "
+      "the publisher's pid");
+
+  std::vector<std::string> infoNames;
   CLI::App* info = app.add_subcommand(
       "info", "The daemon's root and feature interfaces: version, hash, whether each answers");
+  info->add_option("INTERFACE", infoNames, "Only these interfaces");
 
   std::string callTarget;
   CLI::App* call = app.add_subcommand(
@@ -66,6 +115,11 @@ int main(int argc, char** argv) {
       "stdout, one \"monitoring ...\" line per registration to stderr. Exits 1 when the daemon "
       "dies, or with --count when fewer callbacks came.");
 
+  std::vector<std::string> dumpArguments;
+  CLI::App* dump = app.add_subcommand(
+      "dump", "The daemon's state as its dump writes it (the root's, or --service's)");
+  dump->add_option("ARGS", dumpArguments, "Arguments handed to the dump");
+
   std::string decodeInterface, decodeCode, decodeDirection;
   std::vector<std::string> decodeHex;
   CLI::App* decode = app.add_subcommand(
@@ -85,18 +139,23 @@ int main(int argc, char** argv) {
   trace->add_option("FILE", tracePath)->required();
   trace->add_flag("--follow,-f", traceFollow, "Keep reading as processes append");
 
-  CLI::App* dump = app.add_subcommand("dump-api", "The package's API as stable text (api/...)");
+  CLI::App* dumpApi = app.add_subcommand("dump-api", "The package's API as stable text (api/...)");
 
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> words = globalOptionsFirst(argc, argv);
+    std::reverse(words.begin(), words.end());  // as CLI11 takes them
+    app.parse(words);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return app.exit(error);  // --help
     // CLI11's own codes are not ours: every mistake on the command line is bad usage.
     if (argc == 1) {
       std::cerr << app.help();
     } else if (app.get_subcommands().empty() && !app.remaining().empty()) {
-      std::cerr << "zeldctl: unknown command \"" << app.remaining().front()
-                << "\" (see zeldctl --help)\n";
+      std::vector<std::string> commands;
+      for (const CLI::App* command : app.get_subcommands({}))
+        commands.push_back(command->get_name());
+      std::cerr << "zeldctl: unknown command \"" << app.remaining().front() << "\""
+                << didYouMean(app.remaining().front(), commands) << " (see zeldctl --help)\n";
     } else {
       (void)app.exit(error);
     }
@@ -104,7 +163,8 @@ int main(int argc, char** argv) {
   }
   try {
     if (*list) return runList(options, listInterface);
-    if (*info) return runInfo(options);
+    if (*services) return runServices(options);
+    if (*info) return runInfo(options, infoNames);
     if (*call) return runCall(options, callTarget, call->remaining());
     if (*monitor) return runMonitor(options, monitorNames, monitorCount, monitorTimeout);
     if (*decode) {
@@ -116,7 +176,8 @@ int main(int argc, char** argv) {
       std::signal(SIGINT, onSignal);
       return runTrace(options, tracePath, traceFollow);
     }
-    if (*dump) {
+    if (*dump) return runDump(options, dumpArguments);
+    if (*dumpApi) {
       std::cout << apiDump();
       return 0;
     }

@@ -95,9 +95,21 @@ const catalog::Method* registrationOf(const catalog::Interface& feature, size_t*
 int runMonitor(const Options& options, std::vector<std::string> names, int count, double timeout) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
-  const ndk::SpAIBinder root = rootBinder(options);
+  // With --service the instance it names stands in for the root: its death ends the watch.
+  const catalog::Interface* served = nullptr;
+  if (!options.service.empty()) {
+    served = interfaceOfService(serviceName(options));
+    if (served == nullptr) {
+      fail(kExitUsage, serviceName(options) + " is not an instance of one of the package's " +
+                           "interfaces (see `zeldctl services`)");
+    }
+  }
+  const ndk::SpAIBinder root =
+      served != nullptr ? objectFor(*served, options) : rootBinder(options);
   const bool all = names.empty();
-  if (all) {
+  if (all && served != nullptr) {
+    names.push_back(served->name);
+  } else if (all) {
     names.push_back(kRootName);
     for (const catalog::Interface& i : catalog::interfaces()) {
       if (getterOf(i) != nullptr) names.push_back(i.name);
@@ -121,7 +133,8 @@ int runMonitor(const Options& options, std::vector<std::string> names, int count
       continue;
     }
     std::string problem;
-    const ndk::SpAIBinder object = objectOf(feature, root, &problem);
+    const ndk::SpAIBinder object =
+        served != nullptr ? objectFor(feature, options) : objectOf(feature, root, &problem);
     if (object.get() == nullptr) {
       std::cerr << "zeldctl monitor: " << problem << "\n";
       continue;

@@ -31,6 +31,7 @@ int runTrace(const Options& options, const std::string& path, bool follow) {
   };
   std::string partial;
   size_t lineNumber = 0;
+  size_t unreadable = 0;  // lines that are no trace record: the file is not (all) a trace
   for (;;) {
     std::string line;
     while (std::getline(in, line)) {
@@ -45,6 +46,7 @@ int runTrace(const Options& options, const std::string& path, bool follow) {
       std::optional<TraceLine> record = parseTraceLine(line, &error);
       if (!record) {
         std::cerr << path << ":" << lineNumber << ": " << error << "\n";
+        ++unreadable;
         continue;
       }
       const auto key = std::make_pair(record->pid, record->number);
@@ -64,7 +66,7 @@ int runTrace(const Options& options, const std::string& path, bool follow) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   for (const auto& [key, call] : pending) emit(call, nullptr);
-  return 0;
+  return unreadable == 0 ? 0 : kExitFailed;
 }
 
 }  // namespace zeldctl

@@ -92,6 +92,18 @@ class GnssBatching : public zeld::BnGnssBatchingInterface {
     if (!sessions_.empty()) append(batch_, location);
   }
 
+  // For the dump: the sessions with their options, the batch, the last status.
+  std::string describe() {
+    std::ostringstream out;
+    std::lock_guard<std::mutex> lock(mutex_);
+    out << "  sessions: " << sessions_.size() << "\n";
+    for (const auto& [id, options] : sessions_) {
+      out << "    session " << id << ": " << options.toString() << "\n";
+    }
+    out << "  batched locations: " << batch_.size() << "\n  gnss status: " << gnssStatus_ << "\n";
+    return out.str();
+  }
+
  private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -162,6 +174,17 @@ class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
     if (started_) append(batch_, location);
   }
 
+  // For the dump: started or not, the options, the batch, the callbacks.
+  std::string describe() {
+    std::ostringstream out;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      out << "  " << (started_ ? "started" : "stopped") << ", options " << options_.toString()
+          << "\n  batched locations: " << batch_.size() << "\n";
+    }
+    return out.str() + callbacks_.describe();
+  }
+
  private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -214,6 +237,17 @@ class CellBatching : public zeld::BnCellBatchingInterface {
     if (recording_) append(points_, trajectoryPointOf(location, nextIndex_++));
   }
 
+  // For the dump: recording or not, the points kept, the callbacks.
+  std::string describe() {
+    std::ostringstream out;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      out << "  " << (recording_ ? "recording" : "not recording") << ", " << points_.size()
+          << " trajectory points\n";
+    }
+    return out.str() + callbacks_.describe();
+  }
+
  private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -229,25 +263,26 @@ class CellBatching : public zeld::BnCellBatchingInterface {
 };
 
 template <typename Object>
-std::shared_ptr<Object> makeListening(std::shared_ptr<Context> context) {
+std::shared_ptr<Object> makeListening(std::shared_ptr<Context> context, std::string title) {
   auto object = ndk::SharedRefBase::make<Object>(context);
   listenToLocations(*context, object);
+  describeInDump(*context, std::move(title), object);
   return object;
 }
 
 }  // namespace
 
 std::shared_ptr<zeld::IGnssBatchingInterface> makeGnssBatching(std::shared_ptr<Context> context) {
-  return makeListening<GnssBatching>(std::move(context));
+  return makeListening<GnssBatching>(std::move(context), "IGnssBatchingInterface");
 }
 
 std::shared_ptr<zeld::IFlpLocationBatchingInterface> makeFlpBatching(
     std::shared_ptr<Context> context) {
-  return makeListening<FlpBatching>(std::move(context));
+  return makeListening<FlpBatching>(std::move(context), "IFlpLocationBatchingInterface");
 }
 
 std::shared_ptr<zeld::ICellBatchingInterface> makeCellBatching(std::shared_ptr<Context> context) {
-  return makeListening<CellBatching>(std::move(context));
+  return makeListening<CellBatching>(std::move(context), "ICellBatchingInterface");
 }
 
 }  // namespace zeldd

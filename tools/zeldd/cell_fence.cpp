@@ -124,6 +124,22 @@ class CellFence : public zeld::BnCellFenceInterface {
     trajectory_.push_back(trajectoryPointOf(location, static_cast<int32_t>(trajectory_.size())));
   }
 
+  // For the dump: each fence with its state and cells, the recording, the callbacks.
+  std::string describe() {
+    std::ostringstream out;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      out << "  fences: " << fences_.size() << " of " << kCapacity << "\n";
+      for (const auto& [id, fence] : fences_) {
+        out << "    fence " << id << ": state " << fence.state << ", cells "
+            << describeArguments(fence.cells) << "\n";
+      }
+      out << "  trajectory: " << (recording_ ? "recording" : "not recording") << ", "
+          << trajectory_.size() << " points\n";
+    }
+    return out.str() + callbacks_.describe();
+  }
+
  private:
   struct Fence {
     int32_t state;
@@ -147,6 +163,7 @@ class CellFence : public zeld::BnCellFenceInterface {
 
 std::shared_ptr<zeld::ICellFenceInterface> makeCellFence(std::shared_ptr<Context> context) {
   auto fences = ndk::SharedRefBase::make<CellFence>(context);
+  describeInDump(*context, "ICellFenceInterface", fences);
   listenToLocations(*context, fences);
   return fences;
 }

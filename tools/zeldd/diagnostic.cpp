@@ -34,6 +34,8 @@ class Diagnostic : public zeld::BnDiagnosticInterface {
     return ndk::ScopedAStatus::ok();
   }
 
+  std::string describe() const { return callbacks_.describe(); }  // for the dump
+
  private:
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
@@ -42,7 +44,9 @@ class Diagnostic : public zeld::BnDiagnosticInterface {
 }  // namespace
 
 std::shared_ptr<zeld::IDiagnosticInterface> makeDiagnostic(std::shared_ptr<Context> context) {
-  return ndk::SharedRefBase::make<Diagnostic>(std::move(context));
+  auto object = ndk::SharedRefBase::make<Diagnostic>(context);
+  describeInDump(*context, "IDiagnosticInterface", object);
+  return object;
 }
 
 }  // namespace zeldd

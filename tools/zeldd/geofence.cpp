@@ -45,6 +45,17 @@ constexpr int32_t kUnknownId = -2;
 constexpr int32_t kFull = -3;
 constexpr size_t kCapacity = 100;
 
+const char* transitionName(int32_t state) {
+  switch (state) {
+    case kEntered:
+      return "inside (entered)";
+    case kExited:
+      return "outside (exited)";
+    default:
+      return "uncertain";
+  }
+}
+
 // Great-circle distance in metres.
 double distanceMeters(double latitude1, double longitude1, double latitude2, double longitude2) {
   constexpr double kEarthRadius = 6371000.0;
@@ -116,6 +127,22 @@ class FenceStore {
     size.value4 = static_cast<int32_t>(kCapacity);
     return size;
   }
+  // For the dump: one line per fence.
+  std::string describe() const {
+    std::ostringstream out;
+    out << "  fences: " << fences_.size() << " of " << kCapacity << "\n";
+    for (const auto& [id, fence] : fences_) {
+      out << "    fence " << id << ": ";
+      if (fence.circle) {
+        out << "circle (" << fence.latitude << ", " << fence.longitude << ") radius "
+            << fence.radius << " m, " << transitionName(fence.state);
+      } else {
+        out << "polygon";
+      }
+      out << (fence.paused ? ", paused" : ", active") << ", monitoring " << fence.monitored << "\n";
+    }
+    return out.str();
+  }
 
  private:
   std::map<int32_t, Fence> fences_;
@@ -162,6 +189,11 @@ class FenceFamily : public Stub {
     log(__func__, callback);
     callbacks_.add(callback);
     return ndk::ScopedAStatus::ok();
+  }
+
+  // For the dump: the fences and the callbacks.
+  std::string describe() {
+    return withFences([](FenceStore& fences) { return fences.describe(); }) + callbacks_.describe();
   }
 
  protected:
@@ -287,12 +319,14 @@ class Geofence : public FenceFamily<zeld::BnGeofenceInterface, zeld::IGeofenceCa
 
 std::shared_ptr<zeld::IZeldGeofenceInterface> makeZeldGeofence(std::shared_ptr<Context> context) {
   auto fences = ndk::SharedRefBase::make<ZeldGeofence>(context);
+  describeInDump(*context, "IZeldGeofenceInterface", fences);
   listenToLocations(*context, fences);
   return fences;
 }
 
 std::shared_ptr<zeld::IGeofenceInterface> makeGeofence(std::shared_ptr<Context> context) {
   auto fences = ndk::SharedRefBase::make<Geofence>(context);
+  describeInDump(*context, "IGeofenceInterface", fences);
   listenToLocations(*context, fences);
   return fences;
 }

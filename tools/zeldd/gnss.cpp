@@ -47,6 +47,8 @@ class ZeldGnss : public zeld::BnZeldGnssInterface {
     return ndk::ScopedAStatus::ok();
   }
 
+  std::string describe() const { return callbacks_.describe(); }  // for the dump
+
  private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -87,6 +89,8 @@ class GnssEEData : public zeld::BnGnssEEData {
     return ndk::ScopedAStatus::ok();
   }
 
+  std::string describe() const { return callbacks_.describe(); }  // for the dump
+
  private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -102,11 +106,15 @@ class GnssEEData : public zeld::BnGnssEEData {
 }  // namespace
 
 std::shared_ptr<zeld::IZeldGnssInterface> makeZeldGnss(std::shared_ptr<Context> context) {
-  return ndk::SharedRefBase::make<ZeldGnss>(std::move(context));
+  auto object = ndk::SharedRefBase::make<ZeldGnss>(context);
+  describeInDump(*context, "IZeldGnssInterface", object);
+  return object;
 }
 
 std::shared_ptr<zeld::IGnssEEData> makeGnssEEData(std::shared_ptr<Context> context) {
-  return ndk::SharedRefBase::make<GnssEEData>(std::move(context));
+  auto object = ndk::SharedRefBase::make<GnssEEData>(context);
+  describeInDump(*context, "IGnssEEData", object);
+  return object;
 }
 
 }  // namespace zeldd

@@ -27,6 +27,8 @@ class Interference : public zeld::BnInterferenceWeakInterface {
         [&](Callback& callback) { (void)callback.reportInterferenceDectect(result); });
   }
 
+  std::string describe() const { return callbacks_.describe(); }  // for the dump
+
  private:
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
@@ -37,6 +39,7 @@ class Interference : public zeld::BnInterferenceWeakInterface {
 std::shared_ptr<zeld::IInterferenceWeakInterface> makeInterference(
     std::shared_ptr<Context> context) {
   auto object = ndk::SharedRefBase::make<Interference>(context);
+  describeInDump(*context, "IInterferenceWeakInterface", object);
   std::weak_ptr<Interference> weak = object;
   context->addCommand(kReportInterference, [weak] {
     if (auto alive = weak.lock()) alive->report();

@@ -33,6 +33,10 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbsCallback.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace zeldd {
 namespace {
 
@@ -251,6 +255,34 @@ class Lbs : public zeld::BnZeldLbs {
     return ndk::ScopedAStatus::ok();
   }
 
+  // The daemon's whole state, for `zeldctl dump`: the calls counted and every feature's section.
+  binder_status_t dump(int fd, const char**, uint32_t) override {
+    const std::string text = context_->dump();
+    for (size_t written = 0; written < text.size();) {
+      const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return STATUS_FAILED_TRANSACTION;
+      written += static_cast<size_t>(n);
+    }
+    return STATUS_OK;
+  }
+
+  // The root's own section: the latest device state it was told, and the callbacks.
+  std::string describe() {
+    std::ostringstream out;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const DeviceState& s = state_;
+      out << "  battery " << s.batteryState << ", screen " << s.screenState << ", roaming "
+          << s.roamingState << ", navigating " << s.navigatingState << ", hd gnss mode "
+          << s.hdGnssMode << ", mcc " << s.mccCode << ", city " << s.cityCode << "\n"
+          << "  last location: (" << s.lastLocation.latitudeDegrees << ", "
+          << s.lastLocation.longitudeDegrees << "), source " << s.injectedLocationSource << "\n"
+          << "  access points: " << s.accessPoints.size() << "\n";
+    }
+    return out.str() + callbacks_.describe();
+  }
+
  private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -298,7 +330,9 @@ class Lbs : public zeld::BnZeldLbs {
 }  // namespace
 
 std::shared_ptr<zeld::IZeldLbs> makeLbs(std::shared_ptr<Context> context) {
-  return ndk::SharedRefBase::make<Lbs>(std::move(context));
+  auto object = ndk::SharedRefBase::make<Lbs>(context);
+  describeInDump(*context, "IZeldLbs", object);
+  return object;
 }
 
 }  // namespace zeldd

@@ -29,7 +29,14 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--instance", instance, "instance name the root is published under")
       ->capture_default_str();
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // --help is a success; every mistake on the command line is bad usage (2), whatever CLI11's
+    // own code for it.
+    const int printed = app.exit(error);
+    return printed == 0 ? 0 : 2;
+  }
 
   // Blocked before any thread starts, so that only the main thread's sigwait receives them.
   sigset_t stopSignals;

@@ -56,6 +56,8 @@ class MapMatching : public zeld::BnMMInterface {
     });
   }
 
+  std::string describe() const { return callbacks_.describe(); }  // for the dump
+
  private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -74,6 +76,7 @@ class MapMatching : public zeld::BnMMInterface {
 
 std::shared_ptr<zeld::IMMInterface> makeMapMatching(std::shared_ptr<Context> context) {
   auto object = ndk::SharedRefBase::make<MapMatching>(context);
+  describeInDump(*context, "IMMInterface", object);
   listenToLocations(*context, object);
   std::weak_ptr<MapMatching> weak = object;
   context->addCommand(kRequestMapMatching, [weak] {

@@ -52,6 +52,8 @@ class OfflineDb : public zeld::BnOfflineDbInterface {
     callbacks_.forEach([&](Callback& callback) { (void)callback.onRequestWifiDb(request); });
   }
 
+  std::string describe() const { return callbacks_.describe(); }  // for the dump
+
  private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -70,6 +72,7 @@ class OfflineDb : public zeld::BnOfflineDbInterface {
 
 std::shared_ptr<zeld::IOfflineDbInterface> makeOfflineDb(std::shared_ptr<Context> context) {
   auto object = ndk::SharedRefBase::make<OfflineDb>(context);
+  describeInDump(*context, "IOfflineDbInterface", object);
   listenToLocations(*context, object);
   std::weak_ptr<OfflineDb> weak = object;
   context->addCommand(kRequestCellDb, [weak] {

@@ -38,6 +38,8 @@ class Pdr : public zeld::BnPDRInterface {
     callbacks_.forEach([](Callback& callback) { (void)callback.onPDRDataRequest({}); });
   }
 
+  std::string describe() const { return callbacks_.describe(); }  // for the dump
+
  private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -53,6 +55,7 @@ class Pdr : public zeld::BnPDRInterface {
 
 std::shared_ptr<zeld::IPDRInterface> makePdr(std::shared_ptr<Context> context) {
   auto object = ndk::SharedRefBase::make<Pdr>(context);
+  describeInDump(*context, "IPDRInterface", object);
   listenToLocations(*context, object);
   return object;
 }

@@ -46,6 +46,8 @@ class RemoteVehicle : public zeld::BnRemoteVehicleInterface {
     return ndk::ScopedAStatus::ok();
   }
 
+  std::string describe() const { return callbacks_.describe(); }  // for the dump
+
  private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -63,7 +65,9 @@ class RemoteVehicle : public zeld::BnRemoteVehicleInterface {
 }  // namespace
 
 std::shared_ptr<zeld::IRemoteVehicleInterface> makeRemoteVehicle(std::shared_ptr<Context> context) {
-  return ndk::SharedRefBase::make<RemoteVehicle>(std::move(context));
+  auto object = ndk::SharedRefBase::make<RemoteVehicle>(context);
+  describeInDump(*context, "IRemoteVehicleInterface", object);
+  return object;
 }
 
 }  // namespace zeldd

@@ -39,6 +39,8 @@ class Sdm : public zeld::BnSDMInterface {
     callbacks_.forEach([&](Callback& callback) { (void)callback.onSdmDataRequest(id, 0); });
   }
 
+  std::string describe() const { return callbacks_.describe(); }  // for the dump
+
  private:
   template <typename... Args>
   void log(std::string_view method, const Args&... args) const {
@@ -56,6 +58,7 @@ class Sdm : public zeld::BnSDMInterface {
 
 std::shared_ptr<zeld::ISDMInterface> makeSdm(std::shared_ptr<Context> context) {
   auto object = ndk::SharedRefBase::make<Sdm>(context);
+  describeInDump(*context, "ISDMInterface", object);
   std::weak_ptr<Sdm> weak = object;
   context->addCommand(kRequestSdmData, [weak] {
     if (auto alive = weak.lock()) alive->request();

@@ -91,6 +91,20 @@ class Wififence : public zeld::BnWififenceInterface {
     return ndk::ScopedAStatus::ok();
   }
 
+  // For the dump: each fence, paused or active, and the callbacks.
+  std::string describe() {
+    std::ostringstream out;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      out << "  fences: " << fences_.size() << " of " << kCapacity << "\n";
+      for (const auto& [id, fence] : fences_) {
+        out << "    fence " << id << ": " << (fence.paused ? "paused" : "active") << ", "
+            << fence.request.toString() << "\n";
+      }
+    }
+    return out.str() + callbacks_.describe();
+  }
+
  private:
   struct Fence {
     WifiFenceRequest request;
@@ -137,7 +151,9 @@ class Wififence : public zeld::BnWififenceInterface {
 }  // namespace
 
 std::shared_ptr<zeld::IWififenceInterface> makeWififence(std::shared_ptr<Context> context) {
-  return ndk::SharedRefBase::make<Wififence>(std::move(context));
+  auto object = ndk::SharedRefBase::make<Wififence>(context);
+  describeInDump(*context, "IWififenceInterface", object);
+  return object;
 }
 
 }  // namespace zeldd

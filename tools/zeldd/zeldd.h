@@ -14,6 +14,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -121,11 +122,18 @@ class Context {
 
   explicit Context(bool verbose) : verbose_(verbose) {}
 
-  // With --verbose, one line per call on stderr: "zeldd: IZeldLbs.sendBatteryState(50)".
+  // Counts the call for the dump and, with --verbose, logs one line on stderr:
+  // "zeldd: IZeldLbs.sendBatteryState(50)".
   template <typename... Args>
   void logCall(std::string_view interfaceName, std::string_view method, const Args&... args) const {
+    countCall(interfaceName, method);
     if (verbose_) writeLogLine(interfaceName, method, describeArguments(args...));
   }
+
+  // The dump (`zeldctl dump`): the calls counted, then every section in the order added, each a
+  // title line and the lines its `describe` answers at the time of the dump.
+  void addDumpSection(std::string title, std::function<std::string()> describe);
+  std::string dump() const;
 
   // Diagnostic commands other features answer: DiagnosticRequest.value1 selects the handler.
   void addCommand(int32_t command, std::function<void()> handler);
@@ -138,9 +146,12 @@ class Context {
  private:
   void writeLogLine(std::string_view interfaceName, std::string_view method,
                     std::string_view arguments) const;
+  void countCall(std::string_view interfaceName, std::string_view method) const;
 
   const bool verbose_;
   mutable std::mutex mutex_;
+  mutable std::map<std::string, uint64_t, std::less<>> calls_;  // "IZeldLbs.injectLocation"
+  std::vector<std::pair<std::string, std::function<std::string()>>> sections_;
   std::vector<LocationListener> listeners_;
   std::vector<std::pair<int32_t, std::function<void()>>> commands_;
 };
@@ -152,6 +163,17 @@ void listenToLocations(Context& context, const std::shared_ptr<Object>& object) 
   std::weak_ptr<Object> weak = object;
   context.addLocationListener([weak](const GnssLocation& location) {
     if (auto alive = weak.lock()) alive->onLocation(location);
+  });
+}
+
+// Adds `object`'s section to the dump, under `title`, without keeping the object alive: the
+// object answers its lines with `std::string describe() const`.
+template <typename Object>
+void describeInDump(Context& context, std::string title, const std::shared_ptr<Object>& object) {
+  std::weak_ptr<Object> weak = object;
+  context.addDumpSection(std::move(title), [weak] {
+    auto alive = weak.lock();
+    return alive ? alive->describe() : std::string("  (gone)\n");
   });
 }
 
@@ -179,6 +201,8 @@ class CallbackSet {
         if (existing->asBinder() == binder) return;
       }
       state_->callbacks.push_back(callback);
+      // Called from the registration: the caller is the client the callback belongs to.
+      state_->clients.push_back(AIBinder_getCallingPid());
     }
     // The link's cookie belongs to the platform until it reports the link unlinked.
     if (AIBinder_isRemote(binder.get())) {
@@ -206,10 +230,30 @@ class CallbackSet {
     return state_->callbacks.size();
   }
 
+  // For the dump: "  callbacks: 2 (client pid 4242: 1, client pid 4250: 1)\n".
+  std::string describe() const {
+    std::map<pid_t, size_t> perClient;
+    {
+      std::lock_guard<std::mutex> lock(state_->mutex);
+      for (pid_t client : state_->clients) ++perClient[client];
+    }
+    std::string text = "  callbacks: " + (perClient.empty() ? std::string("none") : "");
+    size_t total = 0;
+    std::string clients;
+    for (const auto& [client, count] : perClient) {
+      total += count;
+      clients += (clients.empty() ? "" : ", ") + std::string("client pid ") +
+                 std::to_string(client) + ": " + std::to_string(count);
+    }
+    if (total > 0) text += std::to_string(total) + " (" + clients + ")";
+    return text + "\n";
+  }
+
  private:
   struct State {
     std::mutex mutex;
     std::vector<std::shared_ptr<Callback>> callbacks;
+    std::vector<pid_t> clients;  // the process that registered each callback, by position
   };
   // One death link: the set it belongs to (which may be gone first) and the binder it watches,
   // used only as an identity.
@@ -220,9 +264,14 @@ class CallbackSet {
 
   static void forget(State& state, const AIBinder* binder) {
     std::lock_guard<std::mutex> lock(state.mutex);
-    std::erase_if(state.callbacks, [binder](const std::shared_ptr<Callback>& callback) {
-      return callback->asBinder().get() == binder;
-    });
+    for (size_t i = 0; i < state.callbacks.size();) {
+      if (state.callbacks[i]->asBinder().get() == binder) {
+        state.callbacks.erase(state.callbacks.begin() + static_cast<std::ptrdiff_t>(i));
+        state.clients.erase(state.clients.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
   }
   static void onBinderDied(void* cookie) {
     auto* link = static_cast<Link*>(cookie);

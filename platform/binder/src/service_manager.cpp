@@ -73,7 +73,6 @@ LocalRegistry& registry() {
   return *registry;
 }
 
-
 // As a device's service manager: 1 to 127 characters of [A-Za-z0-9_.-/].
 [[nodiscard]] bool isValidInstanceName(const char* instance) {
   size_t length = 0;
@@ -101,7 +100,6 @@ binder_host::StrongBinder lookOnce(const char* instance, std::string* whyNot = n
   if (binder_host::StrongBinder local = registry().find(instance)) return local;
   return binder_transport::findRemoteService(instance, whyNot);
 }
-
 
 // Looks in this process and in the socket directory until found or `timeout_ms` passed
 // (negative: no bound). A service published in this process ends the wait at once; one
@@ -132,7 +130,6 @@ binder_host::StrongBinder lookUntil(const char* instance, int64_t timeout_ms) {
     backoff = std::min(backoff * 2, std::chrono::milliseconds(50));
   }
 }
-
 
 binder_exception_t refusePublish(const char* instance, binder_exception_t refusal,
                                  const std::string& why) {
@@ -316,4 +313,19 @@ const char* ABinderHost_socketDirectory() {
   thread_local std::string dir;
   dir = binder_transport::socketDirectoryFromEnvironment();
   return dir.c_str();
+}
+
+int32_t ABinderHost_forEachPublishedService(
+    void* context, void (*callback)(const ABinderHostPublishedService* service, void* context)) {
+  std::string whyNot;
+  const std::optional<std::vector<binder_transport::PublishedService>> services =
+      binder_transport::publishedServices(&whyNot);
+  tLastServiceError = services ? std::string() : whyNot;
+  if (!services) return -1;
+  for (const binder_transport::PublishedService& service : *services) {
+    const ABinderHostPublishedService shown{service.instance.c_str(),
+                                            static_cast<int32_t>(service.pid), service.serving};
+    if (callback != nullptr) callback(&shown, context);
+  }
+  return static_cast<int32_t>(services->size());
 }

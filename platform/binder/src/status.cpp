@@ -29,7 +29,6 @@ namespace {
   }
 }
 
-
 }  // namespace
 
 const char* exceptionName(binder_exception_t exception) {

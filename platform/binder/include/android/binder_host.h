@@ -53,6 +53,21 @@ const char* ABinderHost_lastServiceError(void);
  */
 const char* ABinderHost_socketDirectory(void);
 
+/* One instance published in the socket directory. */
+typedef struct ABinderHostPublishedService {
+  const char* instance; /* "vendor.tavlo.hardware.zeld.IZeldLbs/default" */
+  int32_t pid;          /* the publisher's, from its lock file; -1 when unknown */
+  bool serving;         /* its socket accepts connections; else stale (its publisher died) */
+} ABinderHostPublishedService;
+
+/*
+ * Calls `callback` for each instance whose socket is in the socket directory, in name order
+ * (an `instance` pointer lives until the callback returns). Returns how many there were, or -1
+ * when the directory is missing or unsafe (ABinderHost_lastServiceError says which).
+ */
+int32_t ABinderHost_forEachPublishedService(
+    void* context, void (*callback)(const ABinderHostPublishedService* service, void* context));
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

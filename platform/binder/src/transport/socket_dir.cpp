@@ -277,6 +277,29 @@ std::optional<std::string> encodeInstanceName(std::string_view instance) {
   return encoded;
 }
 
+std::optional<std::string> decodeInstanceName(std::string_view encoded) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string instance;
+  for (size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded[i] != '%') {
+      instance.push_back(encoded[i]);
+      continue;
+    }
+    const int high = i + 2 < encoded.size() ? digit(encoded[i + 1]) : -1;
+    const int low = high >= 0 ? digit(encoded[i + 2]) : -1;
+    if (low < 0) return std::nullopt;
+    instance.push_back(static_cast<char>(high * 16 + low));
+    i += 2;
+  }
+  // One-to-one: only the name's own encoding stands for it.
+  if (encodeInstanceName(instance) != std::optional<std::string>(encoded)) return std::nullopt;
+  return instance;
+}
+
 bool fitsSocketAddress(const std::string& path) {
   return !path.empty() && path.size() < sizeof(sockaddr_un::sun_path);
 }

@@ -64,6 +64,9 @@ std::string socketDirectoryProblem(const std::string& path);
 // The file-name form of an instance name; nullopt for an empty name.
 [[nodiscard]] std::optional<std::string> encodeInstanceName(std::string_view instance);
 
+// The instance name an encoded file name stands for; nullopt when `encoded` is no encoding.
+std::optional<std::string> decodeInstanceName(std::string_view encoded);
+
 // True when `path` fits in sockaddr_un::sun_path with its terminator.
 [[nodiscard]] bool fitsSocketAddress(const std::string& path);
 

@@ -6,10 +6,15 @@
 #include "socket_dir.h"
 #include "thread_pool.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
-#include <string>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
+#include <string>
 
 namespace binder_transport {
 
@@ -94,6 +99,41 @@ StrongBinder findRemoteService(const char* instance, std::string* whyNot) {
     }
   }
   return found;
+}
+
+std::optional<std::vector<PublishedService>> publishedServices(std::string* whyNot) {
+  const std::string dir = socketDirectoryFromEnvironment();
+  if (dir.empty()) {
+    *whyNot = "BINDER_HOST_DIR is not an absolute path";
+    return std::nullopt;
+  }
+  if (prepareSocketDirectory(dir, /*create=*/false) != DirectoryState::kUsable) {
+    *whyNot = socketDirectoryProblem(dir);
+    return std::nullopt;
+  }
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.c_str()), &::closedir);
+  if (!listing) {
+    *whyNot = "socket directory " + dir + " cannot be read: " + std::strerror(errno);
+    return std::nullopt;
+  }
+  static constexpr std::string_view kSuffix = ".sock";
+  std::vector<PublishedService> services;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string_view file = entry->d_name;
+    if (file.size() <= kSuffix.size() || file.substr(file.size() - kSuffix.size()) != kSuffix) {
+      continue;
+    }
+    const std::string encoded(file.substr(0, file.size() - kSuffix.size()));
+    const std::optional<std::string> instance = decodeInstanceName(encoded);
+    if (!instance) continue;  // not a file of ours
+    // A stale socket (its publisher killed) refuses the connection; a live one accepts it.
+    const bool serving = static_cast<bool>(connectToSocket(socketPathFor(dir, encoded)));
+    services.push_back({*instance, publisherOf(dir, encoded), serving});
+  }
+  std::sort(
+      services.begin(), services.end(),
+      [](const PublishedService& a, const PublishedService& b) { return a.instance < b.instance; });
+  return services;
 }
 
 bool setThreadPoolMaxThreadCount(uint32_t count) {

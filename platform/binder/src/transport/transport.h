@@ -65,7 +65,11 @@
 #include <android/binder_status.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 #include "binder_internal.h"
 
@@ -84,6 +88,16 @@ binder_exception_t publishService(AIBinder* binder, const char* instance, std::s
 // (when given) says which, naming the directory. Does not wait for the service to appear; a
 // listener is given kHandshakeTimeoutMs to answer.
 binder_host::StrongBinder findRemoteService(const char* instance, std::string* whyNot = nullptr);
+
+// What the socket directory holds: each published socket's instance, its publisher's pid (-1
+// when unknown) and whether it accepts connections. Sorted by name. nullopt with `*whyNot` set
+// when the directory is unusable.
+struct PublishedService {
+  std::string instance;
+  pid_t pid;
+  bool serving;
+};
+std::optional<std::vector<PublishedService>> publishedServices(std::string* whyNot);
 
 // Bounded wait of AServiceManager_getService, as on a device.
 constexpr int64_t kGetServiceTimeoutMs = 5000;

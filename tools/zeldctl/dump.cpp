@@ -1,0 +1,48 @@
+// zeldctl dump: the daemon's own account of its state, as `dumpsys` shows a device service's.
+#include "commands.h"
+
+#include <android/binder_ibinder.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <iostream>
+
+namespace zeldctl {
+
+int runDump(const Options& options, const std::vector<std::string>& arguments) {
+  ndk::SpAIBinder object;
+  if (options.service.empty()) {
+    object = rootBinder(options);
+  } else {
+    const catalog::Interface* served = interfaceOfService(serviceName(options));
+    if (served == nullptr) {
+      fail(kExitUsage, serviceName(options) + " is not an instance of one of the package's " +
+                           "interfaces (see `zeldctl services`)");
+    }
+    object = objectFor(*served, options);
+  }
+  // The daemon writes into a file of ours before it answers: a memory file holds any length,
+  // where a pipe nobody reads yet would fill.
+  const int fd = ::memfd_create("zeldctl-dump", MFD_CLOEXEC);
+  if (fd < 0) fail(kExitFailed, "cannot make a file for the dump");
+  std::vector<const char*> args;
+  for (const std::string& argument : arguments) args.push_back(argument.c_str());
+  const binder_status_t status =
+      AIBinder_dump(object.get(), fd, args.data(), static_cast<uint32_t>(args.size()));
+  std::string text;
+  char buffer[4096];
+  ssize_t n = 0;
+  ::lseek(fd, 0, SEEK_SET);
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  if (status != STATUS_OK) fail(kExitFailed, "the dump failed: " + statusName(status));
+  if (options.json) {
+    printJson({{"dump", text}});
+  } else {
+    std::cout << text;
+  }
+  return 0;
+}
+
+}  // namespace zeldctl
