@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
@@ -30,9 +31,9 @@ struct Outcome {
   std::string out;
 };
 
-// Runs zeldctl with `args` (a shell word list, quoted by the caller) and stderr folded into out.
-Outcome zeldctl(const std::string& args) {
-  const std::string command = std::string(ZELDCTL) + " " + args + " 2>&1";
+// Runs a shell command with stderr folded into out.
+Outcome runShell(const std::string& shellCommand) {
+  const std::string command = shellCommand + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string out;
   char buffer[4096];
@@ -40,6 +41,14 @@ Outcome zeldctl(const std::string& args) {
   while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
   const int status = ::pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// Runs zeldctl with `args` (a shell word list, quoted by the caller).
+Outcome zeldctl(const std::string& args) { return runShell(std::string(ZELDCTL) + " " + args); }
+
+// A daemon meant to refuse to start; the timeout only ends one that starts after all.
+std::string refusedDaemon(const std::string& program, const std::string& args) {
+  return "timeout 60 " + program + " " + args;
 }
 
 class Daemon : public ::testing::Environment {
@@ -185,6 +194,13 @@ TEST(ZeldctlTest, BadArgumentsGiveClearErrorsAndExitTwo) {
       {"monitor IGnssBatchingInterface", "IGnssBatchingInterface has no method that registers"},
       {"bogus", "unknown command \"bogus\""},
       {"call", "INTERFACE.METHOD is required"},
+      {"call IZeldGeofenceInterface.addgeofences", "(did you mean addGeofences?)"},
+      {"call IZeldGeofenceInterfce.addGeofences", "(did you mean IZeldGeofenceInterface?)"},
+      {"infoo", "unknown command \"infoo\" (did you mean info?)"},
+      {"info IZeldGeofenceCallback", "IZeldGeofenceCallback is not served here"},
+      {"--service IZeldLbs call IZeldGeofenceInterface.getGeofenceSize",
+       "vendor.tavlo.hardware.zeld.IZeldLbs/default serves IZeldLbs, not IZeldGeofenceInterface"},
+      {"--service some.other.IThing dump", "some.other.IThing/default is not an instance of one"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -192,6 +208,82 @@ TEST(ZeldctlTest, BadArgumentsGiveClearErrorsAndExitTwo) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
   }
+}
+
+// What a newcomer tripped over, one line each: each form gives what the documented one does.
+TEST(ZeldctlTest, SmallInconsistenciesStayFixed) {
+  const std::string notATrace = Daemon::dir + "/not-a-trace.txt";
+  std::ofstream(notATrace) << "hello\n";
+  auto ctl = [](const std::string& args) { return std::string(ZELDCTL) + " " + args; };
+  struct Case {
+    std::string command;
+    int exitCode;
+    std::string output;  // a part of stdout and stderr
+  };
+  const Case cases[] = {
+      {ctl("info IZeldGeofenceInterface"), 0, "IZeldGeofenceInterface           version 2"},
+      {ctl("call --json IZeldLbs.getSupportAblity"), 0, R"({"status":"ok","result":65535})"},
+      {ctl("call IZeldLbs.getSupportAblity --json"), 0, R"({"status":"ok","result":65535})"},
+      {ctl("call IZeldLbs.sendMccCode 460 --json"), 0, R"({"status":"sent"})"},
+      {ctl("call IZeldLbs.sendMccCode 460"), 0, "status: sent (oneway: no reply)"},
+      {ctl("trace " + notATrace), 1, "not-a-trace.txt:1: "},
+      {ctl("list IInterferenceWeakInterface"), 0, "IInterferenceWeakInterface, 1 method)"},
+      {refusedDaemon(ZELDCTL_TEST_DAEMON, "--threads 0"), 2, "--threads: Value 0 not in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Outcome run = runShell(c.command);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    EXPECT_NE(run.out.find(c.output), std::string::npos) << run.out;
+  }
+}
+
+// A refused publish says which exception and why; a lookup that finds nothing says where it
+// looked and why, and where to look further.
+TEST(ZeldctlTest, RefusalsNameTheExceptionAndTheReason) {
+  const std::string open = Daemon::dir + "/made-with-mkdir";
+  ASSERT_EQ(::mkdir(open.c_str(), 0755), 0);
+  const std::string empty = Daemon::dir + "/empty";
+  ASSERT_EQ(::mkdir(empty.c_str(), 0700), 0);
+  const std::string root = "vendor.tavlo.hardware.zeld.IZeldLbs/default";
+  auto in = [](const std::string& dir) { return "BINDER_HOST_DIR=" + dir + " "; };
+  const std::string ctl = std::string(ZELDCTL) + " ";
+  struct Case {
+    std::string command;
+    int exitCode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {in(open) + refusedDaemon(ZELDCTL_TEST_DAEMON, ""), 1,
+       "zeldd: cannot publish " + root + ": EX_SECURITY: socket directory " + open +
+           " is open to group or others (chmod 700 it)"},
+      {refusedDaemon(ZELDCTL_TEST_DAEMON, ""), 1,
+       "zeldd: cannot publish " + root + ": EX_ILLEGAL_STATE: taken in " + Daemon::dir +
+           " by live process "},
+      {refusedDaemon(ZELDCTL_TEST_DAEMON, "--instance 'bad name'"), 1,
+       "EX_ILLEGAL_ARGUMENT: not a valid instance name (1 to 127 of A-Z a-z 0-9 _ - . /)"},
+      {in(open) + ctl + "info", 3,
+       "no daemon publishes " + root + " in " + open + ": socket directory " + open +
+           " is open to group or others (chmod 700 it)"},
+      {in("relative/dir") + ctl + "info", 3,
+       "in BINDER_HOST_DIR, which is not an absolute path: BINDER_HOST_DIR is not an absolute "
+       "path"},
+      {ctl + "--instance 'bad name' info", 3, "not a valid instance name"},
+      {in(empty) + ctl + "info", 3,
+       "in " + empty + ": no socket in " + empty +
+           " (is zeldd running with the same BINDER_HOST_DIR? BINDER_HOST_LOG=1 shows the "
+           "transport's diagnostics)"},
+      {in(empty) + ctl + "services", 0, "nothing is published in " + empty},
+      {in(open) + ctl + "services", 3, "socket directory " + open + " is open to"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Outcome run = runShell(c.command);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+  }
+  ::rmdir(open.c_str());
+  ::rmdir(empty.c_str());
 }
 
 TEST(ZeldctlTest, DecodeNamesFieldsAndSaysWhereBytesStop) {
