@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -382,6 +383,8 @@ class Monitor {
     return readAll(err) + readAll(out);
   }
 
+  pid_t pid() const { return pid_; }  // zeldctl's own: the shell execs it
+
  private:
   template <typename Ready>
   static bool eventually(Ready ready) {
@@ -484,6 +487,101 @@ TEST(ZeldctlTest, MonitorPrintsTheCallbacksAnotherClientsCallTriggers) {
                           Json::parse(R"([[{"value1": 44, "value2": 0}]])")))
       << several.output();
   EXPECT_EQ(zeldctl("info").exitCode, 0);
+}
+
+// The example daemon publishes one feature, IDiagnosticInterface/default, and no root: zeldctl
+// lists it beside zeldd's root and reaches it with --service; killed, it shows as stale.
+TEST(ZeldctlTest, ServicesListsWhatIsPublishedAndServiceReachesAnyOfIt) {
+  // Killed when the test ends, however it ends.
+  struct Child {
+    pid_t pid = fork();
+    ~Child() { stop(); }
+    void stop() {
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+    }
+  } child;
+  ASSERT_GE(child.pid, 0);
+  if (child.pid == 0) {
+    execl(ONE_FEATURE_DAEMON, ONE_FEATURE_DAEMON, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const pid_t daemon = child.pid;
+  const std::string diagnostics = "vendor.tavlo.hardware.zeld.IDiagnosticInterface/default";
+  bool published = false;
+  for (int i = 0; i < 800 && !published; ++i) {
+    published = zeldctl("--service IDiagnosticInterface info").exitCode != 3;
+    if (!published) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_TRUE(published);
+
+  auto listed = [&] {
+    std::map<std::string, Json> rows;
+    const Json listing = jsonOf(zeldctl("services --json"));
+    for (const Json& row : listing["services"]) {
+      rows[row["name"].get<std::string>()] = row;
+    }
+    return rows;
+  };
+  std::map<std::string, Json> rows = listed();
+  ASSERT_EQ(rows.count(diagnostics), 1u) << zeldctl("services --json").out;
+  EXPECT_EQ(rows[diagnostics],
+            Json({{"name", diagnostics},
+                  {"descriptor", "vendor.tavlo.hardware.zeld.IDiagnosticInterface"},
+                  {"interface", "IDiagnosticInterface"},
+                  {"state", "serving"},
+                  {"pid", daemon}}));
+  EXPECT_EQ(rows["vendor.tavlo.hardware.zeld.IZeldLbs/default"]["state"], "serving");
+  EXPECT_NE(zeldctl("services").out.find(diagnostics), std::string::npos);
+
+  // Every form of the name reaches it; info, call and monitor work on it as on the root's.
+  for (const std::string& name : {std::string("IDiagnosticInterface"),
+                                  std::string("IDiagnosticInterface/default"), diagnostics}) {
+    SCOPED_TRACE(name);
+    const Json info = jsonOf(zeldctl("--json --service " + name + " info"));
+    ASSERT_EQ(info["interfaces"].size(), 1u) << info.dump();
+    EXPECT_EQ(info["interfaces"][0]["version"], 2);
+    EXPECT_EQ(jsonOf(zeldctl("--service " + name +
+                             " --json call sendDiagnosticCmd "
+                             "'{\"value1\": 5}'")),
+              Json({{"status", "ok"}, {"result", true}}));
+  }
+  Monitor monitor("one-feature", "--service IDiagnosticInterface");
+  ASSERT_TRUE(monitor.registered(1)) << monitor.output();
+  ASSERT_EQ(zeldctl("--service IDiagnosticInterface call "
+                    "IDiagnosticInterface.sendDiagnosticCmd '{\"value1\": 7}'")
+                .exitCode,
+            0);
+  EXPECT_TRUE(monitor.saw("IDiagnosticCallback", "onDiagnosticDataReport", Json({"ran 7"})))
+      << monitor.output();
+
+  child.stop();
+  rows = listed();
+  EXPECT_EQ(rows[diagnostics]["state"], "stale") << "its socket stays until the next publisher";
+  EXPECT_EQ(zeldctl("--service IDiagnosticInterface info").exitCode, 3);
+}
+
+TEST(ZeldctlTest, DumpShowsFencesSessionsCallbacksAndCalls) {
+  Monitor monitor("dumped", "IZeldGeofenceInterface");
+  ASSERT_TRUE(monitor.registered(1)) << monitor.output();
+  ASSERT_EQ(zeldctl(addGeofence(51)).exitCode, 0);
+  ASSERT_EQ(zeldctl("call IZeldGeofenceInterface.pauseGeofence 51").exitCode, 0);
+  ASSERT_EQ(zeldctl("call IGnssBatchingInterface.startBatching 61 '{\"value1\": 1000}'").exitCode,
+            0);
+  const Outcome run = zeldctl("dump");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  for (const std::string& part : {
+           std::string("fence 51: circle (48.8584, 2.2945) radius 200 m, uncertain, paused"),
+           std::string("session 61: FlpBatchOpts{value1: 1000,"),
+           "client pid " + std::to_string(monitor.pid()) + ": 1",
+           std::string("IZeldGeofenceInterface.pauseGeofence: "),
+       }) {
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+  }
+  const Json json = jsonOf(zeldctl("dump --service IZeldLbs --json"));
+  EXPECT_NE(json["dump"].get<std::string>().find("fence 51: circle"), std::string::npos);
 }
 
 TEST(ZeldctlTest, TraceShowsACallBesideItsReplyDecoded) {
