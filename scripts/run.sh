@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Main job: set up, build the sample daemon zeldd and the demo client, and run the demo: zeldd in
-# its own process with a temporary socket directory, a client walking through fused geofences
-# and asking every daemon interface for its version and hash. Arguments go to zeld_demo
-# (--verbose shows zeldd's call log).
+# Main job: set up, build the library and the tools (zeldd, zeldctl, zeld_demo; no tests), and
+# run the demo: zeldd in its own process with a temporary socket directory, a client walking
+# through fused geofences and asking every daemon interface for its version and hash; then print
+# the commands to try next. Arguments go to zeld_demo (--verbose shows zeldd's call log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -25,7 +25,7 @@ progress() {
   [ -z "$shown" ] || printf '\n'
 }
 
-echo "run: configuring build/demo (zeldd and zeld_demo only; the tests are ./scripts/test.sh)"
+echo "run: configuring build/demo (the library and the tools; the tests are ./scripts/test.sh)"
 : >"$log"
 if ! cmake --preset demo >>"$log" 2>&1; then
   tail -n 40 "$log"
@@ -38,4 +38,21 @@ if ! cmake --build --preset demo -j "$jobs" 2>&1 | progress; then
   exit 1
 fi
 echo "run: built; starting the demo"
-exec ./build/demo/tools/demo/zeld_demo "$@"
+status=0
+./build/demo/tools/demo/zeld_demo "$@" || status=$?
+bin=./build/demo/tools
+cat <<EOF
+
+run: next, try the daemon and the client tool yourself (zeldd in one terminal, the rest in
+another; both use the same socket directory, /tmp/binder-host-$(id -u) unless BINDER_HOST_DIR
+or XDG_RUNTIME_DIR says otherwise):
+  $bin/zeldd/zeldd --verbose                      # the sample daemon, one log line per call
+  $bin/zeldctl/zeldctl services                   # what is published, and by whom
+  $bin/zeldctl/zeldctl info                       # every interface's version and hash
+  $bin/zeldctl/zeldctl monitor --timeout 30 &     # print every callback zeldd makes
+  $bin/zeldctl/zeldctl call IZeldGeofenceInterface.addGeofences \\
+      '[{"value1": 1, "point": {"value1": 48.8584, "value2": 2.2945}, "value3": 200}]'
+  $bin/zeldctl/zeldctl dump                       # zeldd's fences, sessions and callbacks
+A client and a daemon of your own: README.md, "Quickstart".
+EOF
+exit "$status"

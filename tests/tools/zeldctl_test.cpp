@@ -118,6 +118,15 @@ TEST(ZeldctlTest, ListShowsTheLibraryTables) {
   EXPECT_NE(text.out.find("wlanScanCommandCallback(int, WlanScanInfo)"), std::string::npos);
   EXPECT_NE(text.out.find("LppeBitString { int value1, String value2 }"), std::string::npos);
   EXPECT_EQ(zeldctl("dump-api").out, zeldctl::apiDump());
+  // What zeldd reads the numbers as, beside them.
+  EXPECT_NE(zeldctl("list --explain IZeldGeofenceCallback")
+                .out.find("gnssGeofenceTransitionCb(int, GnssLocation, int, long)\n"
+                          "      zeldd reads argument 3: 1 kGeofenceEntered 2 kGeofenceExited 4 "
+                          "kGeofenceUncertain\n"),
+            std::string::npos);
+  const Json explained = jsonOf(zeldctl("--json list --explain IDiagnosticInterface"));
+  EXPECT_EQ(explained["interfaces"][0]["methods"][1]["zeldd_reads"][0]["values"]["6"],
+            "kRequestSdmData");
 }
 
 TEST(ZeldctlTest, InfoShowsTheRootAndSixteenFeaturesAtVersionTwo) {
@@ -588,21 +597,53 @@ TEST(ZeldctlTest, TraceShowsACallBesideItsReplyDecoded) {
   ASSERT_EQ(zeldctl("call IZeldLbs.sendVetraExtraInfo 4 '[1,2]'").exitCode, 0);
   const Outcome run = zeldctl("--json trace " + Daemon::trace);
   ASSERT_EQ(run.exitCode, 0) << run.out;
-  int sides = 0;  // the client's record of the call and the daemon's
+  int shown = 0;  // both processes recorded the call; it is shown once, from the caller's side
+  int64_t previous = 0;
   std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) {
     const Json pair = Json::parse(line, nullptr, false);
     ASSERT_FALSE(pair.is_discarded()) << line;
+    EXPECT_GE(pair["time_ns"].get<int64_t>(), previous) << "out of time order: " << line;
+    previous = pair["time_ns"];
     if (pair["call"]["method"] != "sendVetraExtraInfo") continue;
     EXPECT_EQ(pair["call"]["interface"], "IZeldLbs");
     EXPECT_EQ(pair["call"]["arguments"], Json({4, {1, 2}}));
     EXPECT_EQ(pair["reply"]["status"], "ok");
-    ++sides;
+    EXPECT_NE(pair["from"], pair["to"]);
+    ++shown;
   }
-  EXPECT_EQ(sides, 2) << run.out;
+  EXPECT_EQ(shown, 1) << run.out;
   const Outcome text = zeldctl("trace " + Daemon::trace);
   EXPECT_NE(text.out.find("IZeldLbs.sendVetraExtraInfo(4, [1,2]) → ok"), std::string::npos)
       << text.out;
+}
+
+// The filters keep the calls of one process or one interface; a binder argument shows the
+// descriptor of its interface.
+TEST(ZeldctlTest, TraceFiltersByProcessAndInterface) {
+  Monitor monitor("traced", "IDiagnosticInterface");
+  ASSERT_TRUE(monitor.registered(1)) << monitor.output();
+  const std::string pid = std::to_string(monitor.pid());
+  const Outcome run = zeldctl("--json trace " + Daemon::trace + " --pid " + pid);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  bool registration = false;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    const Json pair = Json::parse(line);
+    EXPECT_TRUE(pair["from"] == monitor.pid() || pair["to"] == monitor.pid()) << line;
+    if (pair["call"]["method"] == "registerDiagnosticCallback") {
+      EXPECT_EQ(pair["call"]["arguments"],
+                Json({"binder vendor.tavlo.hardware.zeld.IDiagnosticCallback"}));
+      registration = true;
+    }
+  }
+  EXPECT_TRUE(registration) << run.out;
+  const Outcome diagnostics =
+      zeldctl("trace " + Daemon::trace + " --interface IDiagnosticInterface --pid " + pid);
+  EXPECT_NE(diagnostics.out.find("IDiagnosticInterface.registerDiagnosticCallback"),
+            std::string::npos)
+      << diagnostics.out;
+  EXPECT_EQ(diagnostics.out.find("IZeldLbs."), std::string::npos) << diagnostics.out;
 }
 
 }  // namespace

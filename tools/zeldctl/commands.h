@@ -71,7 +71,8 @@ const catalog::Interface* interfaceOfService(const std::string& name);
 // kExitNoDaemon when there is none.
 ndk::SpAIBinder objectFor(const catalog::Interface& target, const Options& options);
 
-int runList(const Options& options, const std::string& only);
+// With `explain`, what zeldd reads the numbers as, from tools/zeldd/readings.h.
+int runList(const Options& options, const std::string& only, bool explain);
 int runServices(const Options& options);
 int runInfo(const Options& options, const std::vector<std::string>& only);
 int runDump(const Options& options, const std::vector<std::string>& arguments);
@@ -80,6 +81,13 @@ int runCall(const Options& options, const std::string& target,
 int runMonitor(const Options& options, std::vector<std::string> names, int count, double timeout);
 int runDecode(const Options& options, const std::string& interfaceName, const std::string& code,
               const std::string& direction, const std::string& hex);
-int runTrace(const Options& options, const std::string& path, bool follow);
+// zeldctl trace's filters: calls from or to this pid (0: any), of this interface (name or
+// descriptor; empty: any).
+struct TraceFilter {
+  int64_t pid = 0;
+  std::string interface;
+};
+int runTrace(const Options& options, const TraceFilter& filter, const std::string& path,
+             bool follow);
 
 }  // namespace zeldctl

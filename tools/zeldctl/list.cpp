@@ -1,6 +1,8 @@
 // zeldctl list: the package's interfaces, methods and records, from the library's tables.
 #include "commands.h"
 
+#include "zeldd/readings.h"
+
 #include <iostream>
 
 namespace zeldctl {
@@ -32,9 +34,26 @@ void collectRecords(const catalog::Type* type, std::vector<const catalog::Type*>
   for (const catalog::Field& f : type->fields) collectRecords(f.type, out);
 }
 
+// What zeldd reads the numbers of `m` as: {"where": "argument 3", "values": {"1":
+// "kGeofenceEntered",
+// ...}} per place.
+Json meaningsOf(const catalog::Interface& i, const catalog::Method& m) {
+  const std::string name = i.name + "." + m.name;
+  Json places = Json::array();
+  for (const zeldd::Reading& reading : zeldd::readings()) {
+    if (reading.method != name) continue;
+    Json values = Json::object();
+    for (const zeldd::Meaning& meaning : reading.meanings) {
+      values[std::to_string(meaning.value)] = meaning.name;
+    }
+    places.push_back({{"where", reading.where}, {"values", values}});
+  }
+  return places;
+}
+
 }  // namespace
 
-int runList(const Options& options, const std::string& only) {
+int runList(const Options& options, const std::string& only, bool explain) {
   std::vector<const catalog::Interface*> chosen;
   if (!only.empty()) {
     chosen.push_back(&interfaceNamed(only));
@@ -52,7 +71,10 @@ int runList(const Options& options, const std::string& only) {
     Json interfaces = Json::array();
     for (const catalog::Interface* i : chosen) {
       Json methods = Json::array();
-      for (const catalog::Method& m : i->methods) methods.push_back(methodJson(m));
+      for (const catalog::Method& m : i->methods) {
+        methods.push_back(methodJson(m));
+        if (explain) methods.back()["zeldd_reads"] = meaningsOf(*i, m);
+      }
       interfaces.push_back(
           {{"name", i->name}, {"descriptor", i->descriptor}, {"methods", methods}});
     }
@@ -71,6 +93,15 @@ int runList(const Options& options, const std::string& only) {
         std::cout << (a ? ", " : "") << m.argumentTypes[a];
       }
       std::cout << ")" << (m.result != nullptr ? " -> " + m.resultType : "") << "\n";
+      if (!explain) continue;
+      for (const zeldd::Reading& reading : zeldd::readings()) {
+        if (reading.method != i->name + "." + m.name) continue;
+        std::cout << "      zeldd reads " << reading.where << ":";
+        for (const zeldd::Meaning& meaning : reading.meanings) {
+          std::cout << " " << meaning.value << " " << meaning.name;
+        }
+        std::cout << "\n";
+      }
     }
   }
   if (!records.empty()) std::cout << "\nrecords:\n";

@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
                                       "Every interface and method with code, kind and "
                                       "types, and the records they carry");
   list->add_option("INTERFACE", listInterface, "Only this interface");
+  bool listExplain = false;
+  list->add_flag("--explain", listExplain,
+                 "Show what zeldd reads the numbers as (transitions, outcomes, commands)");
 
   CLI::App* services = app.add_subcommand(
       "services",
@@ -135,9 +138,15 @@ int main(int argc, char** argv) {
   bool traceFollow = false;
   CLI::App* trace = app.add_subcommand(
       "trace",
-      "Print a wire trace written with BINDER_HOST_TRACE=FILE, each call beside its reply");
+      "Print a wire trace written with BINDER_HOST_TRACE=FILE: each call once, beside its reply, "
+      "in time order");
   trace->add_option("FILE", tracePath)->required();
-  trace->add_flag("--follow,-f", traceFollow, "Keep reading as processes append");
+  trace->add_flag("--follow,-f", traceFollow,
+                  "Keep reading as processes append (calls shown as they end, not sorted)");
+  TraceFilter traceFilter;
+  trace->add_option("--pid", traceFilter.pid, "Only calls from or to this process");
+  trace->add_option("--interface", traceFilter.interface,
+                    "Only calls to this interface (name or descriptor)");
 
   CLI::App* dumpApi = app.add_subcommand("dump-api", "The package's API as stable text (api/...)");
 
@@ -162,7 +171,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   try {
-    if (*list) return runList(options, listInterface);
+    if (*list) return runList(options, listInterface, listExplain);
     if (*services) return runServices(options);
     if (*info) return runInfo(options, infoNames);
     if (*call) return runCall(options, callTarget, call->remaining());
@@ -174,7 +183,7 @@ int main(int argc, char** argv) {
     }
     if (*trace) {
       std::signal(SIGINT, onSignal);
-      return runTrace(options, tracePath, traceFollow);
+      return runTrace(options, traceFilter, tracePath, traceFollow);
     }
     if (*dump) return runDump(options, dumpArguments);
     if (*dumpApi) {

@@ -291,7 +291,8 @@ Decoded decodeReply(const catalog::Method& method, const AParcel* parcel) {
 }
 
 Json valueJson(const catalog::Type& type, const catalog::Value& value) {
-  if (type.kind == Kind::kInterface && value.text == "binder") return "binder";
+  // The bytes hold only the slot; the argument's type says what it refers to.
+  if (type.kind == Kind::kInterface && value.text == "binder") return "binder " + type.descriptor;
   return toJson(type, value);
 }
 

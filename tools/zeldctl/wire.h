@@ -44,16 +44,18 @@ struct Decoded {
 };
 
 // Decodes the arguments of `method` from the parcel's position. Interface references in raw
-// bytes are their 28-byte slots (the object itself is not in the bytes): shown as "binder".
+// bytes are their 28-byte slots (the object itself is not in the bytes): shown as "binder" and
+// the descriptor of the argument's interface.
 Decoded decodeRequest(const catalog::Method& method, const AParcel* parcel);
 // Decodes a two-way reply from the parcel's position: status header, then the result.
 Decoded decodeReply(const catalog::Method& method, const AParcel* parcel);
 
 // JSON for the values of a decoded request or reply: {"name": value} per argument (arg1..), or
-// the result; binders from raw bytes print as "binder".
+// the result; binders from raw bytes print as "binder <descriptor>".
 Json argumentsJson(const catalog::Method& method, const std::vector<catalog::Value>& values);
 
-// toJson, except that a reference read from raw bytes (no object) prints as "binder".
+// toJson, except that a reference read from raw bytes (no object) prints as "binder
+// vendor.tavlo.hardware.zeld.IZeldGeofenceCallback", its type's descriptor.
 Json valueJson(const catalog::Type& type, const catalog::Value& value);
 
 // "STATUS_NOT_ENOUGH_DATA (-61)"

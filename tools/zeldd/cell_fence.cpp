@@ -3,16 +3,17 @@
 // How zeldd reads the records and arguments:
 // - addCellFence(kind, fences): kind is kept; each CellFenceAddData's value1 is the fence id and
 //   value5 its cell ids. Each fence is answered with onCellfenceAdd(id, outcome): 0 added,
-//   kIdInUse for an existing id.
-// - operCellFence(operation, data): data.value1 is the fence id; operation kRemove removes the
+//   kFenceIdInUse for an existing id.
+// - operCellFence(operation, data): data.value1 is the fence id; operation kCellFenceRemove removes
+// the
 //   fence, any other operation is kept as the fence's state and data.value2 replaces its cells.
-//   Answered with onCellfenceOper(id, outcome): 0 done, kUnknownId for an unknown fence.
+//   Answered with onCellfenceOper(id, outcome): 0 done, kFenceUnknownId for an unknown fence.
 // - cellTrajectorySwitch(status): a non-zero status records one trajectory point per location
 //   the root is given (trajectoryPointOf), zero stops recording; answers true.
 // - requestTrajectory answers true and reports the recorded points with onCellTrajectoryChanged.
 // - injectGnssFenceResult(statuses) answers true and reports the statuses as they came to every
 //   callback with onCellFenceChanged.
-// - getCellfenceSize answers onGetCellfenceSizeCb({fences, cells in all fences, kCapacity}).
+// - getCellfenceSize answers onGetCellfenceSizeCb({fences, cells in all fences, kFenceCapacity}).
 #include "zeldd.h"
 
 #include <aidl/vendor/tavlo/hardware/zeld/ICellFenceCallback.h>
@@ -22,11 +23,6 @@
 
 namespace zeldd {
 namespace {
-
-constexpr int32_t kRemove = 0;
-constexpr int32_t kIdInUse = -1;
-constexpr int32_t kUnknownId = -2;
-constexpr int32_t kCapacity = 100;
 
 class CellFence : public zeld::BnCellFenceInterface {
  public:
@@ -42,7 +38,7 @@ class CellFence : public zeld::BnCellFenceInterface {
       std::lock_guard<std::mutex> lock(mutex_);
       for (const zeld::CellFenceAddData& fence : fences) {
         const bool added = fences_.emplace(fence.value1, Fence{kind, fence.value5}).second;
-        outcomes.emplace_back(fence.value1, added ? 0 : kIdInUse);
+        outcomes.emplace_back(fence.value1, added ? 0 : kFenceIdInUse);
       }
     }
     // The bindings are captured as copies: clang before 16 cannot capture a structured binding.
@@ -68,7 +64,7 @@ class CellFence : public zeld::BnCellFenceInterface {
       size.value1 = static_cast<int32_t>(fences_.size());
       for (const auto& [id, fence] : fences_)
         size.value2 += static_cast<int32_t>(fence.cells.size());
-      size.value3 = kCapacity;
+      size.value3 = kFenceCapacity;
     }
     callbacks_.forEach([&](Callback& callback) { (void)callback.onGetCellfenceSizeCb(size); });
     return ndk::ScopedAStatus::ok();
@@ -88,8 +84,8 @@ class CellFence : public zeld::BnCellFenceInterface {
       std::lock_guard<std::mutex> lock(mutex_);
       auto found = fences_.find(data.value1);
       if (found == fences_.end()) {
-        outcome = kUnknownId;
-      } else if (operation == kRemove) {
+        outcome = kFenceUnknownId;
+      } else if (operation == kCellFenceRemove) {
         fences_.erase(found);
       } else {
         found->second.state = operation;
@@ -129,7 +125,7 @@ class CellFence : public zeld::BnCellFenceInterface {
     std::ostringstream out;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      out << "  fences: " << fences_.size() << " of " << kCapacity << "\n";
+      out << "  fences: " << fences_.size() << " of " << kFenceCapacity << "\n";
       for (const auto& [id, fence] : fences_) {
         out << "    fence " << id << ": state " << fence.state << ", cells "
             << describeArguments(fence.cells) << "\n";

@@ -7,13 +7,16 @@
 //   kept as given.
 // - GeofencePolygonRequest: value1 is the id, points the vertices (latitude, longitude); polygons
 //   are stored and counted but never cause transitions.
-// - GeofenceResult: value1 the id, value2 the outcome: 0 done, kIdInUse when adding an id that
-//   exists, kUnknownId when removing, pausing or resuming one that does not, kFull when
-//   kCapacity fences exist.
-// - getGeofenceStatus(id) answers the fence's last transition: kUncertain before any location,
-//   kEntered inside, kExited outside; kUnknownId for an id that does not exist.
+// - GeofenceResult: value1 the id, value2 the outcome: 0 done, kFenceIdInUse when adding an id that
+//   exists, kFenceUnknownId when removing, pausing or resuming one that does not, kFenceFull when
+//   kFenceCapacity fences exist.
+// - getGeofenceStatus(id) answers the fence's last transition: kGeofenceUncertain before any
+// location,
+//   kGeofenceEntered inside, kGeofenceExited outside; kFenceUnknownId for an id that does not
+//   exist.
 // Fused family only:
-// - gnssGeofenceTransitionCb(id, location, kEntered or kExited, location.timestampMillis) is
+// - gnssGeofenceTransitionCb(id, location, kGeofenceEntered or kGeofenceExited,
+// location.timestampMillis) is
 //   sent when a location crosses the edge of a circular fence that is not paused; the first
 //   location inside a fence counts as entering, the first one outside sets the state silently.
 // - pauseGeofence(id) and resumeGeofence(id, transitions) answer through gnssGeofencePauseCb and
@@ -21,7 +24,7 @@
 //   fence's monitored transitions.
 // - getCurrentLocation answers onGetCurrentLocationCb(0, last location, its timestampMillis, its
 //   elapsed realtime in ns), or (-1, an empty location, 0, 0) before any location.
-// - getGeofenceSize answers onGetGeofenceSizeCb({circles, polygons, paused, kCapacity}).
+// - getGeofenceSize answers onGetGeofenceSizeCb({circles, polygons, paused, kFenceCapacity}).
 // - gnssGeofenceStatusCb, onGpsIntervalChangeCb and setGeofenceChrDataCallback are never sent.
 #include "zeldd.h"
 
@@ -37,19 +40,11 @@
 namespace zeldd {
 namespace {
 
-constexpr int32_t kEntered = 1;
-constexpr int32_t kExited = 2;
-constexpr int32_t kUncertain = 4;
-constexpr int32_t kIdInUse = -1;
-constexpr int32_t kUnknownId = -2;
-constexpr int32_t kFull = -3;
-constexpr size_t kCapacity = 100;
-
 const char* transitionName(int32_t state) {
   switch (state) {
-    case kEntered:
+    case kGeofenceEntered:
       return "inside (entered)";
-    case kExited:
+    case kGeofenceExited:
       return "outside (exited)";
     default:
       return "uncertain";
@@ -74,8 +69,8 @@ struct Fence {
   double longitude = 0;
   double radius = 0;
   bool paused = false;
-  int32_t monitored = kEntered | kExited;
-  int32_t state = kUncertain;
+  int32_t monitored = kGeofenceEntered | kGeofenceExited;
+  int32_t state = kGeofenceUncertain;
 };
 
 struct Transition {
@@ -87,22 +82,22 @@ struct Transition {
 class FenceStore {
  public:
   int32_t add(int32_t id, Fence fence) {
-    if (fences_.count(id) != 0) return kIdInUse;
-    if (fences_.size() >= kCapacity) return kFull;
+    if (fences_.count(id) != 0) return kFenceIdInUse;
+    if (fences_.size() >= static_cast<size_t>(kFenceCapacity)) return kFenceFull;
     fences_.emplace(id, fence);
     return 0;
   }
-  int32_t remove(int32_t id) { return fences_.erase(id) != 0 ? 0 : kUnknownId; }
+  int32_t remove(int32_t id) { return fences_.erase(id) != 0 ? 0 : kFenceUnknownId; }
   int32_t setPaused(int32_t id, bool paused, std::optional<int32_t> monitored = std::nullopt) {
     auto found = fences_.find(id);
-    if (found == fences_.end()) return kUnknownId;
+    if (found == fences_.end()) return kFenceUnknownId;
     found->second.paused = paused;
     if (monitored) found->second.monitored = *monitored;
     return 0;
   }
   int32_t state(int32_t id) const {
     auto found = fences_.find(id);
-    return found == fences_.end() ? kUnknownId : found->second.state;
+    return found == fences_.end() ? kFenceUnknownId : found->second.state;
   }
   // Moves every live circle to the location's side of its edge; answers the crossings.
   std::vector<Transition> locate(const GnssLocation& location) {
@@ -111,8 +106,8 @@ class FenceStore {
       if (!fence.circle || fence.paused) continue;
       const bool inside = distanceMeters(fence.latitude, fence.longitude, location.latitudeDegrees,
                                          location.longitudeDegrees) <= fence.radius;
-      const int32_t now = inside ? kEntered : kExited;
-      const bool crossed = now != fence.state && (inside || fence.state != kUncertain);
+      const int32_t now = inside ? kGeofenceEntered : kGeofenceExited;
+      const bool crossed = now != fence.state && (inside || fence.state != kGeofenceUncertain);
       fence.state = now;
       if (crossed && (fence.monitored & now) != 0) crossings.push_back({id, now});
     }
@@ -124,13 +119,13 @@ class FenceStore {
       ++(fence.circle ? size.value1 : size.value2);
       if (fence.paused) ++size.value3;
     }
-    size.value4 = static_cast<int32_t>(kCapacity);
+    size.value4 = kFenceCapacity;
     return size;
   }
   // For the dump: one line per fence.
   std::string describe() const {
     std::ostringstream out;
-    out << "  fences: " << fences_.size() << " of " << kCapacity << "\n";
+    out << "  fences: " << fences_.size() << " of " << kFenceCapacity << "\n";
     for (const auto& [id, fence] : fences_) {
       out << "    fence " << id << ": ";
       if (fence.circle) {

@@ -5,10 +5,10 @@
 //   are kept as given.
 // - addWifiFence(kind, requests), pauseWififence(kind, ids), resumeWififence(kind, ids) and
 //   removeWififences(kind, ids): kind is kept and not read; each fence is answered with the
-//   matching callback (id, outcome): 0 done, kIdInUse for adding an existing id, kUnknownId for
-//   any other operation on an unknown id.
-// - getWififenceState(id) answers kActive, kPaused or kUnknownId.
-// - getWififenceSize answers onGetWififenceSizeCb({fences, paused fences, kCapacity}).
+//   matching callback (id, outcome): 0 done, kFenceIdInUse for adding an existing id,
+//   kFenceUnknownId for any other operation on an unknown id.
+// - getWififenceState(id) answers kWifiFenceActive, kWifiFencePaused or kFenceUnknownId.
+// - getWififenceSize answers onGetWififenceSizeCb({fences, paused fences, kFenceCapacity}).
 // - zeldd scans no Wi-Fi, so onWififenceStatusCb, onWififenceTransitionCb and
 //   onWifiFenceSimilarityRpt are never sent.
 #include "zeldd.h"
@@ -20,12 +20,6 @@
 
 namespace zeldd {
 namespace {
-
-constexpr int32_t kActive = 1;
-constexpr int32_t kPaused = 0;
-constexpr int32_t kIdInUse = -1;
-constexpr int32_t kUnknownId = -2;
-constexpr int32_t kCapacity = 100;
 
 class Wififence : public zeld::BnWififenceInterface {
  public:
@@ -42,7 +36,7 @@ class Wififence : public zeld::BnWififenceInterface {
       std::lock_guard<std::mutex> lock(mutex_);
       for (const WifiFenceRequest& request : requests) {
         const bool added = fences_.emplace(request.value1, Fence{request, false}).second;
-        outcomes.emplace_back(request.value1, added ? 0 : kIdInUse);
+        outcomes.emplace_back(request.value1, added ? 0 : kFenceIdInUse);
       }
     }
     report(&Callback::onWififenceAddCb, outcomes);
@@ -55,7 +49,7 @@ class Wififence : public zeld::BnWififenceInterface {
       std::lock_guard<std::mutex> lock(mutex_);
       size.value1 = static_cast<int32_t>(fences_.size());
       for (const auto& [id, fence] : fences_) size.value2 += fence.paused ? 1 : 0;
-      size.value3 = kCapacity;
+      size.value3 = kFenceCapacity;
     }
     callbacks_.forEach([&](Callback& callback) { (void)callback.onGetWififenceSizeCb(size); });
     return ndk::ScopedAStatus::ok();
@@ -64,7 +58,9 @@ class Wififence : public zeld::BnWififenceInterface {
     log(__func__, id);
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = fences_.find(id);
-    *state = found == fences_.end() ? kUnknownId : found->second.paused ? kPaused : kActive;
+    *state = found == fences_.end() ? kFenceUnknownId
+             : found->second.paused ? kWifiFencePaused
+                                    : kWifiFenceActive;
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus pauseWififence(int32_t kind, const std::vector<int32_t>& ids) override {
@@ -96,7 +92,7 @@ class Wififence : public zeld::BnWififenceInterface {
     std::ostringstream out;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      out << "  fences: " << fences_.size() << " of " << kCapacity << "\n";
+      out << "  fences: " << fences_.size() << " of " << kFenceCapacity << "\n";
       for (const auto& [id, fence] : fences_) {
         out << "    fence " << id << ": " << (fence.paused ? "paused" : "active") << ", "
             << fence.request.toString() << "\n";
@@ -120,7 +116,7 @@ class Wififence : public zeld::BnWififenceInterface {
     for (int32_t id : ids) {
       auto found = fences_.find(id);
       if (found == fences_.end()) {
-        outcomes.emplace_back(id, kUnknownId);
+        outcomes.emplace_back(id, kFenceUnknownId);
         continue;
       }
       change(found);

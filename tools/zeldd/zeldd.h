@@ -5,6 +5,8 @@
 // the root (lbs.cpp) hands out the objects and feeds them the locations it is given.
 #pragma once
 
+#include "readings.h"
+
 #include <aidl/android/hardware/gnss/GnssLocation.h>
 #include <aidl/vendor/tavlo/hardware/zeld/CellTrajectoryData.h>
 #include <android/binder_auto_utils.h>
@@ -99,19 +101,6 @@ std::string describeArguments(const Args&... args) {
   (append(args), ...);
   return out.str();
 }
-
-// ---------------------------------------------------------------------------------------------
-
-// Diagnostic commands (DiagnosticRequest.value1) with which a client makes zeldd send the
-// requests and reports it would otherwise send on its own.
-enum DiagnosticCommand : int32_t {
-  kRequestCellDb = 1,          // IOfflineDbCallback.onRequestCellDb
-  kRequestWifiDb = 2,          // IOfflineDbCallback.onRequestWifiDb
-  kReportInterference = 3,     // IInterferenceWeakCallback.reportInterferenceDectect
-  kRequestMapMatching = 4,     // IMMCallback.onMmDataRequest at the last location
-  kRequestPdrMapMatching = 5,  // IMMCallback.onPDRMmDataRequest at the last location
-  kRequestSdmData = 6,         // ISDMCallback.onSdmDataRequest
-};
 
 // ---------------------------------------------------------------------------------------------
 
