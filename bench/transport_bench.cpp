@@ -1,4 +1,4 @@
-// The transport's costs, side by side in one run, as one table of ratios (README, "Benchmarks").
+// The transport's costs, side by side in one run, as one table of ratios (docs/benchmarks.md).
 //
 // Each cross-process row is measured against a raw Unix-socket equivalent of the same bytes
 // between the same two kinds of process: a raw peer forked at start (before any thread) and a

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the benchmarks of the default preset and prints the transport's table of ratios, each
-# row measured side by side with its raw equivalent in the same run (README, "Benchmarks"), then
+# row measured side by side with its raw equivalent in the same run (docs/benchmarks.md), then
 # the codec's instruction counts under callgrind.
 #
 #   ./scripts/bench.sh          full run: repetitions interleaved at random, medians
 #   ./scripts/bench.sh --ci     every benchmark once with minimal repetitions, so none can rot
 #
-# Both also run the oneway flood (large oneway calls against a slow handler, README): the full
+# Both also run the oneway flood (large oneway calls against a slow handler, docs/benchmarks.md): the full
 # run sends 400 calls of 256 KiB to a 2 ms handler, --ci 40 of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."

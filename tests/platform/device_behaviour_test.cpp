@@ -43,7 +43,7 @@ TEST(ServiceNames, ADeviceRefusesWhatItsServiceManagerWouldRefuse) {
       {"test.platform.INamed/default", EX_NONE},
       {"test-platform_ok/a.b/c-1", EX_NONE},
       {std::string(60, 'n'), EX_NONE},
-      // Past a device's limit (the host's socket path may end a name sooner, see README).
+      // Past a device's limit (the host's socket path may end a name sooner, see docs/host.md).
       {std::string(128, 'n'), EX_ILLEGAL_ARGUMENT},
       {"", EX_ILLEGAL_ARGUMENT},
       {"with space", EX_ILLEGAL_ARGUMENT},

@@ -62,10 +62,12 @@ inline const std::vector<Reading>& readings() {
                                              {kFenceIdInUse, "kFenceIdInUse"},
                                              {kFenceUnknownId, "kFenceUnknownId"},
                                              {kFenceFull, "kFenceFull"}};
-  static const std::vector<Meaning> commands{
-      {kRequestCellDb, "kRequestCellDb"},           {kRequestWifiDb, "kRequestWifiDb"},
-      {kReportInterference, "kReportInterference"}, {kRequestMapMatching, "kRequestMapMatching"},
-      {kRequestPdrMapMatching, "kRequestPdrMapMatching"}, {kRequestSdmData, "kRequestSdmData"}};
+  static const std::vector<Meaning> commands{{kRequestCellDb, "kRequestCellDb"},
+                                             {kRequestWifiDb, "kRequestWifiDb"},
+                                             {kReportInterference, "kReportInterference"},
+                                             {kRequestMapMatching, "kRequestMapMatching"},
+                                             {kRequestPdrMapMatching, "kRequestPdrMapMatching"},
+                                             {kRequestSdmData, "kRequestSdmData"}};
   static const std::vector<Reading> table{
       {"IZeldGeofenceCallback.gnssGeofenceTransitionCb", "argument 3", transitions},
       {"IZeldGeofenceInterface.getGeofenceStatus", "result", transitions},

@@ -2,7 +2,7 @@
  * Host stand-in for the binder NDK: binder calls the platform's own code uses.
  *
  * A device answers these from SELinux and the kernel scheduler, which the host stand-in does not
- * model: the calls are accepted and change nothing (see README.md, "Running on the host").
+ * model: the calls are accepted and change nothing (see docs/host.md, "Running on the host").
  */
 #pragma once
 

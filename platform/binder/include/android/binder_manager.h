@@ -5,7 +5,7 @@
  * that published it is the published binder itself; from any other process it is a proxy, the
  * same AIBinder* for as long as it lives however it was reached. On the host, other processes
  * find services in the socket directory, and the declared instances come from a manifest file
- * (see README.md, "Running on the host").
+ * (see docs/host.md, "Running on the host").
  */
 #pragma once
 
