@@ -285,12 +285,18 @@ TEST(ZeldctlTest, RefusalsNameTheExceptionAndTheReason) {
            "transport's diagnostics)"},
       {in(empty) + ctl + "services", 0, "nothing is published in " + empty},
       {in(open) + ctl + "services", 3, "socket directory " + open + " is open to"},
+      {"BINDER_HOST_TRACE=relative.trace " + ctl + "info", 0,
+       "]: BINDER_HOST_TRACE=relative.trace refused (not an absolute path); nothing is traced\n"},
+      {"BINDER_HOST_TRACE=" + Daemon::dir + " " + ctl + "info", 0,
+       "]: BINDER_HOST_TRACE=" + Daemon::dir + " refused (not a regular file); nothing is traced"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     const Outcome run = runShell(c.command);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
     EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(c.message, run.out.find(c.message) + 1), std::string::npos)
+        << "said more than once: " << run.out;
   }
   ::rmdir(open.c_str());
   ::rmdir(empty.c_str());

@@ -5,8 +5,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 namespace binder_host {
 namespace {
@@ -45,10 +48,32 @@ void appendDescriptor(std::string* out, const std::string& descriptor) {
   *out += ' ';
 }
 
+// Why `path` was refused, for the one line that says so.
+std::string refusalOf(const char* path) {
+  if (path[0] != '/') return "not an absolute path";
+  struct stat st {};
+  if (::lstat(path, &st) != 0) return std::string("cannot be created: ") + std::strerror(errno);
+  if (S_ISLNK(st.st_mode)) return "a symlink";
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  return "cannot be opened for appending";
+}
+
 }  // namespace
 
 int traceFd() {
-  static const int fd = openTraceFile();
+  static const int fd = [] {
+    const int opened = openTraceFile();
+    // Asked for and refused: said once, whatever BINDER_HOST_LOG says, since a trace that stays
+    // empty without a word sends its reader looking elsewhere.
+    const char* path = ::getenv("BINDER_HOST_TRACE");
+    if (opened < 0 && path != nullptr && path[0] != '\0') {
+      const std::string line = "binder-host[" + std::to_string(::getpid()) +
+                               "]: BINDER_HOST_TRACE=" + path + " refused (" + refusalOf(path) +
+                               "); nothing is traced\n";
+      [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    }
+    return opened;
+  }();
   return fd;
 }
 

@@ -16,7 +16,7 @@
 // Each record is one write(2) on a descriptor opened with O_APPEND, so processes sharing the file
 // interleave whole lines. The platform records raw bytes only; decoding is a tool's business.
 // Tracing off costs one branch on a value read once. A relative path, a symlink or anything but a
-// regular file is refused (nothing is traced).
+// regular file is refused: nothing is traced, and one line on stderr says so.
 #pragma once
 
 #include <sys/types.h>
