@@ -377,7 +377,9 @@ class Monitor {
   }
 
   // Waits for the line of a callback `method` with `arguments`; checks the line's other fields.
-  bool saw(const std::string& interface, const std::string& method, const Json& arguments) const {
+  // With `reads`, the line's zeldd_reads (zeldd's names for its numbers) must be those.
+  bool saw(const std::string& interface, const std::string& method, const Json& arguments,
+           const Json& reads = nullptr) const {
     return eventually([&] {
       std::ifstream lines(out_);
       for (std::string line; std::getline(lines, line);) {
@@ -387,6 +389,9 @@ class Monitor {
         }
         EXPECT_TRUE(event["time"].is_string()) << line;
         EXPECT_EQ(event["interface"], interface) << line;
+        if (!reads.is_null()) {
+          EXPECT_EQ(event["zeldd_reads"], reads) << line;
+        }
         return true;
       }
       return false;
@@ -582,6 +587,11 @@ TEST(ZeldctlTest, DumpShowsFencesSessionsCallbacksAndCalls) {
   Monitor monitor("dumped", "IZeldGeofenceInterface");
   ASSERT_TRUE(monitor.registered(1)) << monitor.output();
   ASSERT_EQ(zeldctl(addGeofence(51)).exitCode, 0);
+  EXPECT_TRUE(monitor.saw("IZeldGeofenceCallback", "geofenceAddResultCb",
+                          Json::parse(R"([[{"value1": 51, "value2": 0}]])"),
+                          Json::parse(R"([{"where": "argument 1[].value2", "value": 0,
+                                           "name": "kFenceDone"}])")))
+      << monitor.output();
   ASSERT_EQ(zeldctl("call IZeldGeofenceInterface.pauseGeofence 51").exitCode, 0);
   ASSERT_EQ(zeldctl("call IGnssBatchingInterface.startBatching 61 '{\"value1\": 1000}'").exitCode,
             0);

@@ -34,23 +34,6 @@ void collectRecords(const catalog::Type* type, std::vector<const catalog::Type*>
   for (const catalog::Field& f : type->fields) collectRecords(f.type, out);
 }
 
-// What zeldd reads the numbers of `m` as: {"where": "argument 3", "values": {"1":
-// "kGeofenceEntered",
-// ...}} per place.
-Json meaningsOf(const catalog::Interface& i, const catalog::Method& m) {
-  const std::string name = i.name + "." + m.name;
-  Json places = Json::array();
-  for (const zeldd::Reading& reading : zeldd::readings()) {
-    if (reading.method != name) continue;
-    Json values = Json::object();
-    for (const zeldd::Meaning& meaning : reading.meanings) {
-      values[std::to_string(meaning.value)] = meaning.name;
-    }
-    places.push_back({{"where", reading.where}, {"values", values}});
-  }
-  return places;
-}
-
 }  // namespace
 
 int runList(const Options& options, const std::string& only, bool explain) {

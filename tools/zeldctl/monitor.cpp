@@ -57,6 +57,11 @@ binder_status_t monitorTransact(AIBinder* binder, transaction_code_t code, const
     line["method"] = method->name;
     Decoded decoded = decodeRequest(*method, in);
     line["arguments"] = argumentsJson(*method, decoded.values);
+    // zeldd's names for the numbers, beside them: "kGeofenceEntered" for a transition of 1.
+    if (Json named = readingsOfCall(*monitor.callback, *method, line["arguments"]);
+        !named.empty()) {
+      line["zeldd_reads"] = named;
+    }
     if (!decoded.ok) {
       line["error"] = {{"where", decoded.where}, {"offset", decoded.offset}, {"why", decoded.why}};
     }
