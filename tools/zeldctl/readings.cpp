@@ -65,7 +65,8 @@ Json readingsOfCall(const catalog::Interface& i, const catalog::Method& m, const
       if (!value.is_number_integer()) continue;
       for (const zeldd::Meaning& meaning : reading.meanings) {
         if (value.get<int64_t>() == meaning.value) {
-          named.push_back({{"where", reading.where}, {"value", meaning.value}, {"name", meaning.name}});
+          named.push_back(
+              {{"where", reading.where}, {"value", meaning.value}, {"name", meaning.name}});
         }
       }
     }

@@ -131,8 +131,8 @@ binder_host::StrongBinder lookUntil(const char* instance, int64_t timeout_ms) {
   }
 }
 
-binder_exception_t refusePublish(const char* instance, binder_exception_t refusal,
-                                 const std::string& why) {
+[[nodiscard]] binder_exception_t refusePublish(const char* instance, binder_exception_t refusal,
+                                               const std::string& why) {
   tLastServiceError = std::string(binder_host::exceptionName(refusal)) + ": " + why;
   binder_host::hostLog("publish '%s' refused: %s", instance, tLastServiceError.c_str());
   return refusal;

@@ -49,7 +49,7 @@ void appendDescriptor(std::string* out, const std::string& descriptor) {
 }
 
 // Why `path` was refused, for the one line that says so.
-std::string refusalOf(const char* path) {
+[[nodiscard]] std::string refusalOf(const char* path) {
   if (path[0] != '/') return "not an absolute path";
   struct stat st {};
   if (::lstat(path, &st) != 0) return std::string("cannot be created: ") + std::strerror(errno);

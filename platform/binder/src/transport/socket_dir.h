@@ -59,13 +59,13 @@ DirectoryState prepareSocketDirectory(const std::string& path, bool create);
 
 // Why `path` is not a usable socket directory, for diagnostics: "socket directory /x is open to
 // group or others (chmod 700 it)"; empty when it is usable.
-std::string socketDirectoryProblem(const std::string& path);
+[[nodiscard]] std::string socketDirectoryProblem(const std::string& path);
 
 // The file-name form of an instance name; nullopt for an empty name.
 [[nodiscard]] std::optional<std::string> encodeInstanceName(std::string_view instance);
 
 // The instance name an encoded file name stands for; nullopt when `encoded` is no encoding.
-std::optional<std::string> decodeInstanceName(std::string_view encoded);
+[[nodiscard]] std::optional<std::string> decodeInstanceName(std::string_view encoded);
 
 // True when `path` fits in sockaddr_un::sun_path with its terminator.
 [[nodiscard]] bool fitsSocketAddress(const std::string& path);

@@ -23,8 +23,8 @@ using binder_host::StrongBinder;
 namespace {
 
 // Why `refusal` refused publishing `instance` in `dir`, for the caller's diagnostics.
-std::string refusalReason(const char* instance, const std::string& dir,
-                          binder_exception_t refusal) {
+[[nodiscard]] std::string refusalReason(const char* instance, const std::string& dir,
+                                        binder_exception_t refusal) {
   if (dir.empty()) return "BINDER_HOST_DIR is not an absolute path";
   switch (refusal) {
     case EX_SECURITY: {

@@ -97,7 +97,7 @@ struct PublishedService {
   pid_t pid;
   bool serving;
 };
-std::optional<std::vector<PublishedService>> publishedServices(std::string* whyNot);
+[[nodiscard]] std::optional<std::vector<PublishedService>> publishedServices(std::string* whyNot);
 
 // Bounded wait of AServiceManager_getService, as on a device.
 constexpr int64_t kGetServiceTimeoutMs = 5000;
