@@ -62,13 +62,15 @@ int main(int argc, char** argv) {
       "read wire traces ($BINDER_HOST_TRACE)."};
   app.require_subcommand(1);
   app.footer(
-      "Exit status: 0 success, 1 the call returned an error status or the bytes do not decode, "
-      "2 bad usage or arguments, 3 no daemon.");
+      "The options above may come before or after the command. Exit status: 0 success, 1 the "
+      "call returned an error status or the bytes do not decode, 2 bad usage or arguments, 3 no "
+      "daemon.");
   Options options;
   app.add_flag("--json", options.json, "Print JSON for scripts instead of text for people");
   app.add_option("--instance", options.instance, "Instance name of the root service")
       ->capture_default_str();
-  app.add_flag("--wait", options.wait, "Wait for the daemon to publish its root service");
+  app.add_flag("--wait", options.wait,
+               "Wait for the daemon to publish its root service (or the --service instance)");
   app.add_option("--service", options.service,
                  "Reach this published instance instead of the root's objects: a full name, "
                  "INTERFACE/INSTANCE or INTERFACE (see zeldctl services); for info, call, "
