@@ -46,114 +46,11 @@
 #include <vector>
 
 #include "bindings/codec.h"
+#include "generated/noop_zeld_lbs.h"
 
 extern char** environ;
 
 namespace zeld = aidl::vendor::tavlo::hardware::zeld;
-
-namespace aidl::vendor::tavlo::hardware::zeld::bench {
-
-// A root service that does nothing: what remains is the frame and the transport.
-class BenchLbs : public BnZeldLbs {
- public:
-  ndk::ScopedAStatus cleanUpCorvane(CorvaneStatus) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus getCellBatchingInterface(std::shared_ptr<ICellBatchingInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getCellFenceInterface(std::shared_ptr<ICellFenceInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getDiagnosticInterface(std::shared_ptr<IDiagnosticInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getExtensionEEData(std::shared_ptr<IGnssEEData>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getFlpLocationBatchingInterface(
-      std::shared_ptr<IFlpLocationBatchingInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getZeldGeofenceInterface(std::shared_ptr<IZeldGeofenceInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getZeldGnssInterface(std::shared_ptr<IZeldGnssInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getGeofenceInterface(std::shared_ptr<IGeofenceInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getGnssBatchingInterface(std::shared_ptr<IGnssBatchingInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getInterferenceWeakInterface(
-      std::shared_ptr<IInterferenceWeakInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getMMInterface(std::shared_ptr<IMMInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getOfflineDbInterface(std::shared_ptr<IOfflineDbInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getPDRInterface(std::shared_ptr<IPDRInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getRemoteVehicleInterface(std::shared_ptr<IRemoteVehicleInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getSDMInterface(std::shared_ptr<ISDMInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getWififenceInterface(std::shared_ptr<IWififenceInterface>*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus injectLocation(int32_t,
-                                    const ::aidl::android::hardware::gnss::GnssLocation&) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus registerLbsServiceCallback(const std::shared_ptr<IZeldLbsCallback>&) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus sendBatteryState(int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendCityCode(int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendHDGnssMode(int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendHereWifiLocation(const NlpLocation&) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus sendVetraDynamicConfig(int32_t, int32_t, int32_t, int32_t) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus sendVetraExtraInfo(int32_t, const std::vector<int32_t>&) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus sendKtNLPLocation(
-      const std::vector<::aidl::android::hardware::gnss::GnssLocation>&) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus sendKtNLPStatus(const std::vector<int32_t>&) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus sendLocationSourceStatus(int32_t, int32_t) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus sendMapMatchingResult(int64_t, double, double, double, int32_t,
-                                           bool*) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus sendMapNavigatingState(int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendMccCode(int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendNetworkRoamingState(int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendQuickTtffLocation(int32_t, const NlpLocation&) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus sendScreenState(int32_t) override { return ndk::ScopedAStatus::ok(); }
-  ndk::ScopedAStatus sendWlanApLocationInfo(const std::vector<WlanApLocationInfo>&) override {
-    return ndk::ScopedAStatus::ok();
-  }
-  ndk::ScopedAStatus getSupportAblity(int32_t*) override { return ndk::ScopedAStatus::ok(); }
-};
-
-}  // namespace aidl::vendor::tavlo::hardware::zeld::bench
 
 namespace {
 
@@ -428,7 +325,7 @@ int serve(const char* instance_prefix) {
   (void)instance_prefix;
   static PingState state;
   ndk::SpAIBinder ping(AIBinder_new(pingClass(), &state));
-  auto lbs = ndk::SharedRefBase::make<zeld::bench::BenchLbs>();
+  auto lbs = ndk::SharedRefBase::make<zeld::bench::NoopZeldLbs>();
   ABinderProcess_setThreadPoolMaxThreadCount(
       std::getenv("BENCH_THREADS") ? std::atoi(std::getenv("BENCH_THREADS")) : 16);
   if (AServiceManager_addService(ping.get(), kPingInstance) != EX_NONE) return 3;
@@ -728,7 +625,7 @@ void MemcpyBytes(benchmark::State& state) {
 }
 
 void LocalLibraryCall(benchmark::State& state) {
-  auto lbs = ndk::SharedRefBase::make<zeld::bench::BenchLbs>();
+  auto lbs = ndk::SharedRefBase::make<zeld::bench::NoopZeldLbs>();
   // The proxy on a local binder: the library's whole path (proxy, transaction, stub dispatch).
   auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbs>(lbs->asBinder());
   for (auto _ : state) {

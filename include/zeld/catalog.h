@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace aidl::vendor::tavlo::hardware::zeld::catalog {
@@ -67,6 +68,49 @@ struct Type {
   // STATUS_BAD_VALUE before writing anything of it.
   binder_status_t (*read)(const AParcel* parcel, Value* value);
   binder_status_t (*write)(AParcel* parcel, const Value& value);
+
+  using Reader = binder_status_t (*)(const AParcel* parcel, Value* value);
+  using Writer = binder_status_t (*)(AParcel* parcel, const Value& value);
+
+  // One named constructor per shape of type; the fields a shape does not use stay empty.
+  // A number, boolean, char, String or enumeration.
+  static Type plain(Kind kind, std::string name, Reader read, Writer write) {
+    return Type{kind, std::move(name), "", nullptr, 0, {}, false, read, write};
+  }
+  // "T[]".
+  static Type array(const Type& element, Reader read, Writer write) {
+    return Type{Kind::kArray, element.name + "[]", "", &element, 0, {}, false, read, write};
+  }
+  // "T[N]".
+  static Type fixedArray(const Type& element, size_t length, Reader read, Writer write) {
+    return Type{Kind::kFixedArray,
+                element.name + "[" + std::to_string(length) + "]",
+                "",
+                &element,
+                length,
+                {},
+                false,
+                read,
+                write};
+  }
+  // A record without its fields yet, which its description adds in order.
+  static Type record(std::string name, std::string descriptor, bool opaque, Reader read,
+                     Writer write) {
+    return Type{Kind::kRecord, std::move(name), std::move(descriptor), nullptr, 0, {}, opaque, read,
+                write};
+  }
+  // A reference to the interface with this name and descriptor.
+  static Type interface(std::string name, std::string descriptor, Reader read, Writer write) {
+    return Type{Kind::kInterface,
+                std::move(name),
+                std::move(descriptor),
+                nullptr,
+                0,
+                {},
+                false,
+                read,
+                write};
+  }
 };
 
 // A value of a Type; which members are meaningful follows the type's kind.
@@ -91,7 +135,8 @@ struct Method {
   const char* name;
   bool oneway;
   std::vector<std::string> argumentTypes;
-  std::string resultType;  // empty for a method without a result
+  std::vector<std::string> argumentNames;  // "int1", "gnssLocation2": as the interface declares
+  std::string resultType;                  // empty for a method without a result
 
   std::vector<const Type*> arguments;
   const Type* result;    // null for a method without a result

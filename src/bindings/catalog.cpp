@@ -1,38 +1,6 @@
 #include "bindings/catalog.h"
 
-#include <aidl/vendor/tavlo/hardware/zeld/ICellBatchingCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/ICellBatchingInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/ICellFenceCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/ICellFenceInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IDiagnosticCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IDiagnosticInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IGeofenceCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IGeofenceInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IGnssBatchingInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IGnssEEData.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IGnssEEDataCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IInterferenceWeakCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IInterferenceWeakInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IMMCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IMMInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IOfflineDbCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IOfflineDbInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IPDRCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IPDRInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IRemoteVehicleCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IRemoteVehicleInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/ISDMCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/ISDMInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IWififenceCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IWififenceInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IZeldGnssCallback.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IZeldGnssInterface.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IZeldLbsCallback.h>
+#include "generated/package_interfaces.h"
 
 #include "bindings/interface.h"
 
@@ -44,45 +12,10 @@ namespace aidl::vendor::tavlo::hardware::zeld {
 
 namespace bindings {
 
-// The package's interfaces, once each. Each description is defined by its interface's source;
-// the list declares each of those specialisations, then names it in kInterfaceDescriptions,
-// which is what keeps it in a static link. Records need no list: they are found through the
-// methods' types.
-#define ZELD_EACH_INTERFACE(X)     \
-  X(ICellBatchingCallback)         \
-  X(ICellBatchingInterface)        \
-  X(ICellFenceCallback)            \
-  X(ICellFenceInterface)           \
-  X(IDiagnosticCallback)           \
-  X(IDiagnosticInterface)          \
-  X(IFlpLocationBatchingCallback)  \
-  X(IFlpLocationBatchingInterface) \
-  X(IGeofenceCallback)             \
-  X(IGeofenceInterface)            \
-  X(IGnssBatchingInterface)        \
-  X(IGnssEEData)                   \
-  X(IGnssEEDataCallback)           \
-  X(IInterferenceWeakCallback)     \
-  X(IInterferenceWeakInterface)    \
-  X(IMMCallback)                   \
-  X(IMMInterface)                  \
-  X(IOfflineDbCallback)            \
-  X(IOfflineDbInterface)           \
-  X(IPDRCallback)                  \
-  X(IPDRInterface)                 \
-  X(IRemoteVehicleCallback)        \
-  X(IRemoteVehicleInterface)       \
-  X(ISDMCallback)                  \
-  X(ISDMInterface)                 \
-  X(IWififenceCallback)            \
-  X(IWififenceInterface)           \
-  X(IZeldGeofenceCallback)         \
-  X(IZeldGeofenceInterface)        \
-  X(IZeldGnssCallback)             \
-  X(IZeldGnssInterface)            \
-  X(IZeldLbs)                      \
-  X(IZeldLbsCallback)
-
+// Each interface's description is defined by its interface's source; the list
+// (ZELD_EACH_INTERFACE, generated with the sources) declares each of those specialisations, then
+// names it in kInterfaceDescriptions, which is what keeps it in a static link. Records need no
+// list: they are found through the methods' types.
 #define ZELD_DECLARE_DESCRIPTION(I) \
   template <>                       \
   const catalog::Interface& interfaceDescription<I>();
@@ -108,6 +41,17 @@ std::string typeNameFromDescriptor(const char* descriptor) {
     if (name.substr(0, prefix.size()) == prefix) return std::string(name.substr(prefix.size()));
   }
   return std::string(name);
+}
+
+std::vector<std::string> splitNames(const char* names) {
+  std::vector<std::string> out;
+  std::string_view rest = names;
+  while (!rest.empty()) {
+    const size_t end = rest.find(' ');
+    out.emplace_back(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return out;
 }
 
 std::string statusText(const AStatus* status) {

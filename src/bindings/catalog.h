@@ -73,25 +73,28 @@ template <auto Member>
   return callWith<Member>(*proxy, args, &result).getStatus();
 }
 
+// "int1 gnssLocation2" as {"int1", "gnssLocation2"}.
+std::vector<std::string> splitNames(const char* names);
+
 template <typename Entry>
 [[nodiscard]] catalog::Method describeMethod(const Entry& entry) {
   using Sig = Signature<Entry::kMember>;
-  catalog::Method m{entry.code,
-                    entry.name,
-                    entry.kind == kOneway,
-                    {},
-                    {},
-                    argumentTypes<typename Sig::Args>(std::make_index_sequence<Sig::kArgCount>{}),
-                    nullptr,
-                    flagsFor(entry.kind),
-                    decodeArgumentsText<Entry::kMember>,
-                    decodeReplyText<Entry::kMember>,
-                    callThroughProxyWithDefaults<Entry::kMember>};
+  catalog::Method m{};
+  m.code = entry.code;
+  m.name = entry.name;
+  m.oneway = entry.kind == kOneway;
+  m.arguments = argumentTypes<typename Sig::Args>(std::make_index_sequence<Sig::kArgCount>{});
   for (const catalog::Type* type : m.arguments) m.argumentTypes.push_back(type->name);
+  m.argumentNames = splitNames(entry.argumentNames);
+  m.result = nullptr;
   if constexpr (Sig::kHasResult) {
     m.result = &typeOf<typename Sig::Result>();
     m.resultType = m.result->name;
   }
+  m.flags = flagsFor(entry.kind);
+  m.decodeArguments = decodeArgumentsText<Entry::kMember>;
+  m.decodeReply = decodeReplyText<Entry::kMember>;
+  m.callThroughProxy = callThroughProxyWithDefaults<Entry::kMember>;
   return m;
 }
 

@@ -127,19 +127,30 @@ struct Method {
   transaction_code_t code;
   const char* name;
   CallKind kind;
+  const char* argumentNames;  // separated by single spaces: "int1 gnssLocation2"
 };
 
 template <auto Member>
-constexpr Method<Member> method(transaction_code_t code, const char* name, CallKind kind) {
-  return Method<Member>{code, name, kind};
+constexpr Method<Member> method(transaction_code_t code, const char* name, CallKind kind,
+                                const char* argumentNames) {
+  return Method<Member>{code, name, kind, argumentNames};
 }
 
-// Names a method once: `ZELD_METHOD(sendMccCode, kOneway)` where `Self` is the interface; the
-// code is the interface header's `TRANSACTION_sendMccCode`. Two mistakes stop the build here, by
-// name: a oneway entry for a method with a result (a oneway call has no reply to carry it), and
-// a method with an argument or a result of a type the codec cannot move. Such an entry is passed
-// over by forEachEntry and Proxy::call, so that its one error is all the build reports.
-#define ZELD_METHOD(name, kind)                                                                   \
+// How many names a space-separated list holds.
+constexpr size_t countNames(const char* names) {
+  if (*names == '\0') return 0;
+  size_t count = 1;
+  for (; *names != '\0'; ++names) count += (*names == ' ');
+  return count;
+}
+
+// Names a method once: `ZELD_METHOD(sendMccCode, kOneway, "int")` where `Self` is the interface
+// and the string names its arguments; the code is the interface header's `TRANSACTION_sendMccCode`.
+// Three mistakes stop the build here, by name: a oneway entry for a method with a result (a oneway
+// call has no reply to carry it), a method with an argument or a result of a type the codec cannot
+// move, and a list of names that does not name each argument once. Such an entry is passed over
+// by forEachEntry and Proxy::call, so that its one error is all the build reports.
+#define ZELD_METHOD(name, kind, argumentNames)                                                    \
   [] {                                                                                            \
     static_assert(                                                                                \
         kind == ::aidl::vendor::tavlo::hardware::zeld::bindings::kTwoWay ||                       \
@@ -153,8 +164,12 @@ constexpr Method<Member> method(transaction_code_t code, const char* name, CallK
         " has an argument or result of a type with no wire form: use one that codec.h "           \
         "encodes (int, long, float, double, boolean, byte, char, String, int[], byte[], "         \
         "byte[N], an int enum, a record, a record[], an interface)");                             \
+    static_assert(                                                                                \
+        ::aidl::vendor::tavlo::hardware::zeld::bindings::countNames(argumentNames) ==             \
+            ::aidl::vendor::tavlo::hardware::zeld::bindings::Signature<&Self::name>::kArgCount,   \
+        "method " #name " needs one name for each of its arguments");                             \
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::method<&Self::name>(                  \
-        Self::TRANSACTION_##name, #name, kind);                                                   \
+        Self::TRANSACTION_##name, #name, kind, argumentNames);                                    \
   }()
 
 // ---------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
@@ -30,6 +31,27 @@ namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 // How a call ended, for the meta methods that must not cache a delegated answer.
 enum class Answered { kByPeer, kByDefault, kNot };
 
+// The parameters of a signature as const references to their plain types; what the proxy
+// writes, so that each argument travels as the method declares it.
+template <typename Params>
+struct DeclaredReferences;
+template <typename... P>
+struct DeclaredReferences<std::tuple<P...>> {
+  using type = std::tuple<const std::decay_t<P>&...>;
+};
+
+// Whether `Given` are exactly the parameters of `Member`, result pointer included: the same
+// count, in order, each of its declared type whether passed by value or by reference. No
+// conversion is allowed, so an int64 passed where the method declares an int32 is refused.
+template <typename Params, typename... Given>
+struct SameParameters;
+template <typename... P, typename... Given>
+struct SameParameters<std::tuple<P...>, Given...>
+    : std::is_same<std::tuple<std::decay_t<P>...>, std::tuple<std::decay_t<Given>...>> {};
+template <auto Member, typename... Given>
+inline constexpr bool passesItsParameters =
+    SameParameters<typename Signature<Member>::Params, Given...>::value;
+
 // Sends `Member` with `params` (its arguments, then its result pointer if it has one) on `binder`.
 template <auto Member, typename... Params>
 [[nodiscard]] ndk::ScopedAStatus transact(const ndk::SpAIBinder& binder, transaction_code_t code,
@@ -37,7 +59,7 @@ template <auto Member, typename... Params>
                                           const Params&... params) {
   using Sig = Signature<Member>;
   using Interface = typename Sig::Interface;
-  const auto values = std::forward_as_tuple(params...);
+  const typename DeclaredReferences<typename Sig::Params>::type values(params...);
   *answered = Answered::kNot;
 
   ndk::ScopedAParcel request;
@@ -74,14 +96,21 @@ template <auto Member, typename... Params>
 template <typename Bp, const auto& Table>
 struct Proxy {
   // A proxy method whose entry is missing stops the build here, once, with its name in the
-  // condition; the call then compiles to nothing so that no second error follows. So does the
-  // call of a method that cannot travel, whose entry has already stopped the build.
+  // condition, and so does a body that passes anything but the method's own parameters, in
+  // order; the call then compiles to nothing so that no second error follows. So does the call
+  // of a method that cannot travel, whose entry has already stopped the build.
   template <auto Member, typename... Params>
   [[nodiscard]] static ndk::ScopedAStatus call(Bp& proxy, const Params&... params) {
-    static_assert(methodIsInItsTable<Member, decltype(Table)>,
+    constexpr bool kInTable = methodIsInItsTable<Member, decltype(Table)>;
+    constexpr bool kExact = passesItsParameters<Member, Params...>;
+    static_assert(kInTable,
                   "this method has no entry in its interface's method table: add "
-                  "ZELD_METHOD(<method>, kTwoWay or kOneway) at the place of its code");
-    if constexpr (methodIsInItsTable<Member, decltype(Table)> && Method<Member>::kOnTheWire) {
+                  "ZELD_METHOD(<method>, kTwoWay or kOneway, \"<argument names>\") at the place "
+                  "of its code");
+    static_assert(kExact,
+                  "this call does not pass the method's own parameters: pass each argument in "
+                  "order, of its declared type, then the result pointer if the method has one");
+    if constexpr (kInTable && kExact && Method<Member>::kOnTheWire) {
       constexpr const auto& entry = entryOf<Member>(Table);
       Answered answered;
       return transact<Member>(proxy.asBinder(), entry.code, entry.kind, &answered, params...);

@@ -111,12 +111,6 @@ template <typename T>
   return writeValue(parcel, object);
 }
 
-[[nodiscard]] inline catalog::Type plainType(
-    catalog::Kind kind, std::string name, binder_status_t (*read)(const AParcel*, catalog::Value*),
-    binder_status_t (*write)(AParcel*, const catalog::Value&)) {
-  return catalog::Type{kind, std::move(name), "", nullptr, 0, {}, false, read, write};
-}
-
 // Integers, chars, bytes and enumerations live in Value::integer, checked against [Min, Max].
 template <typename T, int64_t Min, int64_t Max>
 struct IntegerKind {
@@ -133,46 +127,47 @@ struct IntegerKind {
 template <>
 struct ValueKind<int32_t> : IntegerKind<int32_t, INT32_MIN, INT32_MAX> {
   [[nodiscard]] static catalog::Type describe() {
-    return plainType(catalog::Kind::kInt, "int", readAs<int32_t>, writeAs<int32_t>);
+    return catalog::Type::plain(catalog::Kind::kInt, "int", readAs<int32_t>, writeAs<int32_t>);
   }
 };
 template <>
 struct ValueKind<int64_t> : IntegerKind<int64_t, INT64_MIN, INT64_MAX> {
   [[nodiscard]] static catalog::Type describe() {
-    return plainType(catalog::Kind::kLong, "long", readAs<int64_t>, writeAs<int64_t>);
+    return catalog::Type::plain(catalog::Kind::kLong, "long", readAs<int64_t>, writeAs<int64_t>);
   }
 };
 template <>
 struct ValueKind<char16_t> : IntegerKind<char16_t, 0, UINT16_MAX> {
   [[nodiscard]] static catalog::Type describe() {
-    return plainType(catalog::Kind::kChar, "char", readAs<char16_t>, writeAs<char16_t>);
+    return catalog::Type::plain(catalog::Kind::kChar, "char", readAs<char16_t>, writeAs<char16_t>);
   }
 };
 // A byte accepts -128..255, so that both signed and unsigned habits work.
 template <>
 struct ValueKind<int8_t> : IntegerKind<int8_t, INT8_MIN, UINT8_MAX> {
   [[nodiscard]] static catalog::Type describe() {
-    return plainType(catalog::Kind::kByte, "byte", readAs<int8_t>, writeAs<int8_t>);
+    return catalog::Type::plain(catalog::Kind::kByte, "byte", readAs<int8_t>, writeAs<int8_t>);
   }
 };
 // The elements of byte[] and byte[N]: read and written only with their array.
 template <>
 struct ValueKind<uint8_t> : IntegerKind<uint8_t, INT8_MIN, UINT8_MAX> {
   [[nodiscard]] static catalog::Type describe() {
-    return plainType(catalog::Kind::kByte, "byte", nullptr, nullptr);
+    return catalog::Type::plain(catalog::Kind::kByte, "byte", nullptr, nullptr);
   }
 };
 template <typename E>
 struct ValueKind<E, std::enable_if_t<std::is_enum_v<E>>> : IntegerKind<E, INT32_MIN, INT32_MAX> {
   [[nodiscard]] static catalog::Type describe() {
-    return plainType(catalog::Kind::kEnum, enumName<E>(), readAs<E>, writeAs<E>);
+    return catalog::Type::plain(catalog::Kind::kEnum, enumName<E>(), readAs<E>, writeAs<E>);
   }
 };
 
 template <typename T, catalog::Kind K>
 struct RealKind {
   [[nodiscard]] static catalog::Type describe() {
-    return plainType(K, K == catalog::Kind::kFloat ? "float" : "double", readAs<T>, writeAs<T>);
+    return catalog::Type::plain(K, K == catalog::Kind::kFloat ? "float" : "double", readAs<T>,
+                                writeAs<T>);
   }
   static void toValue(const T& object, catalog::Value* value) { value->real = object; }
   [[nodiscard]] static bool fromValue(const catalog::Value& value, T* object) {
@@ -188,7 +183,7 @@ struct ValueKind<double> : RealKind<double, catalog::Kind::kDouble> {};
 template <>
 struct ValueKind<bool> {
   [[nodiscard]] static catalog::Type describe() {
-    return plainType(catalog::Kind::kBoolean, "boolean", readAs<bool>, writeAs<bool>);
+    return catalog::Type::plain(catalog::Kind::kBoolean, "boolean", readAs<bool>, writeAs<bool>);
   }
   static void toValue(const bool& object, catalog::Value* value) { value->boolean = object; }
   [[nodiscard]] static bool fromValue(const catalog::Value& value, bool* object) {
@@ -200,7 +195,8 @@ struct ValueKind<bool> {
 template <>
 struct ValueKind<std::string> {
   [[nodiscard]] static catalog::Type describe() {
-    return plainType(catalog::Kind::kString, "String", readAs<std::string>, writeAs<std::string>);
+    return catalog::Type::plain(catalog::Kind::kString, "String", readAs<std::string>,
+                                writeAs<std::string>);
   }
   static void toValue(const std::string& object, catalog::Value* value) { value->text = object; }
   [[nodiscard]] static bool fromValue(const catalog::Value& value, std::string* object) {
@@ -227,8 +223,7 @@ template <typename T>
 struct ValueKind<std::vector<T>> {
   [[nodiscard]] static catalog::Type describe() {
     const catalog::Type& element = typeOf<T>();
-    return catalog::Type{catalog::Kind::kArray,  element.name + "[]",    "", &element, 0, {}, false,
-                         readAs<std::vector<T>>, writeAs<std::vector<T>>};
+    return catalog::Type::array(element, readAs<std::vector<T>>, writeAs<std::vector<T>>);
   }
   static void toValue(const std::vector<T>& objects, catalog::Value* value) {
     itemsToValue(objects, value);
@@ -243,15 +238,8 @@ template <typename T, size_t N>
 struct ValueKind<std::array<T, N>> {
   [[nodiscard]] static catalog::Type describe() {
     const catalog::Type& element = typeOf<T>();
-    return catalog::Type{catalog::Kind::kFixedArray,
-                         element.name + "[" + std::to_string(N) + "]",
-                         "",
-                         &element,
-                         N,
-                         {},
-                         false,
-                         readAs<std::array<T, N>>,
-                         writeAs<std::array<T, N>>};
+    return catalog::Type::fixedArray(element, N, readAs<std::array<T, N>>,
+                                     writeAs<std::array<T, N>>);
   }
   static void toValue(const std::array<T, N>& objects, catalog::Value* value) {
     itemsToValue(objects, value);
@@ -279,15 +267,8 @@ struct ValueKind<R, std::enable_if_t<kIsRecord<R>>> {
 template <typename I>
 struct ValueKind<std::shared_ptr<I>> {
   [[nodiscard]] static catalog::Type describe() {
-    return catalog::Type{catalog::Kind::kInterface,
-                         typeNameFromDescriptor(I::descriptor),
-                         I::descriptor,
-                         nullptr,
-                         0,
-                         {},
-                         false,
-                         readBinderValue,
-                         writeBinderValue};
+    return catalog::Type::interface(typeNameFromDescriptor(I::descriptor), I::descriptor,
+                                    readBinderValue, writeBinderValue);
   }
   static void toValue(const std::shared_ptr<I>& object, catalog::Value* value) {
     value->binder = object ? object->asBinder() : ndk::SpAIBinder();
@@ -332,15 +313,8 @@ struct FieldType<FieldT<R, T>> {
 // `opaque` marks a record whose envelope is another package's (the platform's GnssLocation).
 template <typename R, const auto& Fields>
 RecordDescription describeRecord(const char* descriptor, bool opaque) {
-  catalog::Type type{catalog::Kind::kRecord,
-                     typeNameFromDescriptor(descriptor),
-                     descriptor,
-                     nullptr,
-                     0,
-                     {},
-                     opaque,
-                     readAs<R>,
-                     writeAs<R>};
+  catalog::Type type = catalog::Type::record(typeNameFromDescriptor(descriptor), descriptor, opaque,
+                                             readAs<R>, writeAs<R>);
   std::apply(
       [&](const auto&... f) {
         (type.fields.push_back(

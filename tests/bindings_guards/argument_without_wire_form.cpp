@@ -9,7 +9,8 @@ namespace {
 using Self = IProbe;
 using bindings::kOneway;
 using bindings::kTwoWay;
-constexpr auto kMethods = std::make_tuple(ZELD_METHOD(ping, kTwoWay), ZELD_METHOD(notify, kOneway));
+constexpr auto kMethods =
+    std::make_tuple(ZELD_METHOD(ping, kTwoWay, "value"), ZELD_METHOD(notify, kOneway, "text"));
 using Proxy = bindings::Proxy<BpProbe, kMethods>;
 }  // namespace
 

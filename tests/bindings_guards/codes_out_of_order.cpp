@@ -7,7 +7,8 @@ namespace {
 using Self = IProbe;
 using bindings::kOneway;
 using bindings::kTwoWay;
-constexpr auto kMethods = std::make_tuple(ZELD_METHOD(notify, kOneway), ZELD_METHOD(ping, kTwoWay));
+constexpr auto kMethods =
+    std::make_tuple(ZELD_METHOD(notify, kOneway, "text"), ZELD_METHOD(ping, kTwoWay, "value"));
 using Proxy = bindings::Proxy<BpProbe, kMethods>;
 }  // namespace
 

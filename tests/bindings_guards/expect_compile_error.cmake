@@ -1,11 +1,16 @@
 # Compiles SOURCE alone (syntax and templates only) and checks the outcome. With EXPECT empty the
 # source must compile cleanly; otherwise the compile must fail with exactly one error, whose line
 # contains EXPECT, and the output must contain NAME (the method or field the error is about).
-#   cmake -DCOMPILER=... -DSOURCE=... -DINCLUDES="a|b" [-DEXPECT=... -DNAME=...] -P this file
+#   cmake -DCOMPILER=... -DSOURCE=... -DINCLUDES="a|b" [-DEXPECT=... -DNAME=...] [-DDEFINE=M=V]
+#         -P this file
 string(REPLACE "|" ";" include_dirs "${INCLUDES}")
 list(TRANSFORM include_dirs PREPEND "-I")
+set(defines "")
+if(DEFINE)
+  set(defines "-D${DEFINE}")
+endif()
 execute_process(
-  COMMAND ${COMPILER} -std=c++17 -Wall -Wextra -Werror -fsyntax-only ${include_dirs} ${SOURCE}
+  COMMAND ${COMPILER} -std=c++17 -Wall -Wextra -Werror -fsyntax-only ${include_dirs} ${defines} ${SOURCE}
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)

@@ -6,7 +6,7 @@ namespace aidl::vendor::tavlo::hardware::zeld {
 namespace {
 using Self = IProbe;
 using bindings::kTwoWay;
-constexpr auto kMethods = std::make_tuple(ZELD_METHOD(ping, kTwoWay));
+constexpr auto kMethods = std::make_tuple(ZELD_METHOD(ping, kTwoWay, "value"));
 using Proxy = bindings::Proxy<BpProbe, kMethods>;
 }  // namespace
 

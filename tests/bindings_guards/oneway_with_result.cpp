@@ -6,7 +6,8 @@ namespace aidl::vendor::tavlo::hardware::zeld {
 namespace {
 using Self = IProbe;
 using bindings::kOneway;
-constexpr auto kMethods = std::make_tuple(ZELD_METHOD(ping, kOneway), ZELD_METHOD(notify, kOneway));
+constexpr auto kMethods =
+    std::make_tuple(ZELD_METHOD(ping, kOneway, "value"), ZELD_METHOD(notify, kOneway, "text"));
 using Proxy = bindings::Proxy<BpProbe, kMethods>;
 }  // namespace
 

@@ -23,6 +23,11 @@
 #define PROBE_NOTIFY_ARGUMENT std::string
 #endif
 
+// What BpProbe::ping's body passes on; a failing source may pass its arguments wrongly instead.
+#ifndef PROBE_PING_ARGUMENTS
+#define PROBE_PING_ARGUMENTS in_value, _aidl_return
+#endif
+
 namespace aidl::vendor::tavlo::hardware::zeld {
 
 using ProbeText = PROBE_NOTIFY_ARGUMENT;
@@ -108,7 +113,7 @@ struct ProbeRecord {
 #define PROBE_MEMBERS                                                        \
   ZELD_INTERFACE_MEMBERS(IProbe, BpProbe, BnProbe, IProbeDefault, kMethods)  \
   ::ndk::ScopedAStatus BpProbe::ping(int32_t in_value, bool* _aidl_return) { \
-    return Proxy::call<&Self::ping>(*this, in_value, _aidl_return);          \
+    return Proxy::call<&Self::ping>(*this, PROBE_PING_ARGUMENTS);            \
   }                                                                          \
   ::ndk::ScopedAStatus BpProbe::notify(const ProbeText& in_text) {           \
     return Proxy::call<&Self::notify>(*this, in_text);                       \

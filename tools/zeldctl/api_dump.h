@@ -1,6 +1,7 @@
 // The package as the build sees it, as stable text: every interface with its methods (code,
-// kind, name, argument and result types) and every record with its fields in order. The dump of
-// version 2 is checked in under api/ and compared by a test, so a change to it fails the build.
+// kind, name, argument types and names, result type), every enumeration, and every record with
+// its fields in order. It is the format of the package's source under api/, which the bindings
+// are generated from; a test compares the two, so tables that stray from the source fail it.
 #pragma once
 
 #include <string>
