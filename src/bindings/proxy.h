@@ -53,10 +53,10 @@ inline constexpr bool passesItsParameters =
     SameParameters<typename Signature<Member>::Params, Given...>::value;
 
 // Sends `Member` with `params` (its arguments, then its result pointer if it has one) on `binder`.
-template <auto Member, typename... Params>
+template <auto Member, typename... Given>
 [[nodiscard]] ndk::ScopedAStatus transact(const ndk::SpAIBinder& binder, transaction_code_t code,
                                           CallKind kind, Answered* answered,
-                                          const Params&... params) {
+                                          const Given&... params) {
   using Sig = Signature<Member>;
   using Interface = typename Sig::Interface;
   const typename DeclaredReferences<typename Sig::Params>::type values(params...);

@@ -5,8 +5,8 @@
 #define PROBE_PING_ARGUMENTS static_cast<int64_t>(in_value), _aidl_return
 #elif WRONG_ARGUMENTS == 2  // the argument and the result pointer swapped
 #define PROBE_PING_ARGUMENTS _aidl_return, in_value
-#elif WRONG_ARGUMENTS == 3  // the result pointer left out
-#define PROBE_PING_ARGUMENTS in_value
+#elif WRONG_ARGUMENTS == 3  // the result pointer left out (named only so that it counts as used)
+#define PROBE_PING_ARGUMENTS ((void)_aidl_return, in_value)
 #elif WRONG_ARGUMENTS == 4  // one argument too many
 #define PROBE_PING_ARGUMENTS in_value, in_value, _aidl_return
 #elif WRONG_ARGUMENTS == 5  // a bool where the method declares an int32
