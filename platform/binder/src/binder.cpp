@@ -520,7 +520,8 @@ binder_status_t AIBinder_transact(AIBinder* binder, transaction_code_t code, APa
   if ((flags & ~binder_host::kAllowedTransactionFlags) != 0) return STATUS_BAD_VALUE;
   // As on a device: a request belongs to the binder it was prepared for.
   if (request->target() != binder) return STATUS_BAD_VALUE;
-  if (request->descriptors().size() > binder_host::kMaxFileDescriptorsPerTransaction) {
+  // The same bound whether or not the request crosses a connection, where it is one frame.
+  if (request->descriptors().size() > binder_transport::kMaxDescriptorsPerFrame) {
     return STATUS_FDS_NOT_ALLOWED;
   }
 

@@ -37,6 +37,7 @@
 
 #include "binder_internal.h"
 #include "byte_buffer.h"
+#include "transport/frame.h"
 #include "transport/unique_fd.h"
 
 #include <android/binder_host.h>
@@ -53,11 +54,8 @@ namespace binder_host {
 constexpr uint32_t kBinderTypeBinder = packChars('s', 'b', '*', static_cast<char>(0x85));
 constexpr uint32_t kBinderTypeHandle = packChars('s', 'h', '*', static_cast<char>(0x85));
 constexpr uint32_t kBinderTypeFd = packChars('f', 'd', '*', static_cast<char>(0x85));
-constexpr size_t kBinderSlotSize = 28;
-
-// The most file descriptors one transaction (request or reply) may carry: what one sendmsg may
-// pass on Linux (SCM_MAX_FD), the bound the platform's socket transport keeps too.
-constexpr size_t kMaxFileDescriptorsPerTransaction = ABINDER_HOST_MAX_FDS_PER_TRANSACTION;
+// The slot's size is the transport's too: it checks the slots of the parcels it carries.
+using binder_transport::kBinderSlotSize;
 
 // The biggest parcel the stand-in builds (positions and sizes are int32 in the API).
 constexpr size_t kMaxParcelSize = static_cast<size_t>(std::numeric_limits<int32_t>::max());

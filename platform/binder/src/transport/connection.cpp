@@ -214,7 +214,7 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
                                           std::vector<int>* descriptors) {
   const std::vector<ParcelObject>& objects = parcel.objects();
   const std::vector<binder_host::ParcelDescriptor>& parcel_descriptors = parcel.descriptors();
-  if (parcel_descriptors.size() > binder_host::kMaxFileDescriptorsPerTransaction) {
+  if (parcel_descriptors.size() > kMaxDescriptorsPerFrame) {
     return STATUS_FDS_NOT_ALLOWED;
   }
   out->assign(objects.size(), WireObject{});

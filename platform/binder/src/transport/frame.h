@@ -117,6 +117,8 @@
 
 #include <sys/uio.h>
 
+#include <android/binder_host.h>
+
 #include "byte_buffer.h"
 #include "unique_fd.h"
 
@@ -128,8 +130,8 @@ namespace binder_transport {
 // Parcel bytes one transaction or reply may carry: the device's binder buffer (1 MiB - 8 KiB).
 constexpr size_t kMaxParcelData = 1024 * 1024 - 8 * 1024;
 
-// Size of a strong binder's slot in parcel data (u32 type, u32 flags, u64 handle, u64 cookie,
-// i32 stability).
+// Size of a binder's or descriptor's slot in parcel data (u32 type, u32 flags, u64 handle,
+// u64 cookie, i32 stability); the parcel lays its slots out with this size too.
 constexpr size_t kBinderSlotSize = 28;
 
 // Longest interface descriptor carried in an object entry.
@@ -156,8 +158,9 @@ constexpr uint32_t kDefaultOnewayRoom = 512 * 1024;
 constexpr uint32_t kMinOnewayRoom = 4 * 1024;
 constexpr uint32_t kMaxOnewayRoom = 64 * 1024 * 1024;
 
-// The most file descriptors one TRANSACTION or REPLY carries: what one sendmsg may pass.
-constexpr size_t kMaxDescriptorsPerFrame = 253;
+// The most file descriptors one TRANSACTION or REPLY carries, as every transaction: what one
+// sendmsg may pass (see kMaxDescriptorsPerSend).
+constexpr size_t kMaxDescriptorsPerFrame = ABINDER_HOST_MAX_FDS_PER_TRANSACTION;
 
 enum class FrameKind : uint32_t {
   kTransaction = 1,
