@@ -11,6 +11,7 @@ What it writes, all marked as generated at the top:
     src/<Type>.cpp                             method tables, Bp and Default bodies, field lists
     src/generated/package_interfaces.h         the list of interfaces the catalog names
     bench/generated/noop_zeld_lbs.h            a do-nothing IZeldLbs for the benchmarks
+    tests/library/generated/recorders.h        the tests' recording implementations
 
 The output goes through clang-format with the tree's .clang-format, so that it is formatted as
 every other file and the check is stable. Standard library only.
@@ -33,7 +34,7 @@ INCLUDE_DIR = "include/aidl/vendor/tavlo/hardware/zeld"
 PLATFORM_PREFIX = "android.hardware.gnss."
 
 # Directories whose every file the generator owns, and single files it owns elsewhere.
-OWNED_DIRS = [INCLUDE_DIR, "src/generated", "bench/generated"]
+OWNED_DIRS = [INCLUDE_DIR, "src/generated", "bench/generated", "tests/library/generated"]
 OWNED_PATTERNS = [("src", re.compile(r"^[A-Z]\w*\.cpp$"))]
 
 
@@ -201,8 +202,12 @@ def check_types(package, path):
 
 
 class Cpp:
-    def __init__(self, package):
+    """C++ spellings of the package's types; `scope` goes before the package's own names when the
+    code is written outside the package's namespace."""
+
+    def __init__(self, package, scope=""):
         self.package = package
+        self.scope = scope
 
     def type(self, t):
         element, length = element_of(t)
@@ -212,11 +217,11 @@ class Cpp:
         if t in PRIMITIVES:
             return PRIMITIVES[t]
         if t in self.package.interfaces:
-            return "std::shared_ptr<%s>" % t
+            return "std::shared_ptr<%s%s>" % (self.scope, t)
         record = self.package.records.get(t)
         if record is not None and record.platform:
             return "::aidl::android::hardware::gnss::" + t
-        return t.replace(".", "::")
+        return self.scope + t.replace(".", "::")
 
     def param(self, t, name):
         if t in BY_VALUE or t in self.package.enums:
@@ -635,6 +640,43 @@ def noop_lbs(package, cpp):
     return out
 
 
+def recorders(package):
+    """Recording implementations for tests: each call is recorded as text and answered as the test
+    chooses (CallLog in recording_impls.h); a method that is handed an interface keeps it as the
+    object's `callback`. The root interface and its callback have their own, hand-written."""
+    cpp = Cpp(package, "zeld::")
+    out = banner(["Recording implementations of every interface but the root and its callback: each",
+                  "call is recorded as \"name(arg, arg)\" and answered with the status and result the",
+                  "test chooses (see CallLog); an interface handed to a method is kept in `callback`."])
+    out += '#pragma once\n\n#include "recording_impls.h"\n\n'
+    out += include_block(["aidl/vendor/tavlo/hardware/zeld/%s.h" % i for i in package.interfaces
+                          if i not in ("IZeldLbs", "IZeldLbsCallback")]) + "\n"
+    out += "#include <memory>\n#include <string>\n#include <vector>\n\nnamespace zeld_test {\n"
+    for name in sorted(package.interfaces):
+        if name in ("IZeldLbs", "IZeldLbsCallback"):
+            continue
+        interface = package.interfaces[name]
+        held = sorted({t for m in interface.methods for t, _ in m.params if t in package.interfaces})
+        if len(held) > 1:
+            sys.exit("%s is handed more than one kind of interface; its recorder keeps one" % name)
+        out += "\nclass Recording%s : public zeld::Bn%s, public CallLog {\n public:\n" % (
+            name[1:], name[1:])
+        if held:
+            out += "  RegisteredCallback<zeld::%s> callback;\n\n" % held[0]
+        for m in interface.methods:
+            args = ["in_" + n for _, n in m.params]
+            keep = "".join("callback.set(in_%s); " % n for t, n in m.params if t in package.interfaces)
+            if m.result:
+                record = 'recordCallWithResult("%s", %s)' % (m.name, ", ".join(["_aidl_return"] + args))
+            else:
+                record = "recordCall(%s)" % ", ".join(['"%s"' % m.name] + args)
+            out += "  ndk::ScopedAStatus %s(%s) override { %sreturn %s; }\n" % (
+                m.name, cpp.params(m), keep, record)
+        out += "};\n"
+    out += "\n}  // namespace zeld_test\n"
+    return out
+
+
 # ---------------------------------------------------------------------------------------------
 
 
@@ -657,6 +699,7 @@ def generate(package):
             files["%s/%s.h" % (INCLUDE_DIR, enum.name)] = enum_header(enum)
     files["src/generated/package_interfaces.h"] = package_interfaces(package)
     files["bench/generated/noop_zeld_lbs.h"] = noop_lbs(package, cpp)
+    files["tests/library/generated/recorders.h"] = recorders(package)
     return files
 
 

@@ -1,8 +1,8 @@
 // The 33 interfaces of the package as one list of type bundles, for tests that hold for all.
 #pragma once
 
-#include "recorders_aids.h"
-#include "recorders_fences.h"
+#include "aid_samples.h"
+#include "generated/recorders.h"
 #include "recording_impls.h"
 
 #include <aidl/vendor/tavlo/hardware/zeld/ICellBatchingCallback.h>

@@ -1,4 +1,4 @@
-#include "recorders_aids.h"
+#include "aid_samples.h"
 
 #include <cstdio>
 
