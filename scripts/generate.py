@@ -76,8 +76,8 @@ class Record:
 
 
 class Enum:
-    def __init__(self, name, backing):
-        self.name, self.backing = name, backing
+    def __init__(self, name):
+        self.name = name  # "CorvaneStatus", "ICellFenceInterface.CellFenceSwitchStatus"; an int32
 
     @property
     def owner(self):
@@ -125,7 +125,7 @@ def parse(path):
             continue
         m = re.match(r"enum %s\.([A-Z][\w.]*) : int \{$" % re.escape(PACKAGE), line)
         if m:
-            block = package.enums.setdefault(m.group(1), Enum(m.group(1), "int"))
+            block = package.enums.setdefault(m.group(1), Enum(m.group(1)))
             continue
         if line == "}":
             block = None
@@ -195,6 +195,11 @@ def check_types(package, path):
         for t, n in r.fields:
             if not known(t):
                 sys.exit("%s: field %s of %s has an unknown type %s" % (path, n, r.name, t))
+    for nested in list(package.records.values()) + list(package.enums.values()):
+        if nested.owner and nested.owner not in package.interfaces and not getattr(
+                nested, "platform", False):
+            sys.exit("%s: %s is nested in %s, which is not an interface of the package; only "
+                     "interfaces hold nested types" % (path, nested.name, nested.owner))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -285,16 +290,15 @@ class Uses:
             self.add(element, owner)
             return
         top = t.split(".")[0]
+        if t in PRIMITIVES:
+            return
         if t in self.package.interfaces:
             self.interfaces.add(t)
         elif top == owner:
             return  # declared in the same header
         elif t in self.package.records and self.package.records[t].platform:
             self.headers.add("aidl/android/hardware/gnss/%s.h" % t)
-        elif t in self.package.records or t in self.package.enums:
-            self.headers.add("aidl/vendor/tavlo/hardware/zeld/%s.h" % top)
-        elif "." in t:
-            self.interfaces.add(top)
+        else:  # a top-level record or enumeration, or a type nested in another interface
             self.headers.add("aidl/vendor/tavlo/hardware/zeld/%s.h" % top)
 
     def add_record(self, record, owner):
@@ -327,25 +331,6 @@ def nested_in_order(package, interface):
     return order
 
 
-def record_order(package, records):
-    """Records each after the ones they hold."""
-    order, seen = [], set()
-
-    def visit(record):
-        if record.name in seen:
-            return
-        seen.add(record.name)
-        for t, _ in record.fields:
-            for name in named_types(t):
-                if name in package.records and package.records[name] in records:
-                    visit(package.records[name])
-        order.append(record)
-
-    for record in records:
-        visit(record)
-    return order
-
-
 def snake(name):
     return re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()
 
@@ -363,7 +348,7 @@ def include_block(paths):
     return "".join("#include <%s>\n" % p for p in sorted(paths))
 
 
-def record_class(cpp, record, indent, what):
+def record_class(cpp, record, indent):
     lines = []
     lines.append("class %s {" % record.short)
     lines.append(" public:")
@@ -399,9 +384,13 @@ def record_header(package, cpp, record):
     out += include_block(["android/binder_parcel.h", "android/binder_status.h"]) + "\n"
     if uses.headers:
         out += include_block(uses.headers) + "\n"
+    if uses.interfaces:
+        uses.std.add("memory")
     out += include_block(uses.std) + "\n"
     out += "namespace %s {\n\n" % NAMESPACE
-    out += record_class(cpp, record, "", "")
+    if uses.interfaces:
+        out += "".join("class %s;\n" % i for i in sorted(uses.interfaces)) + "\n"
+    out += record_class(cpp, record, "")
     out += "\n}  // namespace %s\n" % NAMESPACE
     return out
 
@@ -460,7 +449,7 @@ def interface_header(package, cpp, interface):
         out += "  enum class %s : int32_t {};\n\n" % enum.short
     for record in nested:
         out += "  // Record %s: fields in wire order, in the record envelope.\n" % record.name
-        out += record_class(cpp, record, "  ", "") + "\n"
+        out += record_class(cpp, record, "  ") + "\n"
     out += "  // Transaction codes, in declaration order.\n"
     for m in interface.methods:
         out += "  static constexpr uint32_t TRANSACTION_%s = FIRST_CALL_TRANSACTION + %d;\n" % (
