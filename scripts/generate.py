@@ -65,6 +65,7 @@ class Interface:
     def __init__(self, name):
         self.name = name
         self.methods = []
+        self.notes = []  # comment lines above the block in the source
 
 
 class Record:
@@ -72,6 +73,7 @@ class Record:
         self.name = name  # "CellInfo", "IGeofenceInterface.Point", "GnssLocation"
         self.platform = platform
         self.fields = []  # [(type, name)]
+        self.notes = []
 
     @property
     def owner(self):  # the interface a nested record belongs to, or None
@@ -85,6 +87,7 @@ class Record:
 class Enum:
     def __init__(self, name):
         self.name = name  # "CorvaneStatus", "ICellFenceInterface.CellFenceSwitchStatus"; an int32
+        self.notes = []
 
     @property
     def owner(self):
@@ -109,19 +112,29 @@ def fail(path, number, message):
 
 
 def parse(path):
+    """Reads the source. Comment lines are the reader's; those directly above a block (no blank
+    line between) are the type's notes, which its generated header repeats."""
     package = Package()
     block = None
+    notes = []
     lines = open(path, encoding="utf-8").read().split("\n")
     for number, line in enumerate(lines, 1):
         m = re.match(r"// %s version (\d+), hash ([0-9a-f]{40})$" % re.escape(PACKAGE), line)
-        if m:
+        if m and number == 1:
             package.version, package.hash = int(m.group(1)), m.group(2)
             continue
-        if line.startswith("//") or not line.strip():
+        if not line.strip():
+            notes = []
+            continue
+        if line.startswith("//"):
+            notes.append(line[2:].strip())
+            continue
+        if line.lstrip().startswith("//"):
             continue
         m = re.match(r"interface %s\.(\w+) \{$" % re.escape(PACKAGE), line)
         if m:
             block = package.interfaces.setdefault(m.group(1), Interface(m.group(1)))
+            block.notes, notes = notes, []
             continue
         m = re.match(r"record ([\w.]+?)\.([A-Z][\w.]*)( \(platform\))? \{$", line)
         if m:
@@ -129,10 +142,12 @@ def parse(path):
             if (m.group(1) + ".") != (PLATFORM_PREFIX if platform else PACKAGE + "."):
                 fail(path, number, "a record of another package must be marked (platform)")
             block = package.records.setdefault(m.group(2), Record(m.group(2), platform))
+            block.notes, notes = notes, []
             continue
         m = re.match(r"enum %s\.([A-Z][\w.]*) : int \{$" % re.escape(PACKAGE), line)
         if m:
             block = package.enums.setdefault(m.group(1), Enum(m.group(1)))
+            block.notes, notes = notes, []
             continue
         if line == "}":
             block = None
@@ -351,6 +366,11 @@ BINDER_HEADERS_INTERFACE = [
 ]
 
 
+def with_notes(text, declared):
+    """`text` followed by the notes the source puts above the type."""
+    return " ".join([text] + declared.notes)
+
+
 def include_block(paths):
     return "".join("#include <%s>\n" % p for p in sorted(paths))
 
@@ -385,8 +405,9 @@ def record_class(cpp, record, indent):
 def record_header(package, cpp, record):
     uses = Uses(package)
     uses.add_record(record, record.name)
-    out = banner(["Record %s of package %s: fields in wire order, read and written in the record "
-                  "envelope (int32 size, then the fields)." % (record.name, PACKAGE)])
+    out = banner([with_notes("Record %s of package %s: fields in wire order, read and written in "
+                             "the record envelope (int32 size, then the fields)."
+                             % (record.name, PACKAGE), record)])
     out += "#pragma once\n\n"
     out += include_block(["android/binder_parcel.h", "android/binder_status.h"]) + "\n"
     if uses.headers:
@@ -403,9 +424,9 @@ def record_header(package, cpp, record):
 
 
 def enum_header(enum):
-    out = banner(["Enumeration %s of package %s: an int32 on the wire. The package names no "
-                  "enumerators; any int32 value travels unchecked in both directions."
-                  % (enum.name, PACKAGE)])
+    out = banner([with_notes("Enumeration %s of package %s: an int32 on the wire. The package "
+                             "names no enumerators; any int32 value travels unchecked in both "
+                             "directions." % (enum.name, PACKAGE), enum)])
     out += "#pragma once\n\n#include <cstdint>\n\n"
     out += "namespace %s {\n\n" % NAMESPACE
     out += "enum class %s : int32_t {};\n\n" % enum.name
@@ -435,9 +456,9 @@ def interface_header(package, cpp, interface):
         uses.add_record(record, name)
     uses.interfaces.discard(name)
 
-    out = banner(["The %s interface of package %s, version %d: the interface class, its proxy %s, "
-                  "its stub base %s and its default implementation."
-                  % (name, PACKAGE, package.version, bp, bn)])
+    out = banner([with_notes("The %s interface of package %s, version %d: the interface class, "
+                             "its proxy %s, its stub base %s and its default implementation."
+                             % (name, PACKAGE, package.version, bp, bn), interface)])
     out += "#pragma once\n\n"
     out += include_block(BINDER_HEADERS_INTERFACE) + "\n"
     if uses.headers:
@@ -452,10 +473,12 @@ def interface_header(package, cpp, interface):
     out += "  static const std::string hash;\n"
     out += "  static std::shared_ptr<%s> default_impl;\n\n" % name
     for enum in enums:
-        out += "  // Carried as its int32 value; the package names no enumerators, any value passes.\n"
+        out += "  // %s\n" % with_notes("Carried as its int32 value; the package names no "
+                                     "enumerators, any value passes.", enum)
         out += "  enum class %s : int32_t {};\n\n" % enum.short
     for record in nested:
-        out += "  // Record %s: fields in wire order, in the record envelope.\n" % record.name
+        out += "  // %s\n" % with_notes(
+            "Record %s: fields in wire order, in the record envelope." % record.name, record)
         out += record_class(cpp, record, "  ") + "\n"
     out += "  // Transaction codes, in declaration order.\n"
     for m in interface.methods:

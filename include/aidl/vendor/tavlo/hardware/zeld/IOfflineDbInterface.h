@@ -2,7 +2,7 @@
 
 // The IOfflineDbInterface interface of package vendor.tavlo.hardware.zeld, version 2: the interface
 // class, its proxy BpOfflineDbInterface, its stub base BnOfflineDbInterface and its default
-// implementation.
+// implementation. Codes in declaration order, not alphabetical: sendOfflineDbErrorCode comes last.
 #pragma once
 
 #include <android/binder_auto_utils.h>
