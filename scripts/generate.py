@@ -10,6 +10,7 @@ What it writes, all marked as generated at the top:
     include/aidl/vendor/tavlo/hardware/zeld/   I<Name>.h, Bn<Name>.h, Bp<Name>.h, <Record>.h, <Enum>.h
     src/<Type>.cpp                             method tables, Bp and Default bodies, field lists
     src/generated/package_interfaces.h         the list of interfaces the catalog names
+    src/generated/package_hash.h               the package's hash
     bench/generated/noop_zeld_lbs.h            a do-nothing IZeldLbs for the benchmarks
     tests/library/generated/recorders.h        the tests' recording implementations
 
@@ -111,6 +112,13 @@ def fail(path, number, message):
     sys.exit("%s:%d: %s" % (path, number, message))
 
 
+def declare(types, declared, path, number):
+    if declared.name in types:
+        fail(path, number, "%s is declared twice" % declared.name)
+    types[declared.name] = declared
+    return declared
+
+
 def parse(path):
     """Reads the source. Comment lines are the reader's; those directly above a block (no blank
     line between) are the type's notes, which its generated header repeats."""
@@ -133,7 +141,7 @@ def parse(path):
             continue
         m = re.match(r"interface %s\.(\w+) \{$" % re.escape(PACKAGE), line)
         if m:
-            block = package.interfaces.setdefault(m.group(1), Interface(m.group(1)))
+            block = declare(package.interfaces, Interface(m.group(1)), path, number)
             block.notes, notes = notes, []
             continue
         m = re.match(r"record ([\w.]+?)\.([A-Z][\w.]*)( \(platform\))? \{$", line)
@@ -141,12 +149,12 @@ def parse(path):
             platform = bool(m.group(3))
             if (m.group(1) + ".") != (PLATFORM_PREFIX if platform else PACKAGE + "."):
                 fail(path, number, "a record of another package must be marked (platform)")
-            block = package.records.setdefault(m.group(2), Record(m.group(2), platform))
+            block = declare(package.records, Record(m.group(2), platform), path, number)
             block.notes, notes = notes, []
             continue
         m = re.match(r"enum %s\.([A-Z][\w.]*) : int \{$" % re.escape(PACKAGE), line)
         if m:
-            block = package.enums.setdefault(m.group(1), Enum(m.group(1)))
+            block = declare(package.enums, Enum(m.group(1)), path, number)
             block.notes, notes = notes, []
             continue
         if line == "}":
@@ -637,6 +645,14 @@ def interface_source(package, cpp, interface):
     return out
 
 
+def package_hash(package):
+    out = banner(["The package's hash, which every interface answers and every proxy asks for."])
+    out += "#pragma once\n\nnamespace %s::bindings {\n\n" % NAMESPACE
+    out += 'inline constexpr const char kPackageHash[] = "%s";\n\n' % package.hash
+    out += "}  // namespace %s::bindings\n" % NAMESPACE
+    return out
+
+
 def package_interfaces(package):
     out = banner(["The package's interfaces, for the catalog: their headers, and ZELD_EACH_INTERFACE(X),",
                   "which states X(<interface>) once for each."])
@@ -719,6 +735,7 @@ def generate(package):
         if not enum.owner:
             files["%s/%s.h" % (INCLUDE_DIR, enum.name)] = enum_header(enum)
     files["src/generated/package_interfaces.h"] = package_interfaces(package)
+    files["src/generated/package_hash.h"] = package_hash(package)
     files["bench/generated/noop_zeld_lbs.h"] = noop_lbs(package, cpp)
     files["tests/library/generated/recorders.h"] = recorders(package)
     return files

@@ -14,6 +14,7 @@
 #include "bindings/method.h"
 #include "bindings/proxy.h"
 #include "bindings/stub.h"
+#include "generated/package_hash.h"
 
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
@@ -25,8 +26,6 @@
 #include <memory>
 
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
-
-inline constexpr const char kPackageHash[] = "3823c5775d9df17fd0d66ee5cfccc8cc3bf266f1";
 
 // A new binder of `clazz` whose user data keeps `object` alive, marked stable across partitions.
 [[nodiscard]] inline ndk::SpAIBinder createBinder(AIBinder_Class* clazz, ndk::ICInterface* object) {
