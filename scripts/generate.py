@@ -787,8 +787,11 @@ def main():
                 for p in paths:
                     print("%s: %s" % (label, p))
             if differing or missing or extra:
+                version = subprocess.run(["clang-format", "--version"], capture_output=True,
+                                         text=True).stdout.strip()
                 print("The generated files do not match %s: run scripts/generate.py and commit "
-                      "both." % SOURCE)
+                      "both. (Formatted with %s; another version may lay lines out otherwise.)"
+                      % (SOURCE, version))
                 return 1
             return 0
         for p in differing + missing:
