@@ -11,6 +11,8 @@ command -v clang++ >/dev/null || need+=(clang)
 [ -e /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 command -v clang-format >/dev/null || need+=(clang-format)
+# scripts/generate.py and the checks written in Python (standard library only).
+command -v python3 >/dev/null || need+=(python3)
 [ -e /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 command -v valgrind >/dev/null || need+=(valgrind)
 # The tools' JSON and command-line parsing.
