@@ -745,10 +745,9 @@ def write_formatted(files, out_dir):
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "w", encoding="utf-8") as f:
             f.write(text)
-    shutil.copy(os.path.join(ROOT, ".clang-format"), os.path.join(out_dir, ".clang-format"))
     paths = [os.path.join(out_dir, p) for p in sorted(files)]
-    subprocess.run(["clang-format", "-i"] + paths, check=True)
-    os.remove(os.path.join(out_dir, ".clang-format"))
+    style = "--style=file:" + os.path.join(ROOT, ".clang-format")
+    subprocess.run(["clang-format", style, "-i"] + paths, check=True)
 
 
 def owned_files(tree):
