@@ -101,16 +101,15 @@ struct Proxy {
   // of a method that cannot travel, whose entry has already stopped the build.
   template <auto Member, typename... Params>
   [[nodiscard]] static ndk::ScopedAStatus call(Bp& proxy, const Params&... params) {
-    constexpr bool kInTable = methodIsInItsTable<Member, decltype(Table)>;
-    constexpr bool kExact = passesItsParameters<Member, Params...>;
-    static_assert(kInTable,
+    static_assert(methodIsInItsTable<Member, decltype(Table)>,
                   "this method has no entry in its interface's method table: add "
                   "ZELD_METHOD(<method>, kTwoWay or kOneway, \"<argument names>\") at the place "
                   "of its code");
-    static_assert(kExact,
+    static_assert(passesItsParameters<Member, Params...>,
                   "this call does not pass the method's own parameters: pass each argument in "
                   "order, of its declared type, then the result pointer if the method has one");
-    if constexpr (kInTable && kExact && Method<Member>::kOnTheWire) {
+    if constexpr (methodIsInItsTable<Member, decltype(Table)> &&
+                  passesItsParameters<Member, Params...> && Method<Member>::kOnTheWire) {
       constexpr const auto& entry = entryOf<Member>(Table);
       Answered answered;
       return transact<Member>(proxy.asBinder(), entry.code, entry.kind, &answered, params...);
