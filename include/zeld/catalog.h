@@ -74,15 +74,16 @@ struct Type {
 
   // One named constructor per shape of type; the fields a shape does not use stay empty.
   // A number, boolean, char, String or enumeration.
-  static Type plain(Kind kind, std::string name, Reader read, Writer write) {
+  [[nodiscard]] static Type plain(Kind kind, std::string name, Reader read, Writer write) {
     return Type{kind, std::move(name), "", nullptr, 0, {}, false, read, write};
   }
   // "T[]".
-  static Type array(const Type& element, Reader read, Writer write) {
+  [[nodiscard]] static Type array(const Type& element, Reader read, Writer write) {
     return Type{Kind::kArray, element.name + "[]", "", &element, 0, {}, false, read, write};
   }
   // "T[N]".
-  static Type fixedArray(const Type& element, size_t length, Reader read, Writer write) {
+  [[nodiscard]] static Type fixedArray(const Type& element, size_t length, Reader read,
+                                       Writer write) {
     return Type{Kind::kFixedArray,
                 element.name + "[" + std::to_string(length) + "]",
                 "",
@@ -94,13 +95,14 @@ struct Type {
                 write};
   }
   // A record without its fields yet, which its description adds in order.
-  static Type record(std::string name, std::string descriptor, bool opaque, Reader read,
-                     Writer write) {
+  [[nodiscard]] static Type record(std::string name, std::string descriptor, bool opaque,
+                                   Reader read, Writer write) {
     return Type{Kind::kRecord, std::move(name), std::move(descriptor), nullptr, 0, {}, opaque, read,
                 write};
   }
   // A reference to the interface with this name and descriptor.
-  static Type interface(std::string name, std::string descriptor, Reader read, Writer write) {
+  [[nodiscard]] static Type interface(std::string name, std::string descriptor, Reader read,
+                                      Writer write) {
     return Type{Kind::kInterface,
                 std::move(name),
                 std::move(descriptor),

@@ -74,7 +74,7 @@ template <auto Member>
 }
 
 // "int1 gnssLocation2" as {"int1", "gnssLocation2"}.
-std::vector<std::string> splitNames(const char* names);
+[[nodiscard]] std::vector<std::string> splitNames(const char* names);
 
 template <typename Entry>
 [[nodiscard]] catalog::Method describeMethod(const Entry& entry) {

@@ -137,7 +137,7 @@ constexpr Method<Member> method(transaction_code_t code, const char* name, CallK
 }
 
 // How many names a space-separated list holds.
-constexpr size_t countNames(const char* names) {
+[[nodiscard]] constexpr size_t countNames(const char* names) {
   if (*names == '\0') return 0;
   size_t count = 1;
   for (; *names != '\0'; ++names) count += (*names == ' ');
