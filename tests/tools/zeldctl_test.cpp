@@ -111,19 +111,23 @@ TEST(ZeldctlTest, ListShowsTheLibraryTables) {
       EXPECT_EQ(got["methods"][m]["name"], expected.methods[m].name);
       EXPECT_EQ(got["methods"][m]["kind"], expected.methods[m].oneway ? "oneway" : "two-way");
       EXPECT_EQ(got["methods"][m]["arguments"], Json(expected.methods[m].argumentTypes));
+      EXPECT_EQ(got["methods"][m]["argument_names"], Json(expected.methods[m].argumentNames));
     }
   }
   EXPECT_EQ(listed["records"].size(), catalog::records().size());
   const Outcome text = zeldctl("list IZeldLbsCallback");
-  EXPECT_NE(text.out.find("wlanScanCommandCallback(int, WlanScanInfo)"), std::string::npos);
+  EXPECT_NE(text.out.find("wlanScanCommandCallback(int int1, WlanScanInfo wlanScanInfo2)"),
+            std::string::npos);
   EXPECT_NE(text.out.find("LppeBitString { int value1, String value2 }"), std::string::npos);
   EXPECT_EQ(zeldctl("dump-api").out, zeldctl::apiDump());
   // What zeldd reads the numbers as, beside them.
-  EXPECT_NE(zeldctl("list --explain IZeldGeofenceCallback")
-                .out.find("gnssGeofenceTransitionCb(int, GnssLocation, int, long)\n"
-                          "      zeldd reads argument 3: 1 kGeofenceEntered 2 kGeofenceExited 4 "
-                          "kGeofenceUncertain\n"),
-            std::string::npos);
+  EXPECT_NE(
+      zeldctl("list --explain IZeldGeofenceCallback")
+          .out.find("gnssGeofenceTransitionCb(int int1, GnssLocation gnssLocation2, int int3, "
+                    "long long4)\n"
+                    "      zeldd reads argument 3: 1 kGeofenceEntered 2 kGeofenceExited 4 "
+                    "kGeofenceUncertain\n"),
+      std::string::npos);
   const Json explained = jsonOf(zeldctl("--json list --explain IDiagnosticInterface"));
   EXPECT_EQ(explained["interfaces"][0]["methods"][1]["zeldd_reads"][0]["values"]["6"],
             "kRequestSdmData");

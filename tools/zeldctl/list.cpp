@@ -13,6 +13,7 @@ Json methodJson(const catalog::Method& m) {
               {"name", m.name},
               {"kind", m.oneway ? "oneway" : "two-way"},
               {"arguments", m.argumentTypes},
+              {"argument_names", m.argumentNames},
               {"result", m.result != nullptr ? Json(m.resultType) : Json(nullptr)}};
 }
 
@@ -74,6 +75,7 @@ int runList(const Options& options, const std::string& only, bool explain) {
                 << "(";
       for (size_t a = 0; a < m.argumentTypes.size(); ++a) {
         std::cout << (a ? ", " : "") << m.argumentTypes[a];
+        if (a < m.argumentNames.size()) std::cout << " " << m.argumentNames[a];
       }
       std::cout << ")" << (m.result != nullptr ? " -> " + m.resultType : "") << "\n";
       if (!explain) continue;
