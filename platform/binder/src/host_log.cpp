@@ -27,8 +27,9 @@ void hostLog(const char* format, ...) {
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, length + 1);
 }
 
-void logConnectionDropped(pid_t peerPid, const char* reason) {
-  hostLog("connection to pid %d dropped: %s", static_cast<int>(peerPid), reason);
+void logConnectionDropped(pid_t peerPid, uid_t peerUid, const char* reason) {
+  hostLog("connection to pid %d uid %u dropped: %s", static_cast<int>(peerPid),
+          static_cast<unsigned>(peerUid), reason);
 }
 
 }  // namespace binder_host

@@ -16,8 +16,8 @@ namespace binder_host {
 // Writes one line (printf format, no trailing newline) when the switch is on.
 void hostLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// For the transport: a connection to `peerPid` was closed for `reason` ("bad frame",
-// "oversized frame", "stalled writer", ...).
-void logConnectionDropped(pid_t peerPid, const char* reason);
+// For the transport: a connection to `peerPid` (running as `peerUid`) was closed for `reason`
+// ("a malformed frame", "a write stalled", ...).
+void logConnectionDropped(pid_t peerPid, uid_t peerUid, const char* reason);
 
 }  // namespace binder_host

@@ -32,6 +32,14 @@ typedef struct ABinderHostTransportCounts {
 } ABinderHostTransportCounts;
 void ABinderHost_getTransportCounts(ABinderHostTransportCounts* counts);
 
+/*
+ * Two-way calls this thread makes to other processes give up after `milliseconds` with
+ * STATUS_TIMED_OUT (the reply, should it come later, is discarded); 0: they wait without bound,
+ * as on a device; -1: back to the process's setting, BINDER_HOST_CALL_TIMEOUT_MS (default 0). For
+ * a daemon's threads that call its clients back, so that a frozen client cannot hold them.
+ */
+void ABinderHost_setThreadCallTimeout(int32_t milliseconds);
+
 /* The number of file descriptors a parcel holds. */
 int32_t AParcelHost_getFileDescriptorCount(const AParcel* parcel);
 

@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include <android/binder_host.h>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +14,7 @@
 #include "handshake.h"
 #include "host_log.h"
 #include "io.h"
+#include "limits.h"
 #include "process_state.h"
 #include "remote_binder.h"
 #include "thread_pool.h"
@@ -49,6 +52,29 @@ struct IncomingScope {
 constexpr int kSocketBufferBytes = static_cast<int>(kMaxFramePayload + kFrameHeaderSize);
 
 std::atomic<uint64_t> gNextConnectionId{1};
+
+// The calling thread's own call deadline (ABinderHost_setThreadCallTimeout); -1: not set.
+thread_local int tCallTimeoutMs = -1;
+
+int64_t steadyNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::chrono::steady_clock::time_point deadlineIn(int timeout_ms) {
+  return timeout_ms > 0 ? std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms)
+                        : std::chrono::steady_clock::time_point::max();
+}
+
+// Milliseconds left until `deadline` for poll: -1 for none, at least 1 while it has not passed.
+int pollMsUntil(std::chrono::steady_clock::time_point deadline) {
+  if (deadline == std::chrono::steady_clock::time_point::max()) return -1;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+  return left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left + 1, INT32_MAX));
+}
 
 // Whether the object entries sit on whole, 4-aligned, increasing, non-overlapping slots.
 [[nodiscard]] bool slotsWellFormed(size_t data_size, const std::vector<WireObject>& wire) {
@@ -92,6 +118,7 @@ Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established,
     : fd_(std::move(fd)),
       peer_(peer),
       id_(gNextConnectionId.fetch_add(1)),
+      created_at_ms_(steadyNowMs()),
       established_(established),
       peer_oneway_room_(peer_oneway_room),
       own_oneway_room_(ownOnewayRoom()),
@@ -104,7 +131,28 @@ Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established,
   ::setsockopt(fd_.get(), SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
 }
 
-Connection::~Connection() = default;
+Connection::~Connection() { BufferBudget::instance().give(budget_drawn_); }
+
+int callTimeoutMs() {
+  return tCallTimeoutMs >= 0 ? tCallTimeoutMs : transportLimits().call_timeout_ms;
+}
+
+bool Connection::established() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return established_;
+}
+
+bool Connection::rebalanceBudgetLocked() {
+  const size_t held = reader_held_bytes_ + queued_incoming_bytes_;
+  const size_t wanted = held > kFreeBufferedBytes ? held - kFreeBufferedBytes : 0;
+  if (wanted < budget_drawn_) {
+    BufferBudget::instance().give(budget_drawn_ - wanted);
+  } else if (wanted > budget_drawn_ && !BufferBudget::instance().take(wanted - budget_drawn_)) {
+    return false;
+  }
+  budget_drawn_ = wanted;
+  return true;
+}
 
 bool Connection::dead() const {
   std::lock_guard<std::mutex> lock(mu_);
@@ -171,7 +219,7 @@ void Connection::kill(const char* reason) {
     watched = pool_served_;
     armed_ = false;
   }
-  binder_host::logConnectionDropped(peer_.pid, reason);
+  binder_host::logConnectionDropped(peer_.pid, peer_.uid, reason);
   if (watched) ThreadPool::instance().unwatch(fd_.get());
   // Wakes a reader blocked in recv and a writer waiting for buffer space; the descriptor itself
   // is closed only when the last reference goes, so it cannot be reused under their feet.
@@ -202,11 +250,47 @@ binder_status_t Connection::sendFrame(const OutgoingFrame& frame) {
     sent = sendAll(fd_.get(), frame.pieces(), frame.pieceCount(), kWriteStallMs,
                    frame.descriptors().data(), frame.descriptors().size());
   }
+  flushAnswers();  // LOOKUP answers that came while this frame went out
   if (sent == IoStatus::kDone) return STATUS_OK;
   // A frame cut short leaves the stream unusable.
   kill(sent == IoStatus::kTimedOut ? "a write stalled: the peer stopped reading"
                                    : "a write failed");
   return STATUS_DEAD_OBJECT;
+}
+
+void Connection::sendAnswerAtOnce(std::vector<uint8_t> frame) {
+  {
+    std::lock_guard<std::mutex> lock(answers_mu_);
+    answers_.push_back(std::move(frame));
+  }
+  flushAnswers();
+}
+
+void Connection::flushAnswers() {
+  // Whoever holds the write lock flushes after it lets go: an answer queued meanwhile is never
+  // left behind.
+  for (;;) {
+    std::unique_lock<std::mutex> write(write_mu_, std::try_to_lock);
+    if (!write.owns_lock()) return;
+    bool stuck = false;
+    for (;;) {
+      std::vector<uint8_t> frame;
+      {
+        std::lock_guard<std::mutex> lock(answers_mu_);
+        if (answers_.empty()) break;
+        frame = std::move(answers_.front());
+        answers_.pop_front();
+      }
+      if (!stuck && !sendAtOnce(fd_.get(), frame)) stuck = true;
+    }
+    write.unlock();
+    if (stuck) {
+      kill("a peer with no room for its lookup answers");
+      return;
+    }
+    std::lock_guard<std::mutex> lock(answers_mu_);
+    if (answers_.empty()) return;
+  }
 }
 
 binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind, bool oneway,
@@ -333,6 +417,7 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
 
   Waiter waiter;
   OutgoingFrame frame;
+  if (!oneway) waiter.deadline = deadlineIn(callTimeoutMs());
   {
     std::lock_guard<std::mutex> lock(mu_);
     if (dead_) return STATUS_DEAD_OBJECT;
@@ -358,6 +443,7 @@ StrongBinder Connection::lookup(const std::string& instance) {
   if (instance.size() > kMaxInstanceNameLength) return StrongBinder();
   Waiter waiter;
   std::vector<uint8_t> frame;
+  waiter.deadline = handshakeDeadline();  // a lookup gives up as a handshake does
   {
     std::lock_guard<std::mutex> lock(mu_);
     if (dead_) return StrongBinder();
@@ -427,6 +513,7 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
   std::vector<ParcelObject> objects;
   std::vector<binder_host::ParcelDescriptor> descriptors;
   binder_status_t status = STATUS_OK;
+  bool timed_out_stuck = false;
   {
     std::unique_lock<std::mutex> lock(mu_);
     for (;;) {
@@ -439,12 +526,26 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
         continue;
       }
       if (waiter->done) break;
+      const int wait_ms = pollMsUntil(waiter->deadline);
+      if (wait_ms == 0) {
+        // Timed out: a reply that comes later is discarded; a peer that leaves too many calls
+        // unanswered is taken for stuck.
+        waiter->done = true;
+        waiter->status = STATUS_TIMED_OUT;
+        abandoned_.insert(waiter->transaction_id);
+        timed_out_stuck = abandoned_.size() > kMaxAbandonedCalls;
+        break;
+      }
       if (!reading_ && !dead_) {
-        readTurnAsCaller(lock, /*wait_ms=*/-1, waiter);
+        readTurnAsCaller(lock, wait_ms, waiter);
         continue;
       }
       waiter->sleeping = true;
-      waiter->wake.wait(lock);
+      if (wait_ms < 0) {
+        waiter->wake.wait(lock);
+      } else {
+        waiter->wake.wait_until(lock, waiter->deadline);
+      }
       waiter->sleeping = false;
     }
     waiters_.erase(waiter->transaction_id);
@@ -454,6 +555,7 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
     descriptors = std::move(waiter->descriptors);
     leftovers = std::move(waiter->nested);
   }
+  if (timed_out_stuck) kill("too many calls left unanswered");
   // Calls nested in this one that arrived after its reply (only a misbehaving peer does that)
   // are still served, by the pool.
   for (IncomingTransaction& nested : leftovers) {
@@ -584,6 +686,19 @@ void Connection::readTurn(bool wait, ReadTurn* turn) {
       result = reader_.next(&frame);
     }
   }
+  // What a partial frame and the queued work hold, against the shared budget; since when a frame
+  // is incomplete, for its deadline.
+  if (violation == nullptr && result != FrameReader::Result::kMalformed) {
+    const size_t held = reader_.heldBytes();
+    std::lock_guard<std::mutex> lock(mu_);
+    reader_held_bytes_ = held;
+    if (!rebalanceBudgetLocked()) violation = "more held of partial frames and queued calls than the budget allows";
+  }
+  if (!reader_.holdsPartialFrame()) {
+    partial_since_ms_.store(0, std::memory_order_relaxed);
+  } else if (partial_since_ms_.load(std::memory_order_relaxed) == 0) {
+    partial_since_ms_.store(steadyNowMs(), std::memory_order_relaxed);
+  }
   // Oneway calls join their targets' queues all at once, in stream order (the role is ours).
   if (!turn->oneway.empty()) {
     ThreadPool::instance().enqueueOneways(&turn->oneway, &turn->work);
@@ -689,6 +804,17 @@ const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
 
 const char* Connection::routeReply(ReplyFrame r, ReadTurn* turn) {
   auto waiting = waiters_.find(r.transaction_id);
+  if (waiting == waiters_.end() && abandoned_.erase(r.transaction_id) != 0) {
+    // The caller gave up: the reply's objects are let go at once (their references go back).
+    std::vector<ParcelObject> objects;
+    std::vector<binder_host::ParcelDescriptor> descriptors;
+    if (r.status == STATUS_OK &&
+        importObjects(&r.data, r.objects, std::move(r.descriptors), &objects, &descriptors,
+                      &turn->released)) {
+      for (ParcelObject& object : objects) turn->released.push_back(std::move(object.binder));
+    }
+    return nullptr;
+  }
   if (waiting == waiters_.end() || waiting->second->done) return "a reply nobody waits for";
   Waiter* waiter = waiting->second;
   if (r.status == STATUS_OK) {
@@ -727,13 +853,22 @@ void Connection::answerLookup(uint64_t transaction_id, const std::string& instan
                               size_t charged) {
   incomingStarted(charged, 0);
   const StrongBinder binder = ProcessState::instance().publishedBinder(instance);
-  if (!binder) {
-    replyOrKill(transaction_id, STATUS_NAME_NOT_FOUND, nullptr);
-    return;
-  }
   AParcel reply;
-  const binder_status_t written = reply.writeBinder(binder.get());
-  replyOrKill(transaction_id, written, written == STATUS_OK ? &reply : nullptr);
+  binder_status_t status = binder ? reply.writeBinder(binder.get()) : STATUS_NAME_NOT_FOUND;
+  std::vector<WireObject> objects;
+  std::vector<int> descriptors;
+  if (status == STATUS_OK) {
+    status = exportObjects(reply, FrameKind::kReply, /*oneway=*/false, &objects, &descriptors);
+  }
+  const bool with_data = status == STATUS_OK;
+  OutgoingFrame frame;
+  if (!buildReply(transaction_id, status,
+                  with_data ? ParcelView{reply.data(), reply.dataSize(), &objects} : ParcelView{},
+                  &frame)) {
+    // One binder always fits; a reply that could not be built answers the failure instead.
+    if (!buildReply(transaction_id, STATUS_FAILED_TRANSACTION, ParcelView{}, &frame)) return;
+  }
+  sendAnswerAtOnce(frame.flatten());
 }
 
 const char* Connection::routeDecRefs(const DecRefsFrame& d, ReadTurn* turn) {
@@ -843,6 +978,7 @@ void Connection::incomingStarted(size_t bytes, size_t oneway_charge) {
   {
     std::lock_guard<std::mutex> lock(mu_);
     queued_incoming_bytes_ -= bytes;
+    (void)rebalanceBudgetLocked();  // gives back: cannot fail
     if (oneway_charge == 0) return;
     oneway_queued_ -= oneway_charge;
     credit_owed_ += oneway_charge;
@@ -898,3 +1034,7 @@ void runIncoming(IncomingTransaction t) {
 }
 
 }  // namespace binder_transport
+
+void ABinderHost_setThreadCallTimeout(int32_t milliseconds) {
+  binder_transport::tCallTimeoutMs = milliseconds < 0 ? -1 : milliseconds;
+}

@@ -66,19 +66,25 @@
 // Failure
 // =======
 // End of stream, a read or write error, a write stalled for kWriteStallMs, a malformed frame, a
-// flood of queued calls beyond kMaxQueuedIncomingBytes, or a protocol violation (a frame before
-// the handshake ended, a second handshake, a reply nobody waits for, a DEC_REFS beyond what was
-// sent, queued oneway calls beyond the room we announced, a CREDIT beyond what we sent) kills the
-// connection with a reason (killReason(), and ProcessState::recentKills() for diagnostics): every
-// waiting call and every later call returns STATUS_DEAD_OBJECT, nodes are released, and the
-// proxies' death recipients run, on a thread of their own. With BINDER_HOST_LOG set, each kill logs
-// one line naming the peer's pid and the reason. A bad object table or unknown target fails only
-// that transaction (STATUS_BAD_VALUE) and never reaches any object.
+// flood of queued calls beyond kMaxQueuedIncomingBytes, a LOOKUP answer the peer has no room to
+// take (answers are written without waiting, so that a peer that does not read them holds no
+// thread), more held of partial frames and queued work than the shared budget allows, a
+// handshake or a frame not finished within its deadline (limits.h), or a protocol violation (a
+// frame before the handshake ended, a second handshake, a reply nobody waits for, a DEC_REFS
+// beyond what was sent, queued oneway calls beyond the room we announced, a CREDIT beyond what we
+// sent) kills the connection with a reason (killReason(), and ProcessState::recentKills() for
+// diagnostics): every waiting call and every later call returns STATUS_DEAD_OBJECT, nodes are
+// released, and the proxies' death recipients run, on a thread of their own. With
+// BINDER_HOST_LOG set, each kill logs one line naming the peer's pid, uid and the reason. A bad
+// object table or unknown target fails only that transaction (STATUS_BAD_VALUE) and never
+// reaches any object.
 
 #pragma once
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -86,6 +92,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "binder_internal.h"
@@ -170,12 +177,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Sends a transaction to the peer's node `target`; for a two-way call waits for the reply and
   // fills `reply`. Data beyond kMaxParcelData (or an object table beyond the frame allowance),
   // or a oneway call that finds no room (see "Oneway room"): STATUS_FAILED_TRANSACTION, nothing
-  // sent. Dead connection: STATUS_DEAD_OBJECT.
+  // sent. Dead connection: STATUS_DEAD_OBJECT. A two-way call with a deadline (callTimeoutMs())
+  // that passes gives up with STATUS_TIMED_OUT; the reply, should it come later, is discarded.
   [[nodiscard]] binder_status_t transact(uint64_t target, uint32_t code, const AParcel& request,
                                          AParcel* reply, uint32_t flags);
 
-  // The binder the peer publishes under `instance`, as a proxy; null when it publishes none (or
-  // the connection died).
+  // The binder the peer publishes under `instance`, as a proxy; null when it publishes none, the
+  // connection died, or no answer came within kHandshakeTimeoutMs.
   binder_host::StrongBinder lookup(const std::string& instance);
 
   // ---- State ---------------------------------------------------------------------------------
@@ -196,6 +204,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   int fd() const { return fd_.get(); }
   // Key of the connection in the pool's epoll set; never reused.
   uint64_t id() const { return id_; }
+  // Whether the handshake is over (an accepted connection is not until the peer's HELLO came).
+  bool established() const;
+  // When it was made, and since when a frame that started to arrive is not whole (0: none), in
+  // steady-clock milliseconds; for the deadlines of the sweep (ProcessState::sweep).
+  int64_t createdAtMs() const { return created_at_ms_; }
+  int64_t partialSinceMs() const { return partial_since_ms_.load(std::memory_order_relaxed); }
 
   // ---- Handshake (ProcessState::admit, with its lock held) -----------------------------------
 
@@ -233,6 +247,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // A thread waiting for the reply to one of our two-way calls.
   struct Waiter {
     uint64_t transaction_id = 0;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     bool done = false;
     binder_status_t status = STATUS_OK;
     binder_host::ParcelBytes data;
@@ -291,8 +306,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The reader role was given back: wakes one sleeping waiter to take it; mu_ held.
   void passReadingLocked(const Waiter* except = nullptr);
 
-  // Waiting for a reply; reads the connection itself whenever nobody else does.
+  // Waiting for a reply until the waiter's deadline; reads the connection itself whenever nobody
+  // else does. A call that times out is remembered in abandoned_, so that its late reply is
+  // discarded rather than taken for a protocol violation.
   [[nodiscard]] binder_status_t awaitReply(Waiter* waiter, AParcel* reply);
+  // Sends a LOOKUP answer without waiting for room (see "Failure"); the frame is queued when
+  // another thread writes, and that thread sends it when it is done.
+  void sendAnswerAtOnce(std::vector<uint8_t> frame);
+  // Sends the queued LOOKUP answers, if the write lock is free; never waits.
+  void flushAnswers();
+  // Draws on (or gives back to) the shared BufferBudget what this connection holds beyond
+  // kFreeBufferedBytes; false when the budget cannot cover it. mu_ held.
+  [[nodiscard]] bool rebalanceBudgetLocked();
   uint64_t nestedInFor() const;
 
   // Routing; mu_ held. A protocol violation returns its reason (the caller kills the
@@ -328,6 +353,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const UniqueFd fd_;
   const PeerCredentials peer_;
   const uint64_t id_;
+  const int64_t created_at_ms_;
+  std::atomic<int64_t> partial_since_ms_{0};
 
   mutable std::mutex mu_;
   bool dead_ = false;
@@ -339,10 +366,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   uint64_t next_transaction_id_ = 1;
   uint64_t next_node_id_ = 1;
   std::unordered_map<uint64_t, Waiter*> waiters_;
+  std::unordered_set<uint64_t> abandoned_;  // two-way calls that timed out, replies to discard
   std::unordered_map<uint64_t, Node> nodes_;
   std::unordered_map<const AIBinder*, uint64_t> node_ids_;
   std::unordered_map<uint64_t, ProxyEntry> proxies_;
   size_t queued_incoming_bytes_ = 0;
+  size_t reader_held_bytes_ = 0;  // what the FrameReader holds, as of the last turn
+  size_t budget_drawn_ = 0;       // taken from BufferBudget
   // Oneway room, as sender: what the peer announced, and our frames it has not credited back.
   uint32_t peer_oneway_room_ = 0;
   size_t oneway_in_flight_ = 0;
@@ -356,6 +386,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Room for a turn's oneway calls, kept across turns (reader role only).
   std::vector<IncomingTransaction> oneway_scratch_;
   std::mutex write_mu_;
+  std::mutex answers_mu_;
+  std::deque<std::vector<uint8_t>> answers_;  // LOOKUP answers waiting for the write lock
 };
 
 // Most bytes of incoming transactions a connection may have queued before it is killed.
@@ -374,5 +406,13 @@ constexpr int kStreamSpinUs = 50;
 
 // A write that makes no progress for this long kills the connection (the peer stopped reading).
 constexpr int kWriteStallMs = 10000;
+
+// Two-way calls that timed out whose replies may still come; beyond this the peer is taken for
+// stuck and the connection is killed, so that the record of them stays small.
+constexpr size_t kMaxAbandonedCalls = 1024;
+
+// The deadline of the calling thread's two-way calls in milliseconds (0: none): its own
+// (ABinderHost_setThreadCallTimeout) if set, else BINDER_HOST_CALL_TIMEOUT_MS.
+int callTimeoutMs();
 
 }  // namespace binder_transport

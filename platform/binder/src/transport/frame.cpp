@@ -565,6 +565,12 @@ bool FrameReader::frameReady() const {
 
 size_t FrameReader::missingForFrame() const { return state_->missing(); }
 
+size_t FrameReader::heldBytes() const { return state_->capacity + state_->data.size(); }
+
+bool FrameReader::holdsPartialFrame() const {
+  return !state_->malformed && (state_->direct || state_->buffered() > 0);
+}
+
 iovec FrameReader::receiveSpace() {
   State& s = *state_;
   if (s.direct && s.data_filled < s.data.size()) {

@@ -359,6 +359,10 @@ class FrameReader {
   void receivedDescriptors(std::vector<UniqueFd> descriptors, bool refused = false);
   // Bytes still missing to complete the frame being assembled (0 when unknown or complete).
   size_t missingForFrame() const;
+  // Memory the reader holds (its buffer and a large parcel's storage), and whether it holds
+  // bytes of a frame that is not whole yet.
+  size_t heldBytes() const;
+  bool holdsPartialFrame() const;
 
   // ---- Reading a socket ----------------------------------------------------------------------
 

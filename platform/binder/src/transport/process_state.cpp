@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
 #include "host_log.h"
+#include "io.h"
+#include "limits.h"
 #include "thread_pool.h"
 
 namespace binder_transport {
@@ -338,6 +341,80 @@ void ProcessState::rearmListenersLocked() {
   }
 }
 
+bool ProcessState::admitsAcceptedLocked(const PeerCredentials& peer,
+                                        std::vector<std::shared_ptr<Connection>>* evicted) {
+  const TransportLimits& limits = transportLimits();
+  size_t of_uid = 0;
+  size_t pending = 0;
+  std::shared_ptr<Connection> oldest_pending;
+  std::shared_ptr<Connection> oldest_pending_of_uid;
+  for (const auto& [id, connection] : connections_) {
+    const bool same_uid = connection->peer().uid == peer.uid;
+    if (same_uid) ++of_uid;
+    if (connection->established() || connection->dead()) continue;
+    ++pending;
+    // Ids grow with time: the lowest is the oldest.
+    if (!oldest_pending || connection->id() < oldest_pending->id()) oldest_pending = connection;
+    if (same_uid && (!oldest_pending_of_uid || connection->id() < oldest_pending_of_uid->id())) {
+      oldest_pending_of_uid = connection;
+    }
+  }
+  size_t total = connections_.size();
+  auto evict = [&](std::shared_ptr<Connection>& victim) {
+    if (!victim) return false;
+    if (victim->peer().uid == peer.uid) --of_uid;
+    if (victim == oldest_pending_of_uid) oldest_pending_of_uid.reset();
+    if (victim == oldest_pending) oldest_pending.reset();
+    evicted->push_back(victim);
+    --total;
+    --pending;
+    return true;
+  };
+  if (pending >= limits.max_pending_handshakes) {
+    std::shared_ptr<Connection> victim = oldest_pending;
+    evict(victim);
+  }
+  if (of_uid >= limits.max_connections_per_uid) {
+    std::shared_ptr<Connection> victim = oldest_pending_of_uid;
+    if (!evict(victim)) return false;
+  }
+  if (total >= limits.max_connections) {
+    std::shared_ptr<Connection> victim = oldest_pending;
+    if (!evict(victim)) return false;
+  }
+  return true;
+}
+
+void ProcessState::sweep() {
+  std::vector<std::shared_ptr<Connection>> live;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    live.reserve(connections_.size());
+    for (const auto& [id, connection] : connections_) live.push_back(connection);
+  }
+  const TransportLimits& limits = transportLimits();
+  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+  for (const auto& connection : live) {
+    if (!connection->established()) {
+      if (now - connection->createdAtMs() > limits.handshake_timeout_ms) {
+        connection->kill("no handshake within the deadline");
+      }
+      continue;
+    }
+    const int64_t partial_since = connection->partialSinceMs();
+    if (partial_since == 0 || now - partial_since <= limits.frame_timeout_ms) continue;
+    // The rest may be in our socket, unread because every thread is busy: not the peer's fault.
+    short revents = 0;
+    if (waitFor(connection->fd(), POLLIN, 0, &revents) == IoStatus::kDone &&
+        (revents & POLLIN) != 0) {
+      continue;
+    }
+    connection->kill("a frame not finished within the deadline");
+  }
+}
+
 void ProcessState::acceptOn(int listen_fd) {
   for (int i = 0; i < kAcceptsPerTurn; ++i) {
     const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -353,6 +430,18 @@ void ProcessState::acceptOn(int listen_fd) {
     UniqueFd owned(fd);
     const std::optional<PeerCredentials> peer = peerCredentials(fd);
     if (!peer) continue;
+    std::vector<std::shared_ptr<Connection>> evicted;
+    bool admitted = false;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      admitted = admitsAcceptedLocked(*peer, &evicted);
+    }
+    for (const auto& old : evicted) old->kill("still in its handshake when a newer connection came");
+    if (!admitted) {
+      binder_host::hostLog("connection from pid %d uid %u refused: too many connections",
+                           static_cast<int>(peer->pid), static_cast<unsigned>(peer->uid));
+      continue;
+    }
     // Our HELLO first; the peer's answer comes through the reader (Connection::takeHello).
     if (!sendAtOnce(fd, encodeHello(ownHello()))) continue;
     // The peer's room comes with its HELLO.

@@ -81,6 +81,10 @@ class ProcessState {
   // A pool thread was woken for the listener `listen_fd`: accepts what waits there, then
   // re-arms it (unless out of descriptors: then when a connection closes).
   void acceptOn(int listen_fd);
+  // Closes the connections past their deadlines (limits.h): an accepted one still in its
+  // handshake after BINDER_HOST_HANDSHAKE_TIMEOUT_MS, one whose incomplete frame has waited for
+  // its rest longer than BINDER_HOST_FRAME_TIMEOUT_MS (unless the rest is there, unread by us).
+  void sweep();
 
  private:
   struct Listener {
@@ -94,6 +98,11 @@ class ProcessState {
 
   ProcessState();
   void rearmListenersLocked();
+  // Whether a connection from `peer` may be added under the connection limits; when the room is
+  // taken by connections still in their handshake, the oldest of them goes to `evicted` instead
+  // (closed by the caller, without mu_). mu_ held.
+  bool admitsAcceptedLocked(const PeerCredentials& peer,
+                            std::vector<std::shared_ptr<Connection>>* evicted);
   static void removePublishedFiles();
   // The live connection registered for `key`, or null; mu_ held.
   std::shared_ptr<Connection> peerConnectionLocked(const PeerKey& key);

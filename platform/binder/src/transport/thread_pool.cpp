@@ -3,12 +3,15 @@
 #include <errno.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "limits.h"
 #include "process_state.h"
 
 namespace binder_transport {
@@ -20,7 +23,8 @@ ThreadPool& ThreadPool::instance() {
 
 ThreadPool::ThreadPool()
     : epoll_fd_(::epoll_create1(EPOLL_CLOEXEC)),
-      wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+      wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      sweep_fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
 
 bool ThreadPool::setMaxThreads(uint32_t count) {
   std::lock_guard<std::mutex> lock(mu_);
@@ -43,6 +47,17 @@ void ThreadPool::goLiveLocked() {
   if (live_.load()) return;
   live_.store(true);
   watch(wake_fd_.get(), key(Source::kWake, 0), /*armed=*/true);
+  if (sweep_fd_) {
+    const TransportLimits& limits = transportLimits();
+    const long tick_ms = std::clamp<long>(
+        std::min(limits.handshake_timeout_ms, limits.frame_timeout_ms) / 4, 1, 250);
+    itimerspec every{};
+    every.it_interval.tv_sec = tick_ms / 1000;
+    every.it_interval.tv_nsec = (tick_ms % 1000) * 1000000;
+    every.it_value = every.it_interval;
+    ::timerfd_settime(sweep_fd_.get(), 0, &every, nullptr);
+    watch(sweep_fd_.get(), key(Source::kSweep, 0), /*armed=*/true);
+  }
   if (!work_.empty()) signal();  // tasks queued before: a polling thread learns of them
 }
 
@@ -171,6 +186,14 @@ bool ThreadPool::turn(int timeout_ms) {
     case Source::kListener:
       ProcessState::instance().acceptOn(static_cast<int>(id));
       break;
+    case Source::kSweep: {
+      uint64_t ticks = 0;
+      while (::read(sweep_fd_.get(), &ticks, sizeof ticks) < 0 && errno == EINTR) {
+      }
+      arm(sweep_fd_.get(), event.data.u64);
+      ProcessState::instance().sweep();
+      break;
+    }
     case Source::kConnection:
       if (std::shared_ptr<Connection> connection = ProcessState::instance().connectionById(id)) {
         connection->serveReadable();

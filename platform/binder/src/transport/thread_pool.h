@@ -16,6 +16,10 @@
 // thread that runs it runs every call queued behind (a batch, in order), including those other
 // readers append meanwhile, with no wake-up per call.
 //
+// The set also holds a timer that ticks while it is live (every quarter of the shortest of the
+// handshake and frame deadlines, at most every 250 ms); the thread it wakes runs
+// ProcessState::sweep, which closes connections past those deadlines.
+//
 // Nothing starts at load. Incoming work queues up until the process starts the pool
 // (ABinderProcess_startThreadPool) or joins it; from then on one thread waits, and another is
 // spawned whenever the last waiting one goes to run work, up to max + 1 pool threads (the
@@ -91,7 +95,7 @@ class ThreadPool {
 
   // ---- The epoll set -------------------------------------------------------------------------
 
-  enum class Source : uint64_t { kWake = 0, kListener = 1, kConnection = 2 };
+  enum class Source : uint64_t { kWake = 0, kListener = 1, kConnection = 2, kSweep = 3 };
   // An event key: the source and its id (a listener's descriptor, a connection's id).
   static uint64_t key(Source source, uint64_t id) {
     return (id << 2) | static_cast<uint64_t>(source);
@@ -124,6 +128,9 @@ class ThreadPool {
 
   const UniqueFd epoll_fd_;
   const UniqueFd wake_fd_;  // eventfd: a task was queued
+  // timerfd: ticks while the set is live, for the deadlines of handshakes and partial frames
+  // (ProcessState::sweep).
+  const UniqueFd sweep_fd_;
 
   mutable std::mutex mu_;
   std::deque<std::function<void()>> work_;

@@ -1,0 +1,64 @@
+// What one peer may take of this process: the limits that keep a client that freezes, floods or
+// lies from costing the other clients anything. Each is a BINDER_HOST_* environment variable
+// read once (a value that is not a number within its bounds is ignored), with a default that a
+// well-behaved client never meets. Each refusal is logged under BINDER_HOST_LOG with the peer's
+// pid and uid.
+//
+//   BINDER_HOST_HANDSHAKE_TIMEOUT_MS   a connection accepted here that has not finished its
+//                                      handshake in this time is closed (default 5000)
+//   BINDER_HOST_FRAME_TIMEOUT_MS       a frame that has started to arrive and is not whole in
+//                                      this time closes its connection (default 10000)
+//   BINDER_HOST_MAX_CONNECTIONS        connections in all, never more than the descriptor limit
+//                                      allows (default 1024)
+//   BINDER_HOST_MAX_CONNECTIONS_PER_UID  connections of one uid (default 512)
+//   BINDER_HOST_MAX_PENDING_HANDSHAKES accepted connections still in their handshake; beyond it
+//                                      the oldest of them is closed, so silent sockets never keep
+//                                      a new client out (default 64)
+//   BINDER_HOST_MAX_BUFFERED_BYTES     bytes of partial frames and queued incoming work held for
+//                                      all connections together, beyond kFreeBufferedBytes each;
+//                                      the connection that would go beyond is closed
+//                                      (default 268435456)
+//   BINDER_HOST_CALL_TIMEOUT_MS        a two-way call gives up after this long with
+//                                      STATUS_TIMED_OUT (default 0: waits without bound, as on a
+//                                      device, where a frozen server holds its caller)
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace binder_transport {
+
+struct TransportLimits {
+  int handshake_timeout_ms = 5000;
+  int frame_timeout_ms = 10000;
+  size_t max_connections = 1024;
+  size_t max_connections_per_uid = 512;
+  size_t max_pending_handshakes = 64;
+  size_t max_buffered_bytes = size_t{256} * 1024 * 1024;
+  int call_timeout_ms = 0;
+};
+
+// The limits from the environment (read once).
+const TransportLimits& transportLimits();
+
+// What each connection may hold of partial frames and queued work without drawing on the shared
+// budget: a well-behaved call is never refused for what others hold.
+constexpr size_t kFreeBufferedBytes = 256 * 1024;
+
+// The shared budget of BINDER_HOST_MAX_BUFFERED_BYTES: bytes drawn by all connections.
+class BufferBudget {
+ public:
+  static BufferBudget& instance();
+  // Takes `bytes` more; false (nothing taken) when the budget has not that much left.
+  bool take(size_t bytes);
+  void give(size_t bytes);
+  size_t used() const { return used_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<size_t> used_{0};
+};
+
+}  // namespace binder_transport
