@@ -533,8 +533,8 @@ TEST(HostilePeerLogTest, APeerIgnoringTheCreditIsCutOffAndTheDropIsLogged) {
   ndk::ScopedAParcel reply;
   EXPECT_EQ(call(service.get(), serviceClass(), kTransactionCount, nullptr, &reply), STATUS_OK);
   const std::string expected = "binder-host[" + std::to_string(daemon.pid()) +
-                               "]: connection to pid " + std::to_string(::getpid()) +
-                               " uid " + std::to_string(::getuid()) +
+                               "]: connection to pid " + std::to_string(::getpid()) + " uid " +
+                               std::to_string(::getuid()) +
                                " dropped: oneway calls beyond the room given";
   std::string logged;
   for (int i = 0; i < 300 && logged.find(expected) == std::string::npos; ++i) {

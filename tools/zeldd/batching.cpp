@@ -9,7 +9,8 @@
 //   up to kBatchCapacity (the oldest go first). This interface has no callback, so
 //   getBatchedLocation(n) drops the oldest n locations of the batch (all of them for n <= 0).
 //   sendGnssStatus keeps the status.
-// - FLP batching: init(callback) registers the callback and answers true; start(options)
+// - FLP batching: init(callback) registers the callback and answers true (false when zeldd
+//   holds as many callbacks as it may); start(options)
 //   (FlpOptions kept as given) and stop answer true; while started, every location the root is
 //   given joins the batch. flush sends the batch to every callback with flpLocationBatchCb and
 //   empties it; getBatchSize answers the number of locations waiting; cleanup stops batching and
@@ -138,7 +139,7 @@ class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
       batch.assign(batch_.begin(), batch_.end());
       batch_.clear();
     }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.flpLocationBatchCb(batch); });
+    callbacks_.forEach([=](Callback& callback) { return callback.flpLocationBatchCb(batch); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus getBatchSize(char16_t* size) override {
@@ -149,8 +150,7 @@ class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
   }
   ndk::ScopedAStatus init(const std::shared_ptr<Callback>& callback, bool* done) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    *done = true;
+    *done = callbacks_.add(callback).isOk();
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus start(const FlpOptions& options, bool* done) override {
@@ -221,15 +221,14 @@ class CellBatching : public zeld::BnCellBatchingInterface {
       points.assign(points_.begin(), points_.end());
       points_.clear();
     }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.onCellBatchingChanged(points); });
+    callbacks_.forEach([=](Callback& callback) { return callback.onCellBatchingChanged(points); });
     *done = true;
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus registerCellBatchingCallback(
       const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
 
   void onLocation(const GnssLocation& location) {

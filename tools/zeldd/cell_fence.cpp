@@ -43,8 +43,8 @@ class CellFence : public zeld::BnCellFenceInterface {
     }
     // The bindings are captured as copies: clang before 16 cannot capture a structured binding.
     for (const auto& [id, outcome] : outcomes) {
-      callbacks_.forEach([&, id = id, outcome = outcome](Callback& callback) {
-        (void)callback.onCellfenceAdd(id, outcome);
+      callbacks_.forEach([id = id, outcome = outcome](Callback& callback) {
+        return callback.onCellfenceAdd(id, outcome);
       });
     }
     return ndk::ScopedAStatus::ok();
@@ -66,13 +66,13 @@ class CellFence : public zeld::BnCellFenceInterface {
         size.value2 += static_cast<int32_t>(fence.cells.size());
       size.value3 = kFenceCapacity;
     }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.onGetCellfenceSizeCb(size); });
+    callbacks_.forEach([=](Callback& callback) { return callback.onGetCellfenceSizeCb(size); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus injectGnssFenceResult(const std::vector<zeld::CellFenceStatus>& statuses,
                                            bool* done) override {
     log(__func__, statuses);
-    callbacks_.forEach([&](Callback& callback) { (void)callback.onCellFenceChanged(statuses); });
+    callbacks_.forEach([=](Callback& callback) { return callback.onCellFenceChanged(statuses); });
     *done = true;
     return ndk::ScopedAStatus::ok();
   }
@@ -93,13 +93,12 @@ class CellFence : public zeld::BnCellFenceInterface {
       }
     }
     callbacks_.forEach(
-        [&](Callback& callback) { (void)callback.onCellfenceOper(data.value1, outcome); });
+        [=](Callback& callback) { return callback.onCellfenceOper(data.value1, outcome); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus registerCellFenceCallback(const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
   ndk::ScopedAStatus requestTrajectory(bool* done) override {
     log(__func__);
@@ -109,7 +108,7 @@ class CellFence : public zeld::BnCellFenceInterface {
       trajectory = trajectory_;
     }
     callbacks_.forEach(
-        [&](Callback& callback) { (void)callback.onCellTrajectoryChanged(trajectory); });
+        [=](Callback& callback) { return callback.onCellTrajectoryChanged(trajectory); });
     *done = true;
     return ndk::ScopedAStatus::ok();
   }

@@ -19,8 +19,7 @@ class Diagnostic : public zeld::BnDiagnosticInterface {
   ndk::ScopedAStatus registerDiagnosticCallback(
       const std::shared_ptr<Callback>& callback) override {
     context_->logCall("IDiagnosticInterface", __func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
   ndk::ScopedAStatus sendDiagnosticCmd(const zeld::DiagnosticRequest& request,
                                        bool* known) override {
@@ -30,7 +29,7 @@ class Diagnostic : public zeld::BnDiagnosticInterface {
         "command " +
         describeArguments(request.value1, request.value2, request.value3, request.value4) +
         (*known ? ": done" : ": unknown command");
-    callbacks_.forEach([&](Callback& callback) { (void)callback.onDiagnosticDataReport(report); });
+    callbacks_.forEach([=](Callback& callback) { return callback.onDiagnosticDataReport(report); });
     return ndk::ScopedAStatus::ok();
   }
 

@@ -177,13 +177,13 @@ class FenceFamily : public Stub {
     withFences([&](FenceStore& fences) {
       for (int32_t id : ids) results.push_back({id, fences.remove(id)});
     });
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceRemoveResultCb(results); });
+    callbacks_.forEach(
+        [=](Callback& callback) { return callback.geofenceRemoveResultCb(results); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus setGeofenceCallback(const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
 
   // For the dump: the fences and the callbacks.
@@ -218,7 +218,7 @@ class FenceFamily : public Stub {
         results.push_back({request.value1, fences.add(request.value1, fenceOf(request))});
       }
     });
-    callbacks_.forEach([&](Callback& callback) { (void)callback.geofenceAddResultCb(results); });
+    callbacks_.forEach([=](Callback& callback) { return callback.geofenceAddResultCb(results); });
   }
 
   template <typename Request>
@@ -252,16 +252,16 @@ class ZeldGeofence
     log(__func__);
     const std::optional<GnssLocation> last = withFences([&](FenceStore&) { return lastLocation_; });
     const GnssLocation location = last.value_or(GnssLocation{});
-    callbacks_.forEach([&](Callback& callback) {
-      (void)callback.onGetCurrentLocationCb(last ? 0 : -1, location, location.timestampMillis,
-                                            location.elapsedRealtime.timestampNs);
+    callbacks_.forEach([=](Callback& callback) {
+      return callback.onGetCurrentLocationCb(last ? 0 : -1, location, location.timestampMillis,
+                                             location.elapsedRealtime.timestampNs);
     });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus getGeofenceSize() override {
     log(__func__);
     const zeld::ZdGeofenceSize size = withFences([](FenceStore& fences) { return fences.size(); });
-    callbacks_.forEach([&](Callback& callback) { (void)callback.onGetGeofenceSizeCb(size); });
+    callbacks_.forEach([=](Callback& callback) { return callback.onGetGeofenceSizeCb(size); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus pauseGeofence(int32_t id) override {
@@ -269,7 +269,7 @@ class ZeldGeofence
     const int32_t outcome =
         withFences([&](FenceStore& fences) { return fences.setPaused(id, true); });
     callbacks_.forEach(
-        [&](Callback& callback) { (void)callback.gnssGeofencePauseCb(id, outcome); });
+        [=](Callback& callback) { return callback.gnssGeofencePauseCb(id, outcome); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus resumeGeofence(int32_t id, int32_t transitions) override {
@@ -277,7 +277,7 @@ class ZeldGeofence
     const int32_t outcome =
         withFences([&](FenceStore& fences) { return fences.setPaused(id, false, transitions); });
     callbacks_.forEach(
-        [&](Callback& callback) { (void)callback.gnssGeofenceResumeCb(id, outcome); });
+        [=](Callback& callback) { return callback.gnssGeofenceResumeCb(id, outcome); });
     return ndk::ScopedAStatus::ok();
   }
 
@@ -287,9 +287,9 @@ class ZeldGeofence
       return fences.locate(location);
     });
     for (const Transition& crossing : crossings) {
-      callbacks_.forEach([&](Callback& callback) {
-        (void)callback.gnssGeofenceTransitionCb(crossing.id, location, crossing.transition,
-                                                location.timestampMillis);
+      callbacks_.forEach([=](Callback& callback) {
+        return callback.gnssGeofenceTransitionCb(crossing.id, location, crossing.transition,
+                                                 location.timestampMillis);
       });
     }
   }

@@ -25,7 +25,7 @@ class ZeldGnss : public zeld::BnZeldGnssInterface {
 
   ndk::ScopedAStatus onGnssLocationCb(const GnssLocation& location) override {
     log(__func__, location);
-    callbacks_.forEach([&](Callback& callback) { (void)callback.reportZeldLocation(location); });
+    callbacks_.forEach([=](Callback& callback) { return callback.reportZeldLocation(location); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus onGnssNmeaGprmcCb(bool valid, int64_t time) override {
@@ -43,8 +43,7 @@ class ZeldGnss : public zeld::BnZeldGnssInterface {
   }
   ndk::ScopedAStatus registerZeldGnssCallback(const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
 
   std::string describe() const { return callbacks_.describe(); }  // for the dump
@@ -78,14 +77,16 @@ class GnssEEData : public zeld::BnGnssEEData {
   }
   ndk::ScopedAStatus setCallback(const std::shared_ptr<Callback>& callback, bool* done) override {
     log(__func__, callback);
-    callbacks_.add(callback);
+    *done = callbacks_.add(callback).isOk();
     bool haveData = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       haveData = !data_.empty();
     }
-    if (callback && !haveData) (void)callback->downloadRequestCb();
-    *done = true;
+    if (*done && !haveData) {
+      callbacks_.reportTo(callback,
+                          [](Callback& registered) { return registered.downloadRequestCb(); });
+    }
     return ndk::ScopedAStatus::ok();
   }
 

@@ -17,14 +17,13 @@ class Interference : public zeld::BnInterferenceWeakInterface {
   ndk::ScopedAStatus registerInterferenceWeakCallback(
       const std::shared_ptr<Callback>& callback) override {
     context_->logCall("IInterferenceWeakInterface", __func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
 
   void report() {
     const Callback::InterferenceDectectResult result;
     callbacks_.forEach(
-        [&](Callback& callback) { (void)callback.reportInterferenceDectect(result); });
+        [=](Callback& callback) { return callback.reportInterferenceDectect(result); });
   }
 
   std::string describe() const { return callbacks_.describe(); }  // for the dump

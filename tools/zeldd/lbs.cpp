@@ -164,8 +164,7 @@ class Lbs : public zeld::BnZeldLbs {
   ndk::ScopedAStatus registerLbsServiceCallback(
       const std::shared_ptr<zeld::IZeldLbsCallback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
 
   ndk::ScopedAStatus sendBatteryState(int32_t value) override {

@@ -29,6 +29,22 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--instance", instance, "instance name the root is published under")
       ->capture_default_str();
+  zeldd::CallbackLimits limits;
+  app.add_option("--max-callbacks-per-client", limits.perClient,
+                 "callbacks one client process may register, over all services")
+      ->check(CLI::Range(1, 1 << 20))
+      ->capture_default_str();
+  app.add_option("--max-callbacks", limits.total, "callbacks registered in all")
+      ->check(CLI::Range(1, 1 << 24))
+      ->capture_default_str();
+  app.add_option("--callback-queue", limits.queuedReports,
+                 "reports waiting for one callback before it is dropped")
+      ->check(CLI::Range(1, 1 << 20))
+      ->capture_default_str();
+  app.add_option("--callback-deadline-ms", limits.callDeadlineMs,
+                 "how long one report to a callback may take before the callback is dropped")
+      ->check(CLI::Range(1, 3600 * 1000))
+      ->capture_default_str();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -37,6 +53,7 @@ int main(int argc, char** argv) {
     const int printed = app.exit(error);
     return printed == 0 ? 0 : 2;
   }
+  zeldd::setCallbackLimits(limits);
 
   // Blocked before any thread starts, so that only the main thread's sigwait receives them.
   sigset_t stopSignals;

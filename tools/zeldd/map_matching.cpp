@@ -20,8 +20,7 @@ class MapMatching : public zeld::BnMMInterface {
 
   ndk::ScopedAStatus registerMMCallback(const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
   ndk::ScopedAStatus sendMMData(const std::vector<uint8_t>& data) override {
     log(__func__, data);
@@ -46,12 +45,12 @@ class MapMatching : public zeld::BnMMInterface {
       std::lock_guard<std::mutex> lock(mutex_);
       last = last_;
     }
-    callbacks_.forEach([&](Callback& callback) {
+    callbacks_.forEach([=](Callback& callback) {
       if (forPdr) {
-        (void)callback.onPDRMmDataRequest(last.latitudeDegrees, last.longitudeDegrees,
-                                          kRadiusMeters);
+        return callback.onPDRMmDataRequest(last.latitudeDegrees, last.longitudeDegrees,
+                                           kRadiusMeters);
       } else {
-        (void)callback.onMmDataRequest(last.latitudeDegrees, last.longitudeDegrees, kRadiusMeters);
+        return callback.onMmDataRequest(last.latitudeDegrees, last.longitudeDegrees, kRadiusMeters);
       }
     });
   }

@@ -25,8 +25,7 @@ class OfflineDb : public zeld::BnOfflineDbInterface {
   }
   ndk::ScopedAStatus setOfflineDbCallback(const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
   ndk::ScopedAStatus sendOfflineDbErrorCode(int32_t code, int32_t detail) override {
     log(__func__, code, detail);
@@ -45,11 +44,11 @@ class OfflineDb : public zeld::BnOfflineDbInterface {
       std::lock_guard<std::mutex> lock(mutex_);
       request.gnssLocation = last_;
     }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.onRequestCellDb(request); });
+    callbacks_.forEach([=](Callback& callback) { return callback.onRequestCellDb(request); });
   }
   void requestWifi() {
     const zeld::RequestWifiDb request;
-    callbacks_.forEach([&](Callback& callback) { (void)callback.onRequestWifiDb(request); });
+    callbacks_.forEach([=](Callback& callback) { return callback.onRequestWifiDb(request); });
   }
 
   std::string describe() const { return callbacks_.describe(); }  // for the dump

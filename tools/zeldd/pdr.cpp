@@ -29,13 +29,12 @@ class Pdr : public zeld::BnPDRInterface {
   }
   ndk::ScopedAStatus registerPDRCallback(const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
 
   void onLocation(const GnssLocation&) {
     if (!enabled_) return;
-    callbacks_.forEach([](Callback& callback) { (void)callback.onPDRDataRequest({}); });
+    callbacks_.forEach([](Callback& callback) { return callback.onPDRDataRequest({}); });
   }
 
   std::string describe() const { return callbacks_.describe(); }  // for the dump

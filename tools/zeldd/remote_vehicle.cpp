@@ -17,13 +17,12 @@ class RemoteVehicle : public zeld::BnRemoteVehicleInterface {
   ndk::ScopedAStatus registerRemoteVehicleCallback(
       const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
   ndk::ScopedAStatus sendMsgToPhone(const std::string& message) override {
     log(__func__, message);
     callbacks_.forEach(
-        [&](Callback& callback) { (void)callback.sendMsgToVehCallback("echo: " + message); });
+        [=](Callback& callback) { return callback.sendMsgToVehCallback("echo: " + message); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus sendRemoteGnssLocation(const RemoteGnssLocation& location) override {

@@ -19,8 +19,7 @@ class Sdm : public zeld::BnSDMInterface {
 
   ndk::ScopedAStatus registerSDMCallback(const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
   ndk::ScopedAStatus sendSdmData(int64_t id, const std::vector<uint8_t>& data, int32_t kind,
                                  int32_t flags, int32_t* size) override {
@@ -29,14 +28,14 @@ class Sdm : public zeld::BnSDMInterface {
       std::lock_guard<std::mutex> lock(mutex_);
       data_[id] = data;
     }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.onAckSdmDataResponse(id, 0); });
+    callbacks_.forEach([=](Callback& callback) { return callback.onAckSdmDataResponse(id, 0); });
     *size = static_cast<int32_t>(data.size());
     return ndk::ScopedAStatus::ok();
   }
 
   void request() {
     const int64_t id = nextRequest_++;
-    callbacks_.forEach([&](Callback& callback) { (void)callback.onSdmDataRequest(id, 0); });
+    callbacks_.forEach([=](Callback& callback) { return callback.onSdmDataRequest(id, 0); });
   }
 
   std::string describe() const { return callbacks_.describe(); }  // for the dump

@@ -51,7 +51,7 @@ class Wififence : public zeld::BnWififenceInterface {
       for (const auto& [id, fence] : fences_) size.value2 += fence.paused ? 1 : 0;
       size.value3 = kFenceCapacity;
     }
-    callbacks_.forEach([&](Callback& callback) { (void)callback.onGetWififenceSizeCb(size); });
+    callbacks_.forEach([=](Callback& callback) { return callback.onGetWififenceSizeCb(size); });
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus getWififenceState(int32_t id, int32_t* state) override {
@@ -83,8 +83,7 @@ class Wififence : public zeld::BnWififenceInterface {
   }
   ndk::ScopedAStatus setWififenceCallback(const std::shared_ptr<Callback>& callback) override {
     log(__func__, callback);
-    callbacks_.add(callback);
-    return ndk::ScopedAStatus::ok();
+    return callbacks_.add(callback);
   }
 
   // For the dump: each fence, paused or active, and the callbacks.
@@ -127,8 +126,8 @@ class Wififence : public zeld::BnWififenceInterface {
   void report(Report method, const Outcomes& outcomes) {
     // The bindings are captured as copies: clang before 16 cannot capture a structured binding.
     for (const auto& [id, outcome] : outcomes) {
-      callbacks_.forEach([&, id = id, outcome = outcome](Callback& callback) {
-        (void)(callback.*method)(id, outcome);
+      callbacks_.forEach([method, id = id, outcome = outcome](Callback& callback) {
+        return (callback.*method)(id, outcome);
       });
     }
   }

@@ -12,6 +12,8 @@
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
 
+#include "callbacks.h"
+
 #include <atomic>
 #include <concepts>
 #include <cstdint>
@@ -167,110 +169,6 @@ void describeInDump(Context& context, std::string title, const std::shared_ptr<O
 }
 
 // ---------------------------------------------------------------------------------------------
-
-// Every callback registered with one service, each kept until its client dies: several clients
-// (a monitor beside the real one) each hear every report. Registering a callback twice keeps it
-// once; a null callback registers nothing. Thread-safe; reports are made without the lock held,
-// so a callback may call back into the daemon.
-template <typename Callback>
-class CallbackSet {
- public:
-  CallbackSet()
-      : state_(std::make_shared<State>()),
-        recipient_(AIBinder_DeathRecipient_new(&CallbackSet::onBinderDied)) {
-    AIBinder_DeathRecipient_setOnUnlinked(recipient_.get(), &CallbackSet::onUnlinked);
-  }
-
-  void add(const std::shared_ptr<Callback>& callback) {
-    if (!callback) return;
-    ndk::SpAIBinder binder = callback->asBinder();
-    {
-      std::lock_guard<std::mutex> lock(state_->mutex);
-      for (const auto& existing : state_->callbacks) {
-        if (existing->asBinder() == binder) return;
-      }
-      state_->callbacks.push_back(callback);
-      // Called from the registration: the caller is the client the callback belongs to.
-      state_->clients.push_back(AIBinder_getCallingPid());
-    }
-    // The link's cookie belongs to the platform until it reports the link unlinked.
-    if (AIBinder_isRemote(binder.get())) {
-      auto link = std::make_unique<Link>(Link{state_, binder.get()});
-      if (AIBinder_linkToDeath(binder.get(), recipient_.get(), link.get()) == STATUS_OK) {
-        (void)link.release();
-      } else {
-        forget(*state_, binder.get());  // already dead
-      }
-    }
-  }
-
-  // Calls `report` on every live callback; a failed report is dropped, as for a oneway call.
-  void forEach(const std::function<void(Callback&)>& report) const {
-    std::vector<std::shared_ptr<Callback>> snapshot;
-    {
-      std::lock_guard<std::mutex> lock(state_->mutex);
-      snapshot = state_->callbacks;
-    }
-    for (const auto& callback : snapshot) report(*callback);
-  }
-
-  size_t size() const {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    return state_->callbacks.size();
-  }
-
-  // For the dump: "  callbacks: 2 (client pid 4242: 1, client pid 4250: 1)\n".
-  std::string describe() const {
-    std::map<pid_t, size_t> perClient;
-    {
-      std::lock_guard<std::mutex> lock(state_->mutex);
-      for (pid_t client : state_->clients) ++perClient[client];
-    }
-    std::string text = "  callbacks: " + (perClient.empty() ? std::string("none") : "");
-    size_t total = 0;
-    std::string clients;
-    for (const auto& [client, count] : perClient) {
-      total += count;
-      clients += (clients.empty() ? "" : ", ") + std::string("client pid ") +
-                 std::to_string(client) + ": " + std::to_string(count);
-    }
-    if (total > 0) text += std::to_string(total) + " (" + clients + ")";
-    return text + "\n";
-  }
-
- private:
-  struct State {
-    std::mutex mutex;
-    std::vector<std::shared_ptr<Callback>> callbacks;
-    std::vector<pid_t> clients;  // the process that registered each callback, by position
-  };
-  // One death link: the set it belongs to (which may be gone first) and the binder it watches,
-  // used only as an identity.
-  struct Link {
-    std::weak_ptr<State> state;
-    const AIBinder* binder;
-  };
-
-  static void forget(State& state, const AIBinder* binder) {
-    std::lock_guard<std::mutex> lock(state.mutex);
-    for (size_t i = 0; i < state.callbacks.size();) {
-      if (state.callbacks[i]->asBinder().get() == binder) {
-        state.callbacks.erase(state.callbacks.begin() + static_cast<std::ptrdiff_t>(i));
-        state.clients.erase(state.clients.begin() + static_cast<std::ptrdiff_t>(i));
-      } else {
-        ++i;
-      }
-    }
-  }
-  static void onBinderDied(void* cookie) {
-    auto* link = static_cast<Link*>(cookie);
-    if (std::shared_ptr<State> state = link->state.lock()) forget(*state, link->binder);
-  }
-  static void onUnlinked(void* cookie) { std::unique_ptr<Link> owned(static_cast<Link*>(cookie)); }
-
-  std::shared_ptr<State> state_;
-  ndk::ScopedAIBinder_DeathRecipient recipient_;
-};
 
 // A cell trajectory point made from a location, as cell fences and cell batching record them:
 // value1 the point's index, value2 and value3 latitude and longitude in millionths of a degree;

@@ -692,7 +692,8 @@ void Connection::readTurn(bool wait, ReadTurn* turn) {
     const size_t held = reader_.heldBytes();
     std::lock_guard<std::mutex> lock(mu_);
     reader_held_bytes_ = held;
-    if (!rebalanceBudgetLocked()) violation = "more held of partial frames and queued calls than the budget allows";
+    if (!rebalanceBudgetLocked())
+      violation = "more held of partial frames and queued calls than the budget allows";
   }
   if (!reader_.holdsPartialFrame()) {
     partial_since_ms_.store(0, std::memory_order_relaxed);
@@ -808,9 +809,8 @@ const char* Connection::routeReply(ReplyFrame r, ReadTurn* turn) {
     // The caller gave up: the reply's objects are let go at once (their references go back).
     std::vector<ParcelObject> objects;
     std::vector<binder_host::ParcelDescriptor> descriptors;
-    if (r.status == STATUS_OK &&
-        importObjects(&r.data, r.objects, std::move(r.descriptors), &objects, &descriptors,
-                      &turn->released)) {
+    if (r.status == STATUS_OK && importObjects(&r.data, r.objects, std::move(r.descriptors),
+                                               &objects, &descriptors, &turn->released)) {
       for (ParcelObject& object : objects) turn->released.push_back(std::move(object.binder));
     }
     return nullptr;

@@ -42,19 +42,18 @@ const TransportLimits& transportLimits() {
         setting("BINDER_HOST_HANDSHAKE_TIMEOUT_MS", l.handshake_timeout_ms, 1, kDay));
     l.frame_timeout_ms =
         static_cast<int>(setting("BINDER_HOST_FRAME_TIMEOUT_MS", l.frame_timeout_ms, 1, kDay));
-    l.max_connections = static_cast<size_t>(
-        setting("BINDER_HOST_MAX_CONNECTIONS", static_cast<long long>(l.max_connections), 1,
-                1 << 24));
+    l.max_connections = static_cast<size_t>(setting(
+        "BINDER_HOST_MAX_CONNECTIONS", static_cast<long long>(l.max_connections), 1, 1 << 24));
     l.max_connections = std::min(l.max_connections, connectionsTheDescriptorLimitAllows());
-    l.max_connections_per_uid = static_cast<size_t>(
-        setting("BINDER_HOST_MAX_CONNECTIONS_PER_UID",
-                static_cast<long long>(l.max_connections_per_uid), 1, 1 << 24));
-    l.max_pending_handshakes = static_cast<size_t>(
-        setting("BINDER_HOST_MAX_PENDING_HANDSHAKES",
-                static_cast<long long>(l.max_pending_handshakes), 1, 1 << 24));
-    l.max_buffered_bytes = static_cast<size_t>(
-        setting("BINDER_HOST_MAX_BUFFERED_BYTES", static_cast<long long>(l.max_buffered_bytes), 0,
-                1LL << 48));
+    l.max_connections_per_uid =
+        static_cast<size_t>(setting("BINDER_HOST_MAX_CONNECTIONS_PER_UID",
+                                    static_cast<long long>(l.max_connections_per_uid), 1, 1 << 24));
+    l.max_pending_handshakes =
+        static_cast<size_t>(setting("BINDER_HOST_MAX_PENDING_HANDSHAKES",
+                                    static_cast<long long>(l.max_pending_handshakes), 1, 1 << 24));
+    l.max_buffered_bytes =
+        static_cast<size_t>(setting("BINDER_HOST_MAX_BUFFERED_BYTES",
+                                    static_cast<long long>(l.max_buffered_bytes), 0, 1LL << 48));
     l.call_timeout_ms =
         static_cast<int>(setting("BINDER_HOST_CALL_TIMEOUT_MS", l.call_timeout_ms, 0, kDay));
     return l;

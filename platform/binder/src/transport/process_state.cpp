@@ -436,7 +436,8 @@ void ProcessState::acceptOn(int listen_fd) {
       std::lock_guard<std::mutex> lock(mu_);
       admitted = admitsAcceptedLocked(*peer, &evicted);
     }
-    for (const auto& old : evicted) old->kill("still in its handshake when a newer connection came");
+    for (const auto& old : evicted)
+      old->kill("still in its handshake when a newer connection came");
     if (!admitted) {
       binder_host::hostLog("connection from pid %d uid %u refused: too many connections",
                            static_cast<int>(peer->pid), static_cast<unsigned>(peer->uid));

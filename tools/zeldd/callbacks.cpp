@@ -1,0 +1,194 @@
+#include "callbacks.h"
+
+#include <android/binder_host.h>
+
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+#include <thread>
+
+namespace zeldd {
+namespace {
+
+CallbackLimits gLimits;
+
+using detail::ReportQueue;
+
+// The reports of every callback, by the client that registered it. A client's reports are
+// delivered by one thread of its own, started when the first report waits and ended when none
+// does, taking the client's callbacks in turn, one report each; each callback's reports go in
+// order.
+class Dispatcher {
+ public:
+  static Dispatcher& instance() {
+    static Dispatcher* const dispatcher = new Dispatcher();  // outlives threads still delivering
+    return *dispatcher;
+  }
+
+  bool admit(pid_t client, const std::string& description) {
+    std::lock_guard<std::mutex> lock(countsMutex_);
+    const auto found = perClient_.find(client);
+    const size_t ofClient = found == perClient_.end() ? 0 : found->second;
+    if (ofClient >= gLimits.perClient || total_ >= gLimits.total) {
+      std::fprintf(stderr, "zeldd: refused %s: %s holds as many callbacks as it may\n",
+                   description.c_str(), total_ >= gLimits.total ? "the daemon" : "its client");
+      return false;
+    }
+    ++perClient_[client];
+    ++total_;
+    return true;
+  }
+
+  void release(pid_t client) {
+    std::lock_guard<std::mutex> lock(countsMutex_);
+    auto found = perClient_.find(client);
+    if (found != perClient_.end() && --found->second == 0) perClient_.erase(found);
+    --total_;
+  }
+
+  size_t total() const {
+    std::lock_guard<std::mutex> lock(countsMutex_);
+    return total_;
+  }
+
+  void post(const std::shared_ptr<ReportQueue>& queue, std::function<binder_status_t()> report) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (queue->dropped) return;
+      if (queue->reports.size() < gLimits.queuedReports) {
+        queue->reports.push_back(std::move(report));
+        if (!queue->scheduled) {
+          queue->scheduled = true;
+          Lane& lane = lanes_[queue->client];
+          lane.ready.push_back(queue);
+          if (!lane.running) startLaneLocked(queue->client, lane);
+        }
+        return;
+      }
+    }
+    drop(queue, "its client does not take its reports");
+  }
+
+  // Stops delivering to `queue`; `why` (when given) is logged and the callback leaves its set.
+  void drop(const std::shared_ptr<ReportQueue>& queue, const char* why) {
+    std::deque<std::function<binder_status_t()>> discarded;  // released after the lock
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (queue->dropped) return;
+      queue->dropped = true;
+      discarded.swap(queue->reports);
+    }
+    if (why != nullptr) {
+      std::fprintf(stderr, "zeldd: dropped %s: %s\n", queue->description.c_str(), why);
+      queue->forget();
+    }
+  }
+
+ private:
+  struct Lane {
+    std::deque<std::shared_ptr<ReportQueue>> ready;  // callbacks with reports waiting, in turn
+    bool running = false;
+  };
+
+  void startLaneLocked(pid_t client, Lane& lane) {
+    try {
+      std::thread([this, client] { deliver(client); }).detach();
+      lane.running = true;
+    } catch (const std::system_error&) {
+      // No thread now: the next report tries again.
+    }
+  }
+
+  void deliver(pid_t client) {
+    // Every two-way report gives up at the deadline (and its callback is dropped).
+    ABinderHost_setThreadCallTimeout(gLimits.callDeadlineMs);
+    for (;;) {
+      // Released with no lock held: the last reference to a callback may go with them.
+      std::shared_ptr<ReportQueue> queue;
+      std::function<binder_status_t()> report;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Lane& lane = lanes_[client];
+        if (lane.ready.empty()) {
+          lanes_.erase(client);
+          return;
+        }
+        queue = std::move(lane.ready.front());
+        lane.ready.pop_front();
+        if (queue->dropped || queue->reports.empty()) {
+          queue->scheduled = false;
+          continue;
+        }
+        report = std::move(queue->reports.front());
+        queue->reports.pop_front();
+      }
+      const char* failure = attempt(report);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (failure == nullptr && !queue->dropped && !queue->reports.empty()) {
+          lanes_[client].ready.push_back(queue);  // its next report after the other callbacks'
+          continue;
+        }
+        queue->scheduled = false;
+      }
+      if (failure != nullptr) drop(queue, failure);
+    }
+  }
+
+  // Delivers one report; null when it went, else why its callback is to be dropped. A oneway
+  // report that finds no room at the client is tried again until the deadline passes.
+  static const char* attempt(const std::function<binder_status_t()>& report) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(gLimits.callDeadlineMs);
+    for (;;) {
+      switch (report()) {
+        case STATUS_OK:
+          return nullptr;
+        case STATUS_DEAD_OBJECT:
+          return "its client is gone";
+        case STATUS_TIMED_OUT:
+          return "a report was not answered within the call deadline";
+        case STATUS_FAILED_TRANSACTION:
+          // Each try waits a few milliseconds for the client to make room.
+          if (std::chrono::steady_clock::now() < deadline) continue;
+          return "its client stopped taking reports";
+        default:
+          return nullptr;  // the client answered with an error of its own: its business
+      }
+    }
+  }
+
+  std::mutex mutex_;  // lanes and every queue's reports and flags
+  std::unordered_map<pid_t, Lane> lanes_;
+  mutable std::mutex countsMutex_;
+  std::unordered_map<pid_t, size_t> perClient_;
+  size_t total_ = 0;
+};
+
+}  // namespace
+
+void setCallbackLimits(const CallbackLimits& limits) { gLimits = limits; }
+const CallbackLimits& callbackLimits() { return gLimits; }
+size_t registeredCallbackCount() { return Dispatcher::instance().total(); }
+
+namespace detail {
+
+ReportQueue::ReportQueue(pid_t client, std::string description, std::function<void()> forget)
+    : client(client), description(std::move(description)), forget(std::move(forget)) {}
+
+ReportQueue::~ReportQueue() { Dispatcher::instance().release(client); }
+
+bool admitCallback(pid_t client, const std::string& description) {
+  return Dispatcher::instance().admit(client, description);
+}
+
+void postReport(const std::shared_ptr<ReportQueue>& queue, std::function<binder_status_t()> report) {
+  Dispatcher::instance().post(queue, std::move(report));
+}
+
+void discardReports(const std::shared_ptr<ReportQueue>& queue) {
+  Dispatcher::instance().drop(queue, nullptr);
+}
+
+}  // namespace detail
+}  // namespace zeldd
