@@ -182,7 +182,8 @@ bool admitCallback(pid_t client, const std::string& description) {
   return Dispatcher::instance().admit(client, description);
 }
 
-void postReport(const std::shared_ptr<ReportQueue>& queue, std::function<binder_status_t()> report) {
+void postReport(const std::shared_ptr<ReportQueue>& queue,
+                std::function<binder_status_t()> report) {
   Dispatcher::instance().post(queue, std::move(report));
 }
 

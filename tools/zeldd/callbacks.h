@@ -99,8 +99,8 @@ class CallbackSet {
       }
       std::weak_ptr<State> weak = state_;
       const AIBinder* key = binder.get();
-      auto queue = std::make_shared<detail::ReportQueue>(
-          client, std::move(description), [weak, key] {
+      auto queue =
+          std::make_shared<detail::ReportQueue>(client, std::move(description), [weak, key] {
             if (std::shared_ptr<State> state = weak.lock()) forget(*state, key);
           });
       state_->entries.emplace(binder.get(), Entry{callback, std::move(queue)});
@@ -144,9 +144,8 @@ class CallbackSet {
       if (found == state_->entries.end()) return;
       queue = found->second.queue;
     }
-    detail::postReport(queue, [callback, report = std::move(report)] {
-      return report(*callback).getStatus();
-    });
+    detail::postReport(
+        queue, [callback, report = std::move(report)] { return report(*callback).getStatus(); });
   }
 
   size_t size() const {
