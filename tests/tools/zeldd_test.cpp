@@ -7,6 +7,7 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceCallback.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
+#include <android/binder_host.h>
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
 
@@ -17,6 +18,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -249,6 +252,87 @@ TEST_F(ZelddTest, FlpBatchingHandsOutTheRootsLocationsOnFlush) {
   EXPECT_EQ(callback->batches[0], expected);
   ASSERT_TRUE(batching->getBatchSize(&size).isOk());
   EXPECT_EQ(size, 0);
+}
+
+// zeldd with small callback limits, its stderr in a file; this client's calls give up after 30 s
+// rather than hang, should zeldd be held by another client.
+class GuardedZelddTest : public ZelddTest {
+ protected:
+  void SetUp() override {
+    ABinderHost_setThreadCallTimeout(30000);
+    ZelddTest::SetUp();
+  }
+  void TearDown() override { ABinderHost_setThreadCallTimeout(-1); }
+  std::vector<std::string> command() const override {
+    return {"/bin/sh", "-c",
+            "exec \"$0\" --callback-deadline-ms 1000 --max-callbacks-per-client 40 "
+            "--callback-queue 16 2>\"$1\"",
+            ZELDD, logPath()};
+  }
+  std::string logPath() const { return directory_.path() + "/zeldd.log"; }
+  std::string log() const {
+    std::ifstream in(logPath());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Waits (safety bound 30 s) for zeldd to log a line containing `what`.
+  bool waitForLogged(const std::string& what) const {
+    for (int i = 0; i < 600; ++i) {
+      if (log().find(what) != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+};
+
+TEST_F(GuardedZelddTest, AFrozenFlpClientHoldsNoThreadAndIsDropped) {
+  // flush calls every FLP callback two-way: with the frozen client's callback called on the
+  // caller's thread, ten flushes would hold all of zeldd's threads for good.
+  ChildProcess frozen({ZELDD_TEST_CLIENT, "flp"});
+  ASSERT_TRUE(frozen.waitForLine("ready"));
+  ASSERT_TRUE(frozen.stop());
+  std::shared_ptr<zeld::IFlpLocationBatchingInterface> batching;
+  ASSERT_TRUE(root->getFlpLocationBatchingInterface(&batching).isOk());
+  auto callback = ndk::SharedRefBase::make<FlpBatch>();
+  bool done = false;
+  ASSERT_TRUE(batching->init(callback, &done).isOk());
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(batching->flush().isOk()) << i;
+  int32_t capabilities = 0;
+  EXPECT_TRUE(root->getSupportAblity(&capabilities).isOk());
+  EXPECT_TRUE(
+      waitFor(callback->mutex, callback->changed, [&] { return callback->batches.size() == 10; }));
+  // Ten reports fit in its queue: it is dropped at the deadline of its first.
+  EXPECT_TRUE(waitForLogged(
+      "zeldd: dropped vendor.tavlo.hardware.zeld.IFlpLocationBatchingCallback"
+      " of pid " +
+      std::to_string(frozen.pid()) + ": a report was not answered within the call deadline"))
+      << log();
+  EXPECT_TRUE(batching->flush().isOk());
+  EXPECT_TRUE(
+      waitFor(callback->mutex, callback->changed, [&] { return callback->batches.size() == 11; }));
+}
+
+TEST_F(GuardedZelddTest, CallbacksAreBoundedPerClientAndAFrozenOneCostsOthersNothing) {
+  // Each callback registered twice is held once; beyond 40 a client is refused.
+  ChildProcess frozen({"/bin/sh", "-c", "BINDER_HOST_ONEWAY_ROOM=4096 exec \"$0\" callbacks 100",
+                       ZELDD_TEST_CLIENT});
+  ASSERT_TRUE(frozen.waitForLine("registered 40 refused 60"));
+  ASSERT_TRUE(frozen.stop());
+  auto events = ndk::SharedRefBase::make<GeofenceEvents>();
+  ASSERT_TRUE(fences->setGeofenceCallback(events).isOk());
+  std::vector<int32_t> expected;
+  // Fewer adds than a queue holds, so that this client's callback is never dropped for a backlog;
+  // the frozen one's reports fill the 4 KiB of room it announced many times over.
+  for (int32_t id = 1; id <= 12; ++id) {
+    ASSERT_TRUE(fences->addGeofences({circle(id, 0, 0, 10)}).isOk());
+    expected.push_back(id);
+  }
+  EXPECT_TRUE(events->waitUntil([&] { return events->added == expected; }))
+      << events->added.size() << " results; " << log();
+  EXPECT_TRUE(
+      waitForLogged("zeldd: dropped vendor.tavlo.hardware.zeld.IZeldGeofenceCallback of pid " +
+                    std::to_string(frozen.pid()) + ": its client stopped taking reports"))
+      << log();
+  EXPECT_TRUE(zelddAlive());
 }
 
 class VerboseZelddTest : public ZelddTest {

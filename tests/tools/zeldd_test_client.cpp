@@ -1,6 +1,11 @@
 // A client of zeldd for its tests, run as a child process. Prints "ready" once registered.
 //   loop   calls the fused geofence interface as fast as it can, until killed
 //   watch  prints "added <id>" for each geofence add result its callback hears, until killed
+//   flp    registers an FLP batching callback that answers every batch, then serves until killed
+//   callbacks N  registers N geofence callbacks, each twice, prints "registered <accepted>
+//          refused <refused>" (counting the first registration of each), then serves until killed
+#include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingCallback.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceCallback.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
@@ -9,7 +14,9 @@
 
 #include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace zeld = ::aidl::vendor::tavlo::hardware::zeld;
 using ::aidl::android::hardware::gnss::GnssLocation;
@@ -49,11 +56,27 @@ class PrintingCallback : public zeld::BnZeldGeofenceCallback {
   const bool print_;
 };
 
+class QuietFlpCallback : public zeld::BnFlpLocationBatchingCallback {
+ public:
+  ndk::ScopedAStatus flpLocationBatchCb(const std::vector<GnssLocation>&) override {
+    return ndk::ScopedAStatus::ok();
+  }
+};
+
+void ready(const char* line) {
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || (std::strcmp(argv[1], "loop") != 0 && std::strcmp(argv[1], "watch") != 0)) {
-    std::fprintf(stderr, "usage: zeldd_test_client loop|watch\n");
+  const bool known =
+      (argc == 2 && (std::strcmp(argv[1], "loop") == 0 || std::strcmp(argv[1], "watch") == 0 ||
+                     std::strcmp(argv[1], "flp") == 0)) ||
+      (argc == 3 && std::strcmp(argv[1], "callbacks") == 0);
+  if (!known) {
+    std::fprintf(stderr, "usage: zeldd_test_client loop|watch|flp|callbacks N\n");
     return 2;
   }
   ABinderProcess_setThreadPoolMaxThreadCount(2);
@@ -63,11 +86,33 @@ int main(int argc, char** argv) {
       zeld::IZeldLbs::fromBinder(ndk::SpAIBinder(AServiceManager_getService(instance.c_str())));
   std::shared_ptr<zeld::IZeldGeofenceInterface> fences;
   if (!root || !root->getZeldGeofenceInterface(&fences).isOk() || !fences) return 1;
+  if (std::strcmp(argv[1], "flp") == 0) {
+    std::shared_ptr<zeld::IFlpLocationBatchingInterface> batching;
+    bool done = false;
+    if (!root->getFlpLocationBatchingInterface(&batching).isOk() || !batching ||
+        !batching->init(ndk::SharedRefBase::make<QuietFlpCallback>(), &done).isOk() || !done) {
+      return 1;
+    }
+    ready("ready");
+    ABinderProcess_joinThreadPool();
+  }
+  if (std::strcmp(argv[1], "callbacks") == 0) {
+    const int count = std::atoi(argv[2]);
+    std::vector<std::shared_ptr<PrintingCallback>> kept;
+    int accepted = 0;
+    for (int i = 0; i < count; ++i) {
+      kept.push_back(ndk::SharedRefBase::make<PrintingCallback>(false));
+      if (fences->setGeofenceCallback(kept.back()).isOk()) ++accepted;
+      (void)fences->setGeofenceCallback(kept.back());  // held once
+    }
+    std::printf("registered %d refused %d\n", accepted, count - accepted);
+    std::fflush(stdout);
+    ABinderProcess_joinThreadPool();
+  }
   const bool watching = std::strcmp(argv[1], "watch") == 0;
   auto callback = ndk::SharedRefBase::make<PrintingCallback>(watching);
   if (!fences->setGeofenceCallback(callback).isOk()) return 1;
-  std::printf("ready\n");
-  std::fflush(stdout);
+  ready("ready");
 
   if (watching) ABinderProcess_joinThreadPool();
   zeld::IZeldGeofenceInterface::GeofenceRequest request;

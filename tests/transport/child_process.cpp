@@ -55,6 +55,19 @@ bool ChildProcess::waitForLine(const std::string& line) {
   }
 }
 
+bool ChildProcess::stop() {
+  if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0) return false;
+  for (int i = 0; i < 3000; ++i) {
+    int status = 0;
+    // WNOHANG|WUNTRACED reports the stop once it happened, leaving the child a child of ours.
+    const pid_t changed = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
+    if (changed == pid_ && WIFSTOPPED(status)) return true;
+    if (changed == pid_ || (changed < 0 && errno != EINTR)) return false;
+    ::usleep(10000);
+  }
+  return false;
+}
+
 void ChildProcess::kill() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);

@@ -23,6 +23,9 @@ class ChildProcess {
   // Waits for the child to print `line` (safety bound: 30 s). False if it exited or printed
   // something else first.
   bool waitForLine(const std::string& line);
+  // Stops the child with SIGSTOP and waits until the kernel reports it stopped (the signal is
+  // delivered asynchronously; safety bound: 30 s). False if it never was.
+  bool stop();
   // Kills with SIGKILL and reaps. Idempotent.
   void kill();
   // Waits for the child to exit by itself; its exit code, or -1 for a signal.

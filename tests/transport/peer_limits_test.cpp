@@ -61,23 +61,6 @@ long residentKib(pid_t pid) {
   return -1;
 }
 
-// Stops `pid` and waits (safety bound 30 s) until the kernel reports it stopped: the signal is
-// delivered asynchronously.
-bool stop(pid_t pid) {
-  if (::kill(pid, SIGSTOP) != 0) return false;
-  for (int i = 0; i < 3000; ++i) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t after_name = text.rfind(')');
-    if (after_name != std::string::npos && after_name + 2 < text.size() &&
-        text[after_name + 2] == 'T') {
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // A socket to the daemon driven by hand.
 class RawPeer {
  public:
@@ -220,9 +203,9 @@ TEST_F(PeerLimitsTest, AHandshakeNotFinishedInTimeClosesTheConnection) {
   RawPeer silent(dir_.path());
   ASSERT_TRUE(silent.connected());
   EXPECT_TRUE(silent.closedByDaemon());
-  const std::string expected =
-      "connection to pid " + std::to_string(::getpid()) + " uid " + std::to_string(::getuid()) +
-      " dropped: no handshake within the deadline";
+  const std::string expected = "connection to pid " + std::to_string(::getpid()) + " uid " +
+                               std::to_string(::getuid()) +
+                               " dropped: no handshake within the deadline";
   EXPECT_NE(log().find(expected), std::string::npos) << log();
 }
 
@@ -268,8 +251,7 @@ TEST_F(PeerLimitsTest, HalfSentFramesHoldNoMoreThanTheBudget) {
   // 48 frames of 1 MB, each sent but for its last bytes: without a budget the daemon holds
   // all 48 MB. With 8 MB of budget (plus 256 KiB free per connection) most are cut off.
   ChildProcess daemon = startDaemon(
-      {"BINDER_HOST_MAX_BUFFERED_BYTES=8388608", "BINDER_HOST_FRAME_TIMEOUT_MS=600000"},
-      logPath());
+      {"BINDER_HOST_MAX_BUFFERED_BYTES=8388608", "BINDER_HOST_FRAME_TIMEOUT_MS=600000"}, logPath());
   ASSERT_TRUE(daemon.waitForLine("ready"));
   ndk::SpAIBinder service = waitForService(kInstance);
   ASSERT_TRUE(service.get());
@@ -336,7 +318,7 @@ TEST_F(PeerLimitsTest, ACallDeadlineGivesUpOnAFrozenDaemonAndDiscardsTheLateRepl
   ndk::SpAIBinder service = waitForService(kInstance);
   ASSERT_TRUE(service.get());
   ASSERT_TRUE(echoes(service.get(), 1));
-  ASSERT_TRUE(stop(daemon.pid()));
+  ASSERT_TRUE(daemon.stop());
   ABinderHost_setThreadCallTimeout(200);
   ndk::ScopedAParcel reply;
   EXPECT_EQ(call(service.get(), serviceClass(), kTransactionCount, nullptr, &reply),
