@@ -436,6 +436,9 @@ TEST(HostLog, EveryRefusalAndFailedLookupSaysWhyToTheCaller) {
   ASSERT_EQ(mkdir(open.c_str(), 0755), 0);  // as a plain mkdir leaves it
   const std::string missing = usable + "/no/such";
   const std::string name = "test.platform.IWhy/default";
+  // An unsafe directory may be another user's trap: the line says what to do.
+  const std::string kAdvice =
+      "; remove it, or set BINDER_HOST_DIR to a directory of your own (mode 0700)";
   struct Case {
     std::string dir;
     std::string instance;
@@ -444,8 +447,9 @@ TEST(HostLog, EveryRefusalAndFailedLookupSaysWhyToTheCaller) {
     std::string lookupError;   // of a lookup in the same place
   } const cases[] = {
       {open, name, EX_SECURITY,
-       "EX_SECURITY: socket directory " + open + " is open to group or others (chmod 700 it)",
-       "socket directory " + open + " is open to group or others (chmod 700 it)"},
+       "EX_SECURITY: socket directory " + open + " is open to group or others (chmod 700 it)" +
+           kAdvice,
+       "socket directory " + open + " is open to group or others (chmod 700 it)" + kAdvice},
       {"relative/dir", name, EX_SECURITY, "EX_SECURITY: BINDER_HOST_DIR is not an absolute path",
        "BINDER_HOST_DIR is not an absolute path"},
       {missing, name, EX_SECURITY,

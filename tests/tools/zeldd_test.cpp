@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -333,6 +334,21 @@ TEST_F(GuardedZelddTest, CallbacksAreBoundedPerClientAndAFrozenOneCostsOthersNot
                     std::to_string(frozen.pid()) + ": its client stopped taking reports"))
       << log();
   EXPECT_TRUE(zelddAlive());
+}
+
+TEST(ZelddDirectoryTest, RefusesAnUnsafeDirectorySayingWhyAndWhatToDo) {
+  ScopedSocketDirectory directory;
+  ASSERT_EQ(::chmod(directory.path().c_str(), 0755), 0);  // open to others: refused
+  const std::string log = directory.path() + "/zeldd.log";
+  ChildProcess zeldd({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", ZELDD, log});
+  EXPECT_EQ(zeldd.wait(), 1);
+  std::ifstream in(log);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find(": socket directory " + directory.path() +
+                      " is open to group or others (chmod 700 it); remove it, or set "
+                      "BINDER_HOST_DIR to a directory of your own"),
+            std::string::npos)
+      << said;
 }
 
 class VerboseZelddTest : public ZelddTest {

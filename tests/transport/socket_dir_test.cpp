@@ -191,6 +191,24 @@ TEST_F(PublicationTest, StaleSocketOfACrashedPublisherIsReplaced) {
   EXPECT_TRUE(connectToSocket(path));
 }
 
+TEST_F(PublicationTest, RemovesOnlyTheFilesThatAreStillItsOwn) {
+  // Someone removes the first publisher's files, and a second publisher takes the name: the
+  // first, when it goes, leaves the second's socket and lock alone.
+  Publication::Error error = Publication::Error::kNone;
+  std::optional<Publication> first = Publication::create(dir_.path(), "svc", &error);
+  ASSERT_TRUE(first);
+  const std::string socket = socketPathFor(dir_.path(), "svc");
+  ASSERT_EQ(::unlink(socket.c_str()), 0);
+  ASSERT_EQ(::unlink(lockPathFor(dir_.path(), "svc").c_str()), 0);
+  std::optional<Publication> second = Publication::create(dir_.path(), "svc", &error);
+  ASSERT_TRUE(second);
+  first.reset();
+  EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"svc.lock", "svc.sock"}));
+  EXPECT_TRUE(connectToSocket(socket));
+  second.reset();
+  EXPECT_TRUE(dir_.entries().empty());
+}
+
 TEST_F(PublicationTest, NamesTooLongForASocketAddressAreRefused) {
   const std::string fits(sizeof(sockaddr_un::sun_path) - dir_.path().size() - 16, 'n');
   const std::string too_long(sizeof(sockaddr_un::sun_path), 'n');

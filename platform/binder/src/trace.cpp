@@ -14,18 +14,49 @@
 namespace binder_host {
 namespace {
 
-int openTraceFile() {
-  const char* path = ::getenv("BINDER_HOST_TRACE");
-  if (path == nullptr || path[0] != '/') return -1;
-  // O_NOFOLLOW: a symlink planted at the path must not redirect the appends.
-  const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+// The trace records every call's bytes, locations included: only a file of this user that no
+// one else can read or write is used. An existing file must be a regular file (never a symlink,
+// FIFO or device: O_NONBLOCK keeps a FIFO from holding the open) owned by this user with no group
+// or other permission; a missing one is created with mode 0600 (O_EXCL: never one planted
+// meanwhile). Anything else is refused (-1, and `*why` says why): nothing is traced.
+int openTraceFile(const char* path, std::string* why) {
+  if (path[0] != '/') {
+    *why = "not an absolute path";
+    return -1;
+  }
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = ::open(path, kFlags);
+    if (fd < 0 && errno == ENOENT) {
+      fd = ::open(path, kFlags | O_CREAT | O_EXCL, 0600);
+      if (fd < 0 && errno == EEXIST) continue;  // made by someone else meanwhile: check it
+    }
+    if (fd < 0) {
+      // ENXIO: a FIFO nobody reads, which would have blocked the open.
+      *why = errno == ELOOP   ? "a symlink"
+             : errno == ENXIO ? "not a regular file"
+             : errno == EISDIR
+                 ? "not a regular file"
+                 : std::string("cannot be opened for appending: ") + std::strerror(errno);
+      return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      *why = "cannot be examined";
+    } else if (!S_ISREG(st.st_mode)) {
+      *why = "not a regular file";
+    } else if (st.st_uid != ::geteuid()) {
+      *why = "another user's file";
+    } else if ((st.st_mode & 077) != 0) {
+      *why = "open to group or others: chmod 600 it";
+    } else {
+      return fd;
+    }
     ::close(fd);
     return -1;
   }
-  return fd;
+  *why = "replaced while it was opened";
+  return -1;
 }
 
 void appendNumber(std::string* out, int64_t value) {
@@ -48,27 +79,19 @@ void appendDescriptor(std::string* out, const std::string& descriptor) {
   *out += ' ';
 }
 
-// Why `path` was refused, for the one line that says so.
-[[nodiscard]] std::string refusalOf(const char* path) {
-  if (path[0] != '/') return "not an absolute path";
-  struct stat st {};
-  if (::lstat(path, &st) != 0) return std::string("cannot be created: ") + std::strerror(errno);
-  if (S_ISLNK(st.st_mode)) return "a symlink";
-  if (!S_ISREG(st.st_mode)) return "not a regular file";
-  return "cannot be opened for appending";
-}
-
 }  // namespace
 
 int traceFd() {
   static const int fd = [] {
-    const int opened = openTraceFile();
+    const char* path = ::getenv("BINDER_HOST_TRACE");
+    if (path == nullptr || path[0] == '\0') return -1;
+    std::string why;
+    const int opened = openTraceFile(path, &why);
     // Asked for and refused: said once, whatever BINDER_HOST_LOG says, since a trace that stays
     // empty without a word sends its reader looking elsewhere.
-    const char* path = ::getenv("BINDER_HOST_TRACE");
-    if (opened < 0 && path != nullptr && path[0] != '\0') {
+    if (opened < 0) {
       const std::string line = "binder-host[" + std::to_string(::getpid()) +
-                               "]: BINDER_HOST_TRACE=" + path + " refused (" + refusalOf(path) +
+                               "]: BINDER_HOST_TRACE=" + path + " refused (" + why +
                                "); nothing is traced\n";
       [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
     }

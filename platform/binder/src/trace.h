@@ -15,8 +15,11 @@
 //
 // Each record is one write(2) on a descriptor opened with O_APPEND, so processes sharing the file
 // interleave whole lines. The platform records raw bytes only; decoding is a tool's business.
-// Tracing off costs one branch on a value read once. A relative path, a symlink or anything but a
-// regular file is refused: nothing is traced, and one line on stderr says so.
+// Tracing off costs one branch on a value read once. Since the records hold every call's data,
+// only a file of this user's alone is used: an existing regular file owned by this user with no
+// group or other permission, or a new one created with mode 0600. A relative path, a symlink, a
+// FIFO or device (opened without blocking, then refused), another user's file or one open to
+// others is refused: nothing is traced, and one line on stderr says why.
 #pragma once
 
 #include <sys/types.h>

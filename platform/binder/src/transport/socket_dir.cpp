@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -32,13 +33,35 @@ namespace {
 constexpr int kCleanupSlots = 128;
 constexpr size_t kPathCapacity = sizeof(sockaddr_un::sun_path);
 
+// The file a path must still name to be removed.
+struct FileIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
 struct CleanupSlot {
   std::atomic<uint32_t> sequence{0};
   std::atomic<bool> used{false};  // taken by a publication (armed or being written)
   std::atomic<bool> armed{false};
   std::atomic<pid_t> owner{0};
   char paths[3][kPathCapacity] = {};  // socket, temporary socket, lock: in unlink order
+  FileIdentity files[3] = {};         // what each path names while it is ours
 };
+
+// Unlinks `path` only while it names `file` (async-signal-safe). Another process could put a
+// file there between the check and the unlink; only a publisher of the same user could, and it
+// replaces a missing socket at once.
+void unlinkIfSame(const char* path, const FileIdentity& file) {
+  struct stat named {};
+  if (::lstat(path, &named) != 0) return;
+  if (named.st_dev == file.dev && named.st_ino == file.ino) ::unlink(path);
+}
+
+FileIdentity identityOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
+  return FileIdentity{st.st_dev, st.st_ino};
+}
 
 CleanupSlot gCleanupSlots[kCleanupSlots];
 static_assert(std::atomic<uint32_t>::is_always_lock_free &&
@@ -52,11 +75,13 @@ void removeFilesAndDie(int signal) {
     if ((before & 1) != 0 || !slot.armed.load(std::memory_order_acquire)) continue;
     if (slot.owner.load(std::memory_order_relaxed) != self) continue;
     char paths[3][kPathCapacity];
+    FileIdentity files[3];
     std::memcpy(paths, slot.paths, sizeof paths);
+    std::memcpy(files, slot.files, sizeof files);
     if (slot.sequence.load(std::memory_order_acquire) != before) continue;
-    for (auto& path : paths) {
-      path[kPathCapacity - 1] = '\0';
-      if (path[0] != '\0') ::unlink(path);
+    for (int i = 0; i < 3; ++i) {
+      paths[i][kPathCapacity - 1] = '\0';
+      if (paths[i][0] != '\0') unlinkIfSame(paths[i], files[i]);
     }
   }
   // Die of the signal, as the default action would have.
@@ -81,7 +106,7 @@ void installCleanupHandlers() {
 }
 
 void writeSlotPaths(CleanupSlot& slot, const std::string& socket, const std::string& temporary,
-                    const std::string& lock) {
+                    const std::string& lock, FileIdentity socket_file, FileIdentity lock_file) {
   slot.sequence.fetch_add(1, std::memory_order_acq_rel);  // odd: being written
   const std::string* sources[3] = {&socket, &temporary, &lock};
   for (int i = 0; i < 3; ++i) {
@@ -89,18 +114,23 @@ void writeSlotPaths(CleanupSlot& slot, const std::string& socket, const std::str
     std::memcpy(slot.paths[i], sources[i]->c_str(),
                 std::min(sources[i]->size(), kPathCapacity - 1));
   }
+  // The socket keeps its inode when it is renamed to its published name.
+  slot.files[0] = socket_file;
+  slot.files[1] = socket_file;
+  slot.files[2] = lock_file;
   slot.sequence.fetch_add(1, std::memory_order_acq_rel);
 }
 
 // A slot recording the files, or -1 when all are taken.
-int armCleanup(const std::string& socket, const std::string& temporary, const std::string& lock) {
+int armCleanup(const std::string& socket, const std::string& temporary, const std::string& lock,
+               FileIdentity socket_file, FileIdentity lock_file) {
   installCleanupHandlers();
   for (int i = 0; i < kCleanupSlots; ++i) {
     CleanupSlot& slot = gCleanupSlots[i];
     bool expected = false;
     if (!slot.used.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) continue;
     slot.owner.store(::getpid(), std::memory_order_relaxed);
-    writeSlotPaths(slot, socket, temporary, lock);
+    writeSlotPaths(slot, socket, temporary, lock, socket_file, lock_file);
     slot.armed.store(true, std::memory_order_release);
     return i;
   }
@@ -361,7 +391,17 @@ std::optional<Publication> Publication::create(const std::string& dir, std::stri
   }
   publication.temporary_path_ = temporary_path;
   publication.pending_path_ = socket_path;
-  publication.cleanup_slot_ = armCleanup(socket_path, temporary_path, lock_path);
+  const FileIdentity socket_file = identityOf(temporary_path);
+  FileIdentity lock_file;
+  if (struct stat held{}; ::fstat(publication.lock_fd_.get(), &held) == 0) {
+    lock_file = FileIdentity{held.st_dev, held.st_ino};
+  }
+  publication.socket_dev_ = socket_file.dev;
+  publication.socket_ino_ = socket_file.ino;
+  publication.lock_dev_ = lock_file.dev;
+  publication.lock_ino_ = lock_file.ino;
+  publication.cleanup_slot_ =
+      armCleanup(socket_path, temporary_path, lock_path, socket_file, lock_file);
   if (visible && !publication.makeVisible()) {
     *error = Error::kSystem;
     return std::nullopt;
@@ -388,6 +428,10 @@ Publication& Publication::operator=(Publication&& other) noexcept {
   pending_path_ = std::move(other.pending_path_);
   lock_path_ = std::move(other.lock_path_);
   cleanup_slot_ = std::exchange(other.cleanup_slot_, -1);
+  socket_dev_ = other.socket_dev_;
+  socket_ino_ = other.socket_ino_;
+  lock_dev_ = other.lock_dev_;
+  lock_ino_ = other.lock_ino_;
   other.socket_path_.clear();
   other.temporary_path_.clear();
   other.pending_path_.clear();
@@ -397,10 +441,14 @@ Publication& Publication::operator=(Publication&& other) noexcept {
 
 void Publication::unlinkFiles() {
   disarmCleanup(std::exchange(cleanup_slot_, -1));
-  // Unlink while still holding the lock, so no new publisher's files are removed by mistake.
-  if (!socket_path_.empty()) ::unlink(socket_path_.c_str());
-  if (!temporary_path_.empty()) ::unlink(temporary_path_.c_str());
-  if (!lock_path_.empty() && lock_fd_) ::unlink(lock_path_.c_str());
+  // Unlink while still holding the lock, and only what is still ours: files removed by someone
+  // else and made anew by another publisher stay.
+  const FileIdentity socket_file{socket_dev_, socket_ino_};
+  if (!socket_path_.empty()) unlinkIfSame(socket_path_.c_str(), socket_file);
+  if (!temporary_path_.empty()) unlinkIfSame(temporary_path_.c_str(), socket_file);
+  if (!lock_path_.empty() && lock_fd_) {
+    unlinkIfSame(lock_path_.c_str(), FileIdentity{lock_dev_, lock_ino_});
+  }
   socket_path_.clear();
   temporary_path_.clear();
   pending_path_.clear();

@@ -27,7 +27,9 @@
 //   - A publisher killed by SIGTERM or SIGINT while those signals have their default action
 //     removes its files before it dies (the handler re-raises the signal); a normal exit removes
 //     them through atexit. Only SIGKILL and crashes leave files behind, and those are replaced
-//     by the next publisher.
+//     by the next publisher. A file is removed only while the path still names the file the
+//     publisher made (same device and inode): one that another publisher put there after ours
+//     was removed stays.
 
 #pragma once
 
@@ -118,6 +120,11 @@ class Publication {
   std::string pending_path_;    // what socket_path_ becomes on makeVisible()
   std::string lock_path_;
   int cleanup_slot_ = -1;  // the signal handler's record of these files, or -1
+  // The files the paths must still name to be removed (the socket keeps its inode when renamed).
+  dev_t socket_dev_ = 0;
+  ino_t socket_ino_ = 0;
+  dev_t lock_dev_ = 0;
+  ino_t lock_ino_ = 0;
 };
 
 // The pid written in the lock file of a published name, or -1 when unknown.

@@ -22,6 +22,12 @@ using binder_host::StrongBinder;
 
 namespace {
 
+// A directory refused as unsafe (another user may have made it, to reach or replace the services
+// published there): what to do about it.
+[[nodiscard]] std::string withAdvice(const std::string& problem) {
+  return problem + "; remove it, or set BINDER_HOST_DIR to a directory of your own (mode 0700)";
+}
+
 // Why `refusal` refused publishing `instance` in `dir`, for the caller's diagnostics.
 [[nodiscard]] std::string refusalReason(const char* instance, const std::string& dir,
                                         binder_exception_t refusal) {
@@ -29,10 +35,10 @@ namespace {
   switch (refusal) {
     case EX_SECURITY: {
       const std::string problem = socketDirectoryProblem(dir);
-      if (problem.empty()) return "socket directory " + dir + " is unsafe";
+      if (problem.empty()) return withAdvice("socket directory " + dir + " is unsafe");
       return problem.size() > 15 && problem.compare(problem.size() - 15, 15, " does not exist") == 0
                  ? problem + " and cannot be created"
-                 : problem;
+                 : withAdvice(problem);
     }
     case EX_ILLEGAL_STATE: {
       const std::optional<std::string> encoded = encodeInstanceName(instance);
@@ -81,7 +87,7 @@ StrongBinder findRemoteService(const char* instance, std::string* whyNot) {
       return StrongBinder();
     case DirectoryState::kUnsafe:
       why = socketDirectoryProblem(dir);
-      if (why.empty()) why = "socket directory " + dir + " is unsafe";
+      why = withAdvice(why.empty() ? "socket directory " + dir + " is unsafe" : why);
       return StrongBinder();
   }
   ProcessState& state = ProcessState::instance();
