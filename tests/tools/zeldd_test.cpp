@@ -2,8 +2,12 @@
 // as one client and zeldd_test_client children as others.
 #include "child_process.h"
 
+#include <aidl/vendor/tavlo/hardware/zeld/ICellFenceCallback.h>
+#include <aidl/vendor/tavlo/hardware/zeld/ICellFenceInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingCallback.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IGnssBatchingInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IWififenceInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceCallback.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
@@ -349,6 +353,111 @@ TEST(ZelddDirectoryTest, RefusesAnUnsafeDirectorySayingWhyAndWhatToDo) {
                       "BINDER_HOST_DIR to a directory of your own"),
             std::string::npos)
       << said;
+}
+
+class CellFenceEvents : public zeld::BnCellFenceCallback {
+ public:
+  ndk::ScopedAStatus onCellFenceChanged(const std::vector<zeld::CellFenceStatus>&) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus onCellTrajectoryChanged(
+      const std::vector<zeld::CellTrajectoryData>& points) override {
+    return keep([&] { trajectories.push_back(points); });
+  }
+  ndk::ScopedAStatus onCellfenceAdd(int32_t id, int32_t outcome) override {
+    return keep([&] { added.emplace_back(id, outcome); });
+  }
+  ndk::ScopedAStatus onCellfenceOper(int32_t, int32_t) override { return ndk::ScopedAStatus::ok(); }
+  ndk::ScopedAStatus onGetCellfenceSizeCb(const zeld::ZdCellfenceSize& size) override {
+    return keep([&] { sizes.push_back(size); });
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::pair<int32_t, int32_t>> added;
+  std::vector<zeld::ZdCellfenceSize> sizes;
+  std::vector<std::vector<zeld::CellTrajectoryData>> trajectories;
+
+ private:
+  template <typename Change>
+  ndk::ScopedAStatus keep(Change change) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      change();
+    }
+    changed.notify_all();
+    return ndk::ScopedAStatus::ok();
+  }
+};
+
+TEST_F(ZelddTest, StateStaysWithinTheCapacitiesItReports) {
+  constexpr int32_t kFull = -3, kUnknownId = -2, kActive = 1;
+  // Cell fences: 150 distinct ids, of which the capacity takes 100.
+  std::shared_ptr<zeld::ICellFenceInterface> cells;
+  ASSERT_TRUE(root->getCellFenceInterface(&cells).isOk());
+  auto events = ndk::SharedRefBase::make<CellFenceEvents>();
+  ASSERT_TRUE(cells->registerCellFenceCallback(events).isOk());
+  std::vector<zeld::CellFenceAddData> fences(150);
+  for (int32_t i = 0; i < 150; ++i) fences[static_cast<size_t>(i)].value1 = i + 1;
+  ASSERT_TRUE(cells->addCellFence(0, fences).isOk());
+  ASSERT_TRUE(cells->getCellfenceSize().isOk());
+  ASSERT_TRUE(waitFor(events->mutex, events->changed, [&] { return events->sizes.size() == 1; }));
+  EXPECT_EQ(events->sizes[0].value1, 100);
+  EXPECT_EQ(events->sizes[0].value3, 100);
+  ASSERT_EQ(events->added.size(), 150u);
+  for (int32_t i = 0; i < 150; ++i) {
+    EXPECT_EQ(events->added[static_cast<size_t>(i)], std::make_pair(i + 1, i < 100 ? 0 : kFull));
+  }
+
+  // The trajectory keeps its last 1000 points and is reported whole.
+  bool done = false;
+  ASSERT_TRUE(cells
+                  ->cellTrajectorySwitch(
+                      static_cast<zeld::ICellFenceInterface::CellFenceSwitchStatus>(1), &done)
+                  .isOk());
+  ASSERT_TRUE(root->sendKtNLPLocation(std::vector<GnssLocation>(1500, at(1, 1))).isOk());
+  // sendKtNLPLocation is oneway: ask until the trajectory holds its last point.
+  std::vector<zeld::CellTrajectoryData> trajectory;
+  for (int i = 0; i < 250 && (trajectory.empty() || trajectory.back().value1 != 1499); ++i) {
+    const size_t reports = events->trajectories.size();
+    ASSERT_TRUE(cells->requestTrajectory(&done).isOk());
+    ASSERT_TRUE(waitFor(events->mutex, events->changed,
+                        [&] { return events->trajectories.size() > reports; }));
+    std::lock_guard<std::mutex> lock(events->mutex);
+    trajectory = events->trajectories.back();
+    if (trajectory.empty() || trajectory.back().value1 != 1499) std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_EQ(trajectory.size(), 1000u);
+  EXPECT_EQ(trajectory.front().value1, 500);
+  EXPECT_EQ(trajectory.back().value1, 1499);
+
+  // Wi-Fi fences: the same capacity.
+  std::shared_ptr<zeld::IWififenceInterface> wifi;
+  ASSERT_TRUE(root->getWififenceInterface(&wifi).isOk());
+  std::vector<zeld::IWififenceInterface::WifiFenceRequest> requests(150);
+  for (int32_t i = 0; i < 150; ++i) requests[static_cast<size_t>(i)].value1 = i + 1;
+  ASSERT_TRUE(wifi->addWifiFence(0, requests).isOk());
+  int32_t state = 0;
+  // addWifiFence is oneway; its fences go in under one lock, so once the 100th is in, all are.
+  for (int i = 0; i < 250 && state != kActive; ++i) {
+    ASSERT_TRUE(wifi->getWififenceState(100, &state).isOk());
+    if (state != kActive) std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(state, kActive);
+  ASSERT_TRUE(wifi->getWififenceState(101, &state).isOk());
+  EXPECT_EQ(state, kUnknownId);
+
+  // GNSS batching: 16 sessions at most; an open one may still be updated.
+  std::shared_ptr<zeld::IGnssBatchingInterface> gnss;
+  ASSERT_TRUE(root->getGnssBatchingInterface(&gnss).isOk());
+  for (int32_t id = 1; id <= 16; ++id) {
+    ASSERT_TRUE(gnss->startBatching(id, {}, &done).isOk());
+    EXPECT_TRUE(done) << id;
+  }
+  ASSERT_TRUE(gnss->startBatching(17, {}, &done).isOk());
+  EXPECT_FALSE(done);
+  ASSERT_TRUE(gnss->startBatching(16, {}, &done).isOk());
+  EXPECT_TRUE(done);
 }
 
 class VerboseZelddTest : public ZelddTest {

@@ -3,12 +3,12 @@
 //
 // How zeldd reads the records and arguments:
 // - GNSS batching: startBatching(id, options) opens session `id` with its FlpBatchOpts (kept as
-//   given) and answers true; updateBatchingOptions(id, options) and stopBatching(id) answer
-//   true for an open session and false otherwise. While a session is open, every location the
-//   root is given and every location of injectLocation (which answers true) joins the batch,
-//   up to kBatchCapacity (the oldest go first). This interface has no callback, so
-//   getBatchedLocation(n) drops the oldest n locations of the batch (all of them for n <= 0).
-//   sendGnssStatus keeps the status.
+//   given) and answers true (false for a new id while kMaxSessions are open);
+//   updateBatchingOptions(id, options) and stopBatching(id) answer true for an open session and
+//   false otherwise. While a session is open, every location the root is given and every location
+//   of injectLocation (which answers true) joins the batch, up to kBatchCapacity (the oldest go
+//   first). This interface has no callback, so getBatchedLocation(n) drops the oldest n locations
+//   of the batch (all of them for n <= 0). sendGnssStatus keeps the status.
 // - FLP batching: init(callback) registers the callback and answers true (false when zeldd
 //   holds as many callbacks as it may); start(options)
 //   (FlpOptions kept as given) and stop answer true; while started, every location the root is
@@ -35,6 +35,7 @@ namespace zeldd {
 namespace {
 
 constexpr size_t kBatchCapacity = 1000;
+constexpr size_t kMaxSessions = 16;
 
 template <typename T>
 void append(std::deque<T>& batch, T item) {
@@ -68,8 +69,8 @@ class GnssBatching : public zeld::BnGnssBatchingInterface {
   ndk::ScopedAStatus startBatching(int32_t id, const FlpBatchOpts& options, bool* done) override {
     log(__func__, id, options);
     std::lock_guard<std::mutex> lock(mutex_);
-    sessions_[id] = options;
-    *done = true;
+    *done = sessions_.count(id) != 0 || sessions_.size() < kMaxSessions;
+    if (*done) sessions_[id] = options;
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus stopBatching(int32_t id, bool* done) override {

@@ -30,7 +30,7 @@ namespace zeldd {
 struct CallbackLimits {
   size_t perClient = 64;          // callbacks one client process may hold, over all services
   size_t total = 4096;            // callbacks in all
-  size_t queuedReports = 256;     // reports waiting for one callback before it is dropped
+  size_t queuedReports = 1024;    // reports waiting for one callback before it is dropped
   int32_t callDeadlineMs = 5000;  // how long one report may take before the callback is dropped
 };
 

@@ -3,13 +3,14 @@
 // How zeldd reads the records and arguments:
 // - addCellFence(kind, fences): kind is kept; each CellFenceAddData's value1 is the fence id and
 //   value5 its cell ids. Each fence is answered with onCellfenceAdd(id, outcome): 0 added,
-//   kFenceIdInUse for an existing id.
+//   kFenceIdInUse for an existing id, kFenceFull when kFenceCapacity fences exist.
 // - operCellFence(operation, data): data.value1 is the fence id; operation kCellFenceRemove removes
-// the
-//   fence, any other operation is kept as the fence's state and data.value2 replaces its cells.
+//   the fence, any other operation is kept as the fence's state and data.value2 replaces its cells.
 //   Answered with onCellfenceOper(id, outcome): 0 done, kFenceUnknownId for an unknown fence.
 // - cellTrajectorySwitch(status): a non-zero status records one trajectory point per location
-//   the root is given (trajectoryPointOf), zero stops recording; answers true.
+//   the root is given (trajectoryPointOf), zero stops recording; answers true. The trajectory
+//   keeps the last kTrajectoryCapacity points (the oldest go first), so that it is always
+//   reported whole in one call.
 // - requestTrajectory answers true and reports the recorded points with onCellTrajectoryChanged.
 // - injectGnssFenceResult(statuses) answers true and reports the statuses as they came to every
 //   callback with onCellFenceChanged.
@@ -19,10 +20,13 @@
 #include <aidl/vendor/tavlo/hardware/zeld/ICellFenceCallback.h>
 #include <aidl/vendor/tavlo/hardware/zeld/ICellFenceInterface.h>
 
+#include <deque>
 #include <map>
 
 namespace zeldd {
 namespace {
+
+constexpr size_t kTrajectoryCapacity = 1000;
 
 class CellFence : public zeld::BnCellFenceInterface {
  public:
@@ -37,8 +41,15 @@ class CellFence : public zeld::BnCellFenceInterface {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       for (const zeld::CellFenceAddData& fence : fences) {
-        const bool added = fences_.emplace(fence.value1, Fence{kind, fence.value5}).second;
-        outcomes.emplace_back(fence.value1, added ? 0 : kFenceIdInUse);
+        int32_t outcome = kFenceDone;
+        if (fences_.count(fence.value1) != 0) {
+          outcome = kFenceIdInUse;
+        } else if (fences_.size() >= static_cast<size_t>(kFenceCapacity)) {
+          outcome = kFenceFull;
+        } else {
+          fences_.emplace(fence.value1, Fence{kind, fence.value5});
+        }
+        outcomes.emplace_back(fence.value1, outcome);
       }
     }
     // The bindings are captured as copies: clang before 16 cannot capture a structured binding.
@@ -105,7 +116,7 @@ class CellFence : public zeld::BnCellFenceInterface {
     std::vector<zeld::CellTrajectoryData> trajectory;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      trajectory = trajectory_;
+      trajectory.assign(trajectory_.begin(), trajectory_.end());
     }
     callbacks_.forEach(
         [=](Callback& callback) { return callback.onCellTrajectoryChanged(trajectory); });
@@ -116,7 +127,8 @@ class CellFence : public zeld::BnCellFenceInterface {
   void onLocation(const GnssLocation& location) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!recording_) return;
-    trajectory_.push_back(trajectoryPointOf(location, static_cast<int32_t>(trajectory_.size())));
+    if (trajectory_.size() == kTrajectoryCapacity) trajectory_.pop_front();
+    trajectory_.push_back(trajectoryPointOf(location, nextPoint_++));
   }
 
   // For the dump: each fence with its state and cells, the recording, the callbacks.
@@ -151,7 +163,8 @@ class CellFence : public zeld::BnCellFenceInterface {
   std::mutex mutex_;
   std::map<int32_t, Fence> fences_;
   bool recording_ = false;
-  std::vector<zeld::CellTrajectoryData> trajectory_;
+  std::deque<zeld::CellTrajectoryData> trajectory_;
+  int32_t nextPoint_ = 0;
 };
 
 }  // namespace

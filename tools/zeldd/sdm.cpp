@@ -1,5 +1,6 @@
-// ISDMInterface: sendSdmData(id, data, kind, flags) keeps the data, answers its size in bytes and
-// acknowledges it to every callback with onAckSdmDataResponse(id, 0). Diagnostic command
+// ISDMInterface: sendSdmData(id, data, kind, flags) keeps the data (of the last kKeptData ids: the
+// lowest id goes first), answers its size in bytes and acknowledges it to every callback with
+// onAckSdmDataResponse(id, 0). Diagnostic command
 // kRequestSdmData asks every callback for data with onSdmDataRequest(next request id, 0).
 #include "zeldd.h"
 
@@ -10,6 +11,8 @@
 
 namespace zeldd {
 namespace {
+
+constexpr size_t kKeptData = 16;
 
 class Sdm : public zeld::BnSDMInterface {
  public:
@@ -26,6 +29,7 @@ class Sdm : public zeld::BnSDMInterface {
     log(__func__, id, data, kind, flags);
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (data_.count(id) == 0 && data_.size() >= kKeptData) data_.erase(data_.begin());
       data_[id] = data;
     }
     callbacks_.forEach([=](Callback& callback) { return callback.onAckSdmDataResponse(id, 0); });

@@ -5,8 +5,9 @@
 //   are kept as given.
 // - addWifiFence(kind, requests), pauseWififence(kind, ids), resumeWififence(kind, ids) and
 //   removeWififences(kind, ids): kind is kept and not read; each fence is answered with the
-//   matching callback (id, outcome): 0 done, kFenceIdInUse for adding an existing id,
-//   kFenceUnknownId for any other operation on an unknown id.
+//   matching callback (id, outcome): 0 done, kFenceIdInUse for adding an existing id, kFenceFull
+//   for adding one when kFenceCapacity fences exist, kFenceUnknownId for any other operation on
+//   an unknown id.
 // - getWififenceState(id) answers kWifiFenceActive, kWifiFencePaused or kFenceUnknownId.
 // - getWififenceSize answers onGetWififenceSizeCb({fences, paused fences, kFenceCapacity}).
 // - zeldd scans no Wi-Fi, so onWififenceStatusCb, onWififenceTransitionCb and
@@ -35,8 +36,15 @@ class Wififence : public zeld::BnWififenceInterface {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       for (const WifiFenceRequest& request : requests) {
-        const bool added = fences_.emplace(request.value1, Fence{request, false}).second;
-        outcomes.emplace_back(request.value1, added ? 0 : kFenceIdInUse);
+        int32_t outcome = kFenceDone;
+        if (fences_.count(request.value1) != 0) {
+          outcome = kFenceIdInUse;
+        } else if (fences_.size() >= static_cast<size_t>(kFenceCapacity)) {
+          outcome = kFenceFull;
+        } else {
+          fences_.emplace(request.value1, Fence{request, false});
+        }
+        outcomes.emplace_back(request.value1, outcome);
       }
     }
     report(&Callback::onWififenceAddCb, outcomes);
