@@ -203,6 +203,9 @@ TEST(ZeldctlTest, BadArgumentsGiveClearErrorsAndExitTwo) {
       {"call IZeldLbs.noSuchMethod", "IZeldLbs has no method \"noSuchMethod\""},
       {"call INoSuch.method", "unknown interface \"INoSuch\""},
       {"decode IZeldLbs 25 request 0400000", "odd number of hex digits"},
+      {"call IZeldLbs.sendBatteryState 1e400", "argument 1: not JSON"},  // a number overflow
+      {"decode IZeldLbs 25 request < /dev/zero",
+       "bytes: more than 4194304 bytes on standard input"},
       {"call IZeldLbsCallback.gpsStateCallback 1",
        "IZeldLbsCallback is not handed out by IZeldLbs"},
       {"monitor IGnssBatchingInterface", "IGnssBatchingInterface has no method that registers"},

@@ -20,13 +20,18 @@ std::vector<catalog::Value> argumentsFrom(const catalog::Method& m,
     Json json;
     try {
       json = Json::parse(texts[i]);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number out of range (1e400)
       fail(kExitUsage,
            where + ": not JSON (" + e.what() + "); expected " + expectedForm(*m.arguments[i]) +
                (m.arguments[i]->kind == catalog::Kind::kString ? ", quoted: '\"text\"'" : ""));
     }
     std::string error;
-    std::optional<catalog::Value> value = fromJson(*m.arguments[i], json, where, &error);
+    std::optional<catalog::Value> value;
+    try {
+      value = fromJson(*m.arguments[i], json, where, &error);
+    } catch (const Json::exception& e) {
+      fail(kExitUsage, where + ": " + e.what());
+    }
     if (!value) fail(kExitUsage, error);
     values.push_back(std::move(*value));
   }

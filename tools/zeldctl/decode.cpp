@@ -6,8 +6,19 @@
 namespace zeldctl {
 namespace {
 
-std::string readAll(std::istream& in) {
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The most decode reads from standard input: the hex of the largest parcel, with room for spaces
+// and line breaks.
+constexpr size_t kMaxDecodeInput = 4 * 1024 * 1024;
+
+// What `in` holds, up to `limit` bytes; more is a usage error.
+std::string readAtMost(std::istream& in, size_t limit) {
+  std::string text(limit + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > limit) {
+    fail(kExitUsage, "bytes: more than " + std::to_string(limit) + " bytes on standard input");
+  }
+  return text;
 }
 
 // A request captured whole (the wire trace records it so) starts with the interface token: it is
@@ -34,7 +45,7 @@ int runDecode(const Options& options, const std::string& interfaceName, const st
   if (direction == "reply" && method.oneway) {
     fail(kExitUsage, std::string(method.name) + " is oneway: it has no reply");
   }
-  const std::string text = hex.empty() || hex == "-" ? readAll(std::cin) : hex;
+  const std::string text = hex.empty() || hex == "-" ? readAtMost(std::cin, kMaxDecodeInput) : hex;
   std::string error;
   std::optional<Bytes> bytes = parseHex(text, &error);
   if (!bytes) fail(kExitUsage, "bytes: " + error);
