@@ -248,17 +248,20 @@ std::vector<uint8_t> halfSentTransaction(size_t data_size, size_t missing) {
 }
 
 TEST_F(PeerLimitsTest, HalfSentFramesHoldNoMoreThanTheBudget) {
-  // 48 frames of 1 MB, each sent but for its last bytes: without a budget the daemon holds
-  // all 48 MB. With 8 MB of budget (plus 256 KiB free per connection) most are cut off.
-  ChildProcess daemon = startDaemon(
-      {"BINDER_HOST_MAX_BUFFERED_BYTES=8388608", "BINDER_HOST_FRAME_TIMEOUT_MS=600000"}, logPath());
+  // 96 frames of 1 MB, each sent but for its last bytes: without a budget the daemon holds all
+  // 96 MB. With 8 MB of budget (plus 256 KiB free per connection, 24 MB for all) most are cut
+  // off. Under AddressSanitizer, freed memory would stay resident in its quarantine.
+  ChildProcess daemon =
+      startDaemon({"BINDER_HOST_MAX_BUFFERED_BYTES=8388608", "BINDER_HOST_FRAME_TIMEOUT_MS=600000",
+                   "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"},
+                  logPath());
   ASSERT_TRUE(daemon.waitForLine("ready"));
   ndk::SpAIBinder service = waitForService(kInstance);
   ASSERT_TRUE(service.get());
   const long before = residentKib(daemon.pid());
   const std::vector<uint8_t> frame = halfSentTransaction(binder_transport::kMaxParcelData, 16);
   std::vector<RawPeer> peers;
-  for (int i = 0; i < 48; ++i) {
+  for (int i = 0; i < 96; ++i) {
     peers.emplace_back(dir_.path());
     ASSERT_TRUE(peers.back().handshake()) << i;
     (void)peers.back().send(frame);  // false once the daemon cut it off
@@ -269,7 +272,7 @@ TEST_F(PeerLimitsTest, HalfSentFramesHoldNoMoreThanTheBudget) {
                             peers.size() - 10))
       << log();
   const long after = residentKib(daemon.pid());
-  EXPECT_LT(after - before, 24 * 1024) << "KiB before " << before << ", after " << after;
+  EXPECT_LT(after - before, 48 * 1024) << "KiB before " << before << ", after " << after;
   EXPECT_TRUE(echoes(service.get(), 11));
 }
 
