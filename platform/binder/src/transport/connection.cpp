@@ -262,13 +262,15 @@ void Connection::sendAnswerAtOnce(std::vector<uint8_t> frame) {
   {
     std::lock_guard<std::mutex> lock(answers_mu_);
     answers_.push_back(std::move(frame));
+    answers_pending_.store(true);
   }
   flushAnswers();
 }
 
 void Connection::flushAnswers() {
   // Whoever holds the write lock flushes after it lets go: an answer queued meanwhile is never
-  // left behind.
+  // left behind (it is queued, and flagged, before its writer tries the lock).
+  if (!answers_pending_.load()) return;
   for (;;) {
     std::unique_lock<std::mutex> write(write_mu_, std::try_to_lock);
     if (!write.owns_lock()) return;
@@ -280,6 +282,7 @@ void Connection::flushAnswers() {
         if (answers_.empty()) break;
         frame = std::move(answers_.front());
         answers_.pop_front();
+        answers_pending_.store(!answers_.empty());
       }
       if (!stuck && !sendAtOnce(fd_.get(), frame)) stuck = true;
     }
@@ -685,16 +688,16 @@ void Connection::readTurn(bool wait, ReadTurn* turn) {
       }
       result = reader_.next(&frame);
     }
+    // What a partial frame and the queued work hold, against the shared budget.
+    if (violation == nullptr && result != FrameReader::Result::kMalformed) {
+      if (!lock.owns_lock()) lock.lock();
+      reader_held_bytes_ = reader_.heldBytes();
+      if (!rebalanceBudgetLocked()) {
+        violation = "more held of partial frames and queued calls than the budget allows";
+      }
+    }
   }
-  // What a partial frame and the queued work hold, against the shared budget; since when a frame
-  // is incomplete, for its deadline.
-  if (violation == nullptr && result != FrameReader::Result::kMalformed) {
-    const size_t held = reader_.heldBytes();
-    std::lock_guard<std::mutex> lock(mu_);
-    reader_held_bytes_ = held;
-    if (!rebalanceBudgetLocked())
-      violation = "more held of partial frames and queued calls than the budget allows";
-  }
+  // Since when a frame is incomplete, for its deadline.
   if (!reader_.holdsPartialFrame()) {
     partial_since_ms_.store(0, std::memory_order_relaxed);
   } else if (partial_since_ms_.load(std::memory_order_relaxed) == 0) {

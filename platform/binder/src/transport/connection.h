@@ -388,6 +388,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::mutex write_mu_;
   std::mutex answers_mu_;
   std::deque<std::vector<uint8_t>> answers_;  // LOOKUP answers waiting for the write lock
+  std::atomic<bool> answers_pending_{false};  // answers_ is not empty (read without its lock)
 };
 
 // Most bytes of incoming transactions a connection may have queued before it is killed.
