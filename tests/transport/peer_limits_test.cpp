@@ -258,7 +258,7 @@ TEST_F(PeerLimitsTest, HalfSentFramesHoldNoMoreThanTheBudget) {
   ASSERT_TRUE(daemon.waitForLine("ready"));
   ndk::SpAIBinder service = waitForService(kInstance);
   ASSERT_TRUE(service.get());
-  const long before = residentKib(daemon.pid());
+  [[maybe_unused]] const long before = residentKib(daemon.pid());
   const std::vector<uint8_t> frame = halfSentTransaction(binder_transport::kMaxParcelData, 16);
   std::vector<RawPeer> peers;
   for (int i = 0; i < 96; ++i) {
@@ -271,8 +271,10 @@ TEST_F(PeerLimitsTest, HalfSentFramesHoldNoMoreThanTheBudget) {
   EXPECT_TRUE(waitForLogged("more held of partial frames and queued calls than the budget allows",
                             peers.size() - 10))
       << log();
-  const long after = residentKib(daemon.pid());
+  [[maybe_unused]] const long after = residentKib(daemon.pid());
+#if !defined(__SANITIZE_THREAD__)  // its shadow memory grows with every byte ever touched
   EXPECT_LT(after - before, 48 * 1024) << "KiB before " << before << ", after " << after;
+#endif
   EXPECT_TRUE(echoes(service.get(), 11));
 }
 
