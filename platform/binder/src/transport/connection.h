@@ -205,7 +205,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Key of the connection in the pool's epoll set; never reused.
   uint64_t id() const { return id_; }
   // Whether the handshake is over (an accepted connection is not until the peer's HELLO came).
-  bool established() const;
+  [[nodiscard]] bool established() const;
   // When it was made, and since when a frame that started to arrive is not whole (0: none), in
   // steady-clock milliseconds; for the deadlines of the sweep (ProcessState::sweep).
   int64_t createdAtMs() const { return created_at_ms_; }
@@ -414,6 +414,6 @@ constexpr size_t kMaxAbandonedCalls = 1024;
 
 // The deadline of the calling thread's two-way calls in milliseconds (0: none): its own
 // (ABinderHost_setThreadCallTimeout) if set, else BINDER_HOST_CALL_TIMEOUT_MS.
-int callTimeoutMs();
+[[nodiscard]] int callTimeoutMs();
 
 }  // namespace binder_transport

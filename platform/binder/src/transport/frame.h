@@ -361,8 +361,8 @@ class FrameReader {
   size_t missingForFrame() const;
   // Memory the reader holds (its buffer and a large parcel's storage), and whether it holds
   // bytes of a frame that is not whole yet.
-  size_t heldBytes() const;
-  bool holdsPartialFrame() const;
+  [[nodiscard]] size_t heldBytes() const;
+  [[nodiscard]] bool holdsPartialFrame() const;
 
   // ---- Reading a socket ----------------------------------------------------------------------
 

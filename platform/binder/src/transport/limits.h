@@ -42,7 +42,7 @@ struct TransportLimits {
 };
 
 // The limits from the environment (read once).
-const TransportLimits& transportLimits();
+[[nodiscard]] const TransportLimits& transportLimits();
 
 // What each connection may hold of partial frames and queued work without drawing on the shared
 // budget: a well-behaved call is never refused for what others hold.
@@ -53,7 +53,7 @@ class BufferBudget {
  public:
   static BufferBudget& instance();
   // Takes `bytes` more; false (nothing taken) when the budget has not that much left.
-  bool take(size_t bytes);
+  [[nodiscard]] bool take(size_t bytes);
   void give(size_t bytes);
   size_t used() const { return used_.load(std::memory_order_relaxed); }
 

@@ -101,8 +101,8 @@ class ProcessState {
   // Whether a connection from `peer` may be added under the connection limits; when the room is
   // taken by connections still in their handshake, the oldest of them goes to `evicted` instead
   // (closed by the caller, without mu_). mu_ held.
-  bool admitsAcceptedLocked(const PeerCredentials& peer,
-                            std::vector<std::shared_ptr<Connection>>* evicted);
+  [[nodiscard]] bool admitsAcceptedLocked(const PeerCredentials& peer,
+                                          std::vector<std::shared_ptr<Connection>>* evicted);
   static void removePublishedFiles();
   // The live connection registered for `key`, or null; mu_ held.
   std::shared_ptr<Connection> peerConnectionLocked(const PeerKey& key);
