@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 namespace zeldd {
 namespace {
@@ -30,8 +31,12 @@ class Dispatcher {
     const auto found = perClient_.find(client);
     const size_t ofClient = found == perClient_.end() ? 0 : found->second;
     if (ofClient >= gLimits.perClient || total_ >= gLimits.total) {
-      std::fprintf(stderr, "zeldd: refused %s: %s holds as many callbacks as it may\n",
-                   description.c_str(), total_ >= gLimits.total ? "the daemon" : "its client");
+      // Once per client while it stays at a limit, so that a flood of registrations is not a
+      // flood of lines.
+      if (refusedLogged_.insert(client).second) {
+        std::fprintf(stderr, "zeldd: refused %s: %s holds as many callbacks as it may\n",
+                     description.c_str(), total_ >= gLimits.total ? "the daemon" : "its client");
+      }
       return false;
     }
     ++perClient_[client];
@@ -44,6 +49,7 @@ class Dispatcher {
     auto found = perClient_.find(client);
     if (found != perClient_.end() && --found->second == 0) perClient_.erase(found);
     --total_;
+    refusedLogged_.erase(client);
   }
 
   size_t total() const {
@@ -162,6 +168,7 @@ class Dispatcher {
   std::unordered_map<pid_t, Lane> lanes_;
   mutable std::mutex countsMutex_;
   std::unordered_map<pid_t, size_t> perClient_;
+  std::unordered_set<pid_t> refusedLogged_;  // clients refused since they last let one go
   size_t total_ = 0;
 };
 
