@@ -149,13 +149,17 @@ class ReliabilityTest : public ::testing::Test {
 TEST_F(ReliabilityTest, ClientsKilledInTheMiddleOfCallsLeaveTheDaemonAsItWas) {
   const int kills = scaled(20, 200);
   startDaemon();
+  // What the daemon holds with only us connected: nothing of it is still closing.
+  const Stats fresh = settledStats();
   // A first few let the pool and the allocator reach their working size.
   for (int i = 0; i < 3; ++i) {
     ChildProcess warmup = victim();
     ASSERT_TRUE(warmup.waitForLine("ready"));
     std::this_thread::sleep_for(20ms);
   }
-  const Stats baseline = settledStats();
+  // Their memory is the baseline once what they held is gone, however long it takes to go.
+  const Stats baseline = statsWhen([&](const Stats& s) { return sameHoldings(s, fresh); });
+  ASSERT_TRUE(sameHoldings(baseline, fresh)) << describe(fresh) << "\n -> " << describe(baseline);
   ASSERT_EQ(baseline.connections, 1) << describe(baseline);
   ASSERT_EQ(baseline.held_callbacks, 0) << describe(baseline);
 
@@ -220,18 +224,21 @@ TEST_F(ReliabilityTest, DaemonKilledInTheMiddleOfCallsFailsThemAllAndIsFoundAgai
     for (std::thread& caller : callers) caller.join();
     for (int c = 0; c < kCallers; ++c) {
       EXPECT_EQ(results[c], STATUS_DEAD_OBJECT) << "caller " << c;
-      EXPECT_LT(returned[c] - killed, 1s) << "caller " << c;
+      // Failed by the death itself, not by some timeout (the bound is far above any wakeup).
+      EXPECT_LT(returned[c] - killed, 10s) << "caller " << c;
     }
-    for (auto deadline = killed + 1s; std::chrono::steady_clock::now() < deadline;) {
+    // Safety bound only: the notices come as the connection's end is read.
+    for (auto deadline = killed + 30s; std::chrono::steady_clock::now() < deadline;) {
       if (died[0] == 1 && died[1] == 1 && died[2] == 1) break;
       std::this_thread::sleep_for(1ms);
     }
-    std::this_thread::sleep_for(50ms);  // room for a second, wrong, notification
     for (int i = 0; i < 3; ++i) EXPECT_EQ(died[i].load(), 1) << "link " << i << " round " << round;
 
     const ndk::SpAIBinder dead = service_;
     startDaemon();
     EXPECT_NE(service_.get(), dead.get());
+    // No second notice of the one death came while the daemon restarted.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(died[i].load(), 1) << "link " << i << " round " << round;
   }
   EXPECT_TRUE(serves(service_.get()));
   std::printf("daemon kills survived: %d (%d pending calls each)\n", kills, kCallers);

@@ -38,11 +38,11 @@ using namespace std::chrono_literals;
 
 const std::string kRootInstance = std::string(zeld::IZeldLbs::descriptor) + "/default";
 
-// Waits up to 5 s for `ready` under `mutex`.
+// Waits for `ready` under `mutex` (safety bound: 30 s).
 template <typename Ready>
 bool waitFor(std::mutex& mutex, std::condition_variable& changed, Ready ready) {
   std::unique_lock<std::mutex> lock(mutex);
-  return changed.wait_for(lock, 5s, ready);
+  return changed.wait_for(lock, 30s, ready);
 }
 
 class GeofenceEvents : public zeld::BnZeldGeofenceCallback {
@@ -151,7 +151,7 @@ TEST_F(ZelddTest, SurvivesClientsKilledInTheMiddleOfCallsAndKeepsServingOthers) 
   for (int round = 0; round < 3; ++round) {
     ChildProcess busy({ZELDD_TEST_CLIENT, "loop"});
     ASSERT_TRUE(busy.waitForLine("ready"));
-    std::this_thread::sleep_for(150ms);  // thousands of calls in flight by now
+    ASSERT_TRUE(busy.waitForLine("busy"));  // killed in the middle of its stream of calls
     busy.kill();
   }
   ASSERT_TRUE(zelddAlive());
@@ -244,7 +244,8 @@ TEST_F(ZelddTest, FlpBatchingHandsOutTheRootsLocationsOnFlush) {
   ASSERT_TRUE(root->sendKtNLPLocation({at(3, 3), at(4, 4)}).isOk());
   // injectLocation and sendKtNLPLocation are oneway: the size grows once zeldd has seen them.
   char16_t size = 0;
-  for (int i = 0; i < 250 && size != 3; ++i) {
+  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+       size != 3 && std::chrono::steady_clock::now() < deadline;) {
     ASSERT_TRUE(batching->getBatchSize(&size).isOk());
     if (size != 3) std::this_thread::sleep_for(20ms);
   }

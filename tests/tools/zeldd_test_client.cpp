@@ -1,5 +1,6 @@
 // A client of zeldd for its tests, run as a child process. Prints "ready" once registered.
-//   loop   calls the fused geofence interface as fast as it can, until killed
+//   loop   calls the fused geofence interface as fast as it can, until killed; prints "busy"
+//          once it has made kRoundsBeforeBusy rounds of calls
 //   watch  prints "added <id>" for each geofence add result its callback hears, until killed
 //   flp    registers an FLP batching callback that answers every batch, then serves until killed
 //   callbacks N  registers N geofence callbacks, each twice, prints "registered <accepted>
@@ -22,6 +23,8 @@ namespace zeld = ::aidl::vendor::tavlo::hardware::zeld;
 using ::aidl::android::hardware::gnss::GnssLocation;
 
 namespace {
+
+constexpr int kRoundsBeforeBusy = 100;
 
 class PrintingCallback : public zeld::BnZeldGeofenceCallback {
  public:
@@ -119,11 +122,15 @@ int main(int argc, char** argv) {
   request.value1 = 1000 + static_cast<int32_t>(getpid() % 1000);
   request.value3 = 10.0;
   GnssLocation location;
-  for (;;) {
+  for (int round = 1;; ++round) {
     (void)fences->addGeofences({request});
     int32_t state = 0;
     (void)fences->getGeofenceStatus(request.value1, &state);
     (void)root->injectLocation(0, location);
     (void)fences->removeGeofences({request.value1});
+    if (round == kRoundsBeforeBusy) {
+      std::printf("busy\n");
+      std::fflush(stdout);
+    }
   }
 }

@@ -495,7 +495,7 @@ TEST_F(HostilePeerTest, LookupsAnswerPublishedNamesOnlyAndCountTheirNodes) {
   EXPECT_EQ(raw.transact(ping, {}).status, STATUS_OK);
 }
 
-// A peer that ignores the credit and keeps sending oneway calls to a slow handler is cut off
+// A peer that ignores the credit and keeps sending oneway calls to a handler that holds is cut off
 // once they exceed the room the daemon announced; with BINDER_HOST_LOG set, the daemon logs the
 // drop with our pid and the reason, and others are still served.
 TEST(HostilePeerLogTest, APeerIgnoringTheCreditIsCutOffAndTheDropIsLogged) {
@@ -511,11 +511,12 @@ TEST(HostilePeerLogTest, APeerIgnoringTheCreditIsCutOffAndTheDropIsLogged) {
   ASSERT_TRUE(raw.accepted());
   EXPECT_EQ(raw.daemonRoom(), binder_transport::kDefaultOnewayRoom);
   const std::vector<int8_t> padding(128 * 1024);
-  for (int32_t i = 0; i < 6; ++i) {  // 768 KiB: beyond the room, whatever has started
+  // 768 KiB: beyond the room, as at most the first, which holds, has started.
+  for (int32_t i = 0; i < 6; ++i) {
     AParcel parcel;
     ASSERT_EQ(binder_host::writeInterfaceToken(&parcel, kServiceDescriptor), STATUS_OK);
     ASSERT_EQ(AParcel_writeInt32(&parcel, i), STATUS_OK);
-    ASSERT_EQ(AParcel_writeInt32(&parcel, 500), STATUS_OK);  // each call takes 500 ms
+    ASSERT_EQ(AParcel_writeInt32(&parcel, i == 0 ? 1 : 0), STATUS_OK);
     ASSERT_EQ(AParcel_writeByteArray(&parcel, padding.data(), static_cast<int32_t>(padding.size())),
               STATUS_OK);
     TransactionFrame header;
@@ -532,15 +533,22 @@ TEST(HostilePeerLogTest, APeerIgnoringTheCreditIsCutOffAndTheDropIsLogged) {
 
   ndk::ScopedAParcel reply;
   EXPECT_EQ(call(service.get(), serviceClass(), kTransactionCount, nullptr, &reply), STATUS_OK);
+  EXPECT_EQ(call(service.get(), serviceClass(), kReleaseRecords, nullptr, &reply), STATUS_OK);
   const std::string expected = "binder-host[" + std::to_string(daemon.pid()) +
                                "]: connection to pid " + std::to_string(::getpid()) + " uid " +
                                std::to_string(::getuid()) +
                                " dropped: oneway calls beyond the room given";
+  // Written as the connection is dropped; the bound is only a safety net.
   std::string logged;
-  for (int i = 0; i < 300 && logged.find(expected) == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
     std::ifstream in(log);
     logged.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (logged.find(expected) != std::string::npos ||
+        std::chrono::steady_clock::now() >= deadline) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_NE(logged.find(expected), std::string::npos) << logged;
 }
@@ -591,10 +599,11 @@ class HostileDescriptorTest : public HostilePeerTest {
     return count;
   }
   // The daemon's count once it is back at `expected` (connections close as their last
-  // reference goes), or the last count seen.
+  // reference goes), or the last count seen (safety bound: 30 s).
   int32_t daemonDescriptorsSettledAt(int32_t expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int32_t count = daemonDescriptors();
-    for (int i = 0; i < 500 && count != expected; ++i) {
+    while (count != expected && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       count = daemonDescriptors();
     }

@@ -112,22 +112,49 @@ TEST_F(PoolTest, OnewayCallsFromTheDaemonRunOnThePoolInOrder) {
   for (int32_t i = 0; i < kCount; ++i) ASSERT_EQ(recorder->records[i], i);
 }
 
-// Oneway callbacks sent faster than this process handles them: our room (the default, a
-// device's) turns the excess away at the daemon with STATUS_FAILED_TRANSACTION, and every
-// callback that went arrives, in order, on a connection that goes on.
-class SlowRecorder : public Recorder {
+// Oneway callbacks to an object of ours whose first call holds: the calls queued behind it fill
+// our room (the default, a device's), the daemon has every later one turned away with
+// STATUS_FAILED_TRANSACTION, and once released every callback that went arrives, in order, on a
+// connection that goes on.
+class HoldingRecorder : public Recorder {
  public:
+  struct Latch {
+    void release() {
+      {
+        std::lock_guard<std::mutex> lock(mu);
+        released = true;
+      }
+      changed.notify_all();
+    }
+    std::mutex mu;
+    std::condition_variable changed;
+    bool released = false;
+  };
+  // Shared: the held thread may still be waking up after the test is over.
+  explicit HoldingRecorder(std::shared_ptr<Latch> latch) : latch_(std::move(latch)) {}
   binder_status_t onTransact(AIBinder* self, transaction_code_t code, const AParcel* in,
                              AParcel* out) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    return Recorder::onTransact(self, code, in, out);
+    const binder_status_t status = Recorder::onTransact(self, code, in, out);
+    if (first_) {
+      first_ = false;  // oneway calls to one object run one at a time
+      std::unique_lock<std::mutex> lock(latch_->mu);
+      latch_->changed.wait_for(lock, std::chrono::seconds(30), [&] { return latch_->released; });
+    }
+    return status;
   }
+
+ private:
+  std::shared_ptr<Latch> latch_;
+  bool first_ = true;
 };
 
 TEST_F(PoolTest, OnewayCallbacksBeyondOurRoomFailAtTheDaemonAndTheConnectionGoesOn) {
   constexpr int32_t kCount = 40;
   constexpr int32_t kPadding = 128 * 1024;
-  auto* recorder = new SlowRecorder();
+  auto latch = std::make_shared<HoldingRecorder::Latch>();
+  auto* recorder = new HoldingRecorder(latch);
+  const std::unique_ptr<HoldingRecorder::Latch, void (*)(HoldingRecorder::Latch*)> release_on_exit(
+      latch.get(), [](HoldingRecorder::Latch* l) { l->release(); });
   ndk::SpAIBinder callback = makeBinder(callbackClass(), std::unique_ptr<LocalObject>(recorder));
   ndk::ScopedAParcel reply;
   ASSERT_EQ(call(
@@ -141,12 +168,16 @@ TEST_F(PoolTest, OnewayCallbacksBeyondOurRoomFailAtTheDaemonAndTheConnectionGoes
             STATUS_OK);
   std::vector<int32_t> refused;
   ASSERT_EQ(readInt32Vector(reply.get(), &refused), STATUS_OK);
-  EXPECT_GT(refused.size(), static_cast<size_t>(kCount / 2));
   std::vector<int32_t> went;
   for (int32_t i = 0; i < kCount; ++i) {
     if (std::find(refused.begin(), refused.end(), i) == refused.end()) went.push_back(i);
   }
-  EXPECT_GE(went.size(), 4u);
+  // Three fit in 512 KiB whatever has started; one more only once the held call has started
+  // and been credited; nothing else starts, so every other call is refused.
+  ASSERT_GE(went.size(), 3u);
+  EXPECT_LE(went.size(), 4u);
+  EXPECT_EQ(std::vector<int32_t>(went.begin(), went.begin() + 3), (std::vector<int32_t>{0, 1, 2}));
+  latch->release();
   ASSERT_TRUE(recorder->waitFor(went.size()));
   {
     std::lock_guard<std::mutex> lock(recorder->mu);

@@ -109,13 +109,18 @@ class TransportTest : public ::testing::Test {
     return counts;
   }
 
-  // Sends kRecord(0), kRecord(1), ... kRecord(count - 1) oneway, each of them accepted.
-  static void sendRecords(AIBinder* service, int32_t count) {
+  // Sends kRecord(0), kRecord(1), ... kRecord(count - 1) oneway, each of them accepted; the one
+  // numbered `held` (if any) holds until kReleaseRecords.
+  static void sendRecords(AIBinder* service, int32_t count, int32_t held = -1) {
     for (int32_t i = 0; i < count; ++i) {
       ndk::ScopedAParcel reply;
       ASSERT_EQ(call(
                     service, serviceClass(), kRecord,
-                    [&](AParcel* in) { return AParcel_writeInt32(in, i); }, &reply, FLAG_ONEWAY),
+                    [&](AParcel* in) {
+                      binder_status_t s = AParcel_writeInt32(in, i);
+                      return s != STATUS_OK || i != held ? s : AParcel_writeInt32(in, 1);
+                    },
+                    &reply, FLAG_ONEWAY),
                 STATUS_OK);
     }
   }
@@ -603,25 +608,25 @@ TEST_F(TransportTest, OnewayCallsToOneObjectRunOneAtATimeInOrder) {
   for (int32_t i = 0; i < kBurst; ++i) ASSERT_EQ(records[i], i);
 }
 
-// A fast sender of large oneway calls against a slow handler (the daemon's room is the
-// default, a device's): the calls that find no room fail on the sender with
-// STATUS_FAILED_TRANSACTION, and the connection, every call that went and two-way calls go on.
+// Large oneway calls to a handler that holds the first of them (the daemon's room is the
+// default, a device's): the calls queued behind it fill the room, every later one fails on the
+// sender with STATUS_FAILED_TRANSACTION, and once the handler is released the connection, every
+// call that went and two-way calls go on.
 TEST_F(TransportTest, OnewayCallsBeyondTheRoomFailOnTheSenderAndTheConnectionGoesOn) {
   constexpr int32_t kCalls = 40;
-  constexpr int32_t kHandlerMs = 25;  // far beyond the sender's wait for room
   const std::vector<int8_t> padding(128 * 1024);
   ChildProcess daemon = startDaemon();
   ndk::SpAIBinder service = waitForService(kInstance);
   ASSERT_TRUE(service.get());
   std::vector<int32_t> went;
-  int refused = 0;
+  std::vector<int32_t> refused;
   for (int32_t i = 0; i < kCalls; ++i) {
     ndk::ScopedAParcel reply;
     const binder_status_t status = call(
         service.get(), serviceClass(), kRecord,
         [&](AParcel* in) {
           binder_status_t s = AParcel_writeInt32(in, i);
-          if (s == STATUS_OK) s = AParcel_writeInt32(in, kHandlerMs);
+          if (s == STATUS_OK) s = AParcel_writeInt32(in, i == 0 ? 1 : 0);  // the first holds
           if (s != STATUS_OK) return s;
           return AParcel_writeByteArray(in, padding.data(), static_cast<int32_t>(padding.size()));
         },
@@ -630,25 +635,31 @@ TEST_F(TransportTest, OnewayCallsBeyondTheRoomFailOnTheSenderAndTheConnectionGoe
       went.push_back(i);
     } else {
       ASSERT_EQ(status, STATUS_FAILED_TRANSACTION) << "call " << i;
-      ++refused;
+      refused.push_back(i);
     }
   }
-  // Three fit in 512 KiB behind the one running; the rest mostly find the room full.
-  EXPECT_GE(went.size(), 4u);
-  EXPECT_GT(refused, kCalls / 2);
-  EXPECT_TRUE(echoes(service.get()));
+  // Three fit in 512 KiB whatever has started; one more only once the held call has started
+  // and been credited; nothing else starts, so every other call is refused.
+  ASSERT_GE(went.size(), 3u);
+  EXPECT_LE(went.size(), 4u);
+  EXPECT_EQ(std::vector<int32_t>(went.begin(), went.begin() + 3), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_TRUE(echoes(service.get())) << "two-way calls are served while the oneway ones wait";
+  ndk::ScopedAParcel released;
+  ASSERT_EQ(call(service.get(), serviceClass(), kReleaseRecords, nullptr, &released), STATUS_OK);
   int32_t overlaps = -1;
   std::vector<int32_t> records;
   ASSERT_NO_FATAL_FAILURE(
       waitRecords(service.get(), static_cast<int32_t>(went.size()), &overlaps, &records));
   EXPECT_EQ(overlaps, 0);
   EXPECT_EQ(records, went);  // none lost, none out of order
+  EXPECT_TRUE(echoes(service.get()));
   EXPECT_TRUE(AIBinder_isAlive(service.get()));
 }
 
 // The reader runs the call it read, and oneway calls to one object run as a batch on one thread:
 // neither may reorder a burst, nor let it overlap, while two-way calls on the same connection
-// are read and run between its frames.
+// are read and run between its frames. The burst's middle call holds until every caller has
+// been answered once more after the whole burst went out.
 TEST_F(TransportTest, AOnewayBurstToOneObjectRunsInOrderWhileTwoWayCallsRun) {
   constexpr int32_t kBurst = 3000;
   constexpr int kCallers = 3;
@@ -656,26 +667,37 @@ TEST_F(TransportTest, AOnewayBurstToOneObjectRunsInOrderWhileTwoWayCallsRun) {
   ndk::SpAIBinder service = waitForService(kInstance);
   ASSERT_TRUE(service.get());
   std::atomic<bool> burst_done{false};
-  std::atomic<int> two_way_calls{0};
+  std::atomic<int> answered[kCallers] = {};
   std::atomic<int> failures{0};
   std::vector<std::thread> callers;
   for (int c = 0; c < kCallers; ++c) {
     callers.emplace_back([&, c] {
       while (!burst_done.load()) {
         if (!echoes(service.get())) ++failures;
-        ++two_way_calls;
+        ++answered[c];
       }
-      (void)c;
     });
   }
-  ASSERT_NO_FATAL_FAILURE(sendRecords(service.get(), kBurst));
+  ASSERT_NO_FATAL_FAILURE(sendRecords(service.get(), kBurst, /*held=*/kBurst / 2));
+  int sent_at[kCallers];
+  for (int c = 0; c < kCallers; ++c) sent_at[c] = answered[c].load();
+  // A call answered after this point began after the burst went out, and was answered before
+  // the held call returned: between the burst's frames.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int c = 0; c < kCallers; ++c) {
+    while (answered[c].load() < sent_at[c] + 2 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    EXPECT_GE(answered[c].load(), sent_at[c] + 2) << "caller " << c << " was not answered";
+  }
+  ndk::ScopedAParcel released;
+  ASSERT_EQ(call(service.get(), serviceClass(), kReleaseRecords, nullptr, &released), STATUS_OK);
   int32_t overlaps = -1;
   std::vector<int32_t> records;
   ASSERT_NO_FATAL_FAILURE(waitRecords(service.get(), kBurst, &overlaps, &records));
   burst_done.store(true);
   for (std::thread& t : callers) t.join();
   EXPECT_EQ(failures.load(), 0);
-  EXPECT_GT(two_way_calls.load(), kCallers);
   EXPECT_EQ(overlaps, 0);
   ASSERT_EQ(records.size(), static_cast<size_t>(kBurst));
   for (int32_t i = 0; i < kBurst; ++i) ASSERT_EQ(records[i], i);
@@ -1060,10 +1082,11 @@ TEST_F(TransportTest, NoDescriptorLeaksIntoChildrenOrOutlivesItsPeer) {
 // ---- The service manager as a device's ---------------------------------------------------------
 
 TEST_F(TransportTest, PublishedButNotServingIsNotFoundAtOnce) {
-  // The daemon publishes, then takes a second to start its pool. checkService promises no
+  // The daemon publishes, then starts its pool only when told to. checkService promises no
   // wait: it answers null rather than block on the daemon's socket.
-  ChildProcess daemon = startDaemon(kInstance, 4, {"--serve-after-ms=1000"});
+  ChildProcess daemon = startDaemon(kInstance, 4, {"--serve-on-sigusr1"});
   EXPECT_EQ(checkService(kInstance).get(), nullptr);
+  ASSERT_EQ(::kill(daemon.pid(), SIGUSR1), 0);
   ndk::SpAIBinder service = waitForService(kInstance);
   ASSERT_TRUE(service.get());
   EXPECT_TRUE(echoes(service.get()));
@@ -1247,7 +1270,7 @@ TEST_F(TransportTest, ADaemonOnItsOwnPollLoopServesCallsOnewaysAndCallbacks) {
     std::future<bool> echoed = object->echoed();
     ndk::ScopedAParcel reply;
     ASSERT_EQ(callBackThrough(service.get(), callback.get(), 0, &reply), STATUS_OK);
-    const bool answered = echoed.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    const bool answered = echoed.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     EXPECT_TRUE(answered) << "a call queued while the daemon waited was left unserved";
     if (!answered) echoes(service.get());  // more traffic, so that the stuck call ends
     object->join();

@@ -1,12 +1,13 @@
 // Helper program: publishes the test service under argv[1] and serves it on the thread pool.
 //
 //   transport_test_daemon <instance> [max-threads] [<extra instance> | --find=<instance> |
-//                         --poll]...
+//                         --poll | --serve-on-sigusr1]...
 //
 // Each extra instance is published with a service object of its own (kExtraService answers
 // them in order). --find looks the instance up (waiting for it) once the pool runs, and keeps
 // what it found. --poll serves on the main thread's own poll loop (ABinderProcess_setupPolling,
-// poll, ABinderProcess_handlePolledCommands) and starts no thread pool. Prints "ready" on stdout
+// poll, ABinderProcess_handlePolledCommands) and starts no thread pool. --serve-on-sigusr1
+// publishes and then serves nothing until the process gets SIGUSR1. Prints "ready" on stdout
 // once everything is published; exits with 3 (printing the exception code on stderr) when
 // publishing fails.
 #include <android/binder_manager.h>
@@ -14,7 +15,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -38,6 +41,8 @@ namespace {
 // hanging it; no test relies on the bound being reached.
 constexpr auto kSafetyWait = std::chrono::seconds(30);
 
+constexpr char kServeOnSignalFlag[] = "--serve-on-sigusr1";
+
 struct State {
   std::vector<ndk::SpAIBinder> extra_services;  // set before the pool starts, then read only
   std::vector<ndk::SpAIBinder> found;           // by --find
@@ -48,6 +53,7 @@ struct State {
   std::vector<int32_t> records;
   int overlaps = 0;
   int rendezvous = 0;
+  bool records_released = false;  // by kReleaseRecords
   std::atomic<bool> recording{false};
   std::atomic<int32_t> transactions{0};
   // --poll: the loop's thread (set before serving starts), and calls that ran elsewhere.
@@ -133,6 +139,8 @@ class EchoService : public LocalObject {
         return counts(out);
       case kOffLoopCalls:
         return AParcel_writeInt32(out, state().off_loop_calls.load());
+      case kReleaseRecords:
+        return releaseRecords();
     }
     return STATUS_UNKNOWN_TRANSACTION;
   }
@@ -240,11 +248,23 @@ class EchoService : public LocalObject {
     }
     st.recording.store(false);
     st.changed.notify_all();
-    // A slow handler when asked for one (the padding after it is only there to be carried).
-    int32_t takes_ms = 0;
-    if (AParcel_readInt32(in, &takes_ms) == STATUS_OK && takes_ms > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(takes_ms));
+    // A handler that holds when asked to, so that the calls behind it stay queued until the
+    // test releases them (the padding after the flag is only there to be carried).
+    int32_t hold = 0;
+    if (AParcel_readInt32(in, &hold) == STATUS_OK && hold == 1) {
+      std::unique_lock<std::mutex> lock(st.mu);
+      st.changed.wait_for(lock, kSafetyWait, [&] { return st.records_released; });
     }
+    return STATUS_OK;
+  }
+
+  static binder_status_t releaseRecords() {
+    State& st = state();
+    {
+      std::lock_guard<std::mutex> lock(st.mu);
+      st.records_released = true;
+    }
+    st.changed.notify_all();
     return STATUS_OK;
   }
 
@@ -396,6 +416,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <instance> [max-threads] [extra...]\n", argv[0]);
     return 2;
   }
+  // Publishes, then serves only once SIGUSR1 comes (a daemon that is slow to start its pool).
+  // Blocked before any thread starts, so that every thread of the process leaves it to sigwait.
+  bool serve_on_signal = false;
+  for (int i = 3; i < argc; ++i) serve_on_signal |= std::string(argv[i]) == kServeOnSignalFlag;
+  sigset_t serve_signal;
+  sigemptyset(&serve_signal);
+  sigaddset(&serve_signal, SIGUSR1);
+  if (serve_on_signal) pthread_sigmask(SIG_BLOCK, &serve_signal, nullptr);
   if (argc > 2) setMaxThreads(static_cast<uint32_t>(std::atoi(argv[2])));
   // A dump writes the daemon's pid and its arguments into the caller's descriptor.
   AIBinder_Class_setOnDump(
@@ -411,9 +439,6 @@ int main(int argc, char** argv) {
       {argv[1], makeBinder(serviceClass(), std::make_unique<EchoService>())}};
   std::vector<std::string> finds;
   const std::string find_flag = "--find=";
-  // Publishes, then waits this long before serving (a daemon that is slow to start its pool).
-  const std::string serve_after_flag = "--serve-after-ms=";
-  int serve_after_ms = 0;
   bool poll_loop = false;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -421,12 +446,9 @@ int main(int argc, char** argv) {
       poll_loop = true;
       continue;
     }
+    if (arg == kServeOnSignalFlag) continue;  // handled above
     if (arg.rfind(find_flag, 0) == 0) {
       finds.push_back(arg.substr(find_flag.size()));
-      continue;
-    }
-    if (arg.rfind(serve_after_flag, 0) == 0) {
-      serve_after_ms = std::atoi(arg.c_str() + serve_after_flag.size());
       continue;
     }
     ndk::SpAIBinder extra = makeBinder(serviceClass(), std::make_unique<EchoService>());
@@ -442,7 +464,10 @@ int main(int argc, char** argv) {
   }
   std::printf("ready\n");
   std::fflush(stdout);
-  if (serve_after_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(serve_after_ms));
+  if (serve_on_signal) {
+    int signal = 0;
+    sigwait(&serve_signal, &signal);
+  }
   if (poll_loop) serveByPolling();
   if (!finds.empty()) {
     startThreadPool();

@@ -29,7 +29,8 @@ enum ServiceCode : transaction_code_t {
   kNewToken,          // -> a new token object
   kNewTokenTwice,     // -> one new token, written twice
   kWaitCounts,        // int32 tokens, int32 held -> int32 tokens, int32 held once they match
-  kRecord,            // oneway: int32 sequence number [, int32 ms the call takes, byte[] padding]
+  kRecord,            // oneway: int32 sequence number [, int32 hold, byte[] padding]; with hold
+                      // 1 the call, once recorded, waits for kReleaseRecords before it returns
   kWaitRecords,       // int32 count -> int32 overlaps seen, int32[] records (once count arrived)
   kCallerIdentity,    // -> int32 calling uid, int32 calling pid, int32 own pid
   kBlock,             // callback -> calls callback.kNotifyBlocked, then never answers
@@ -49,6 +50,7 @@ enum ServiceCode : transaction_code_t {
   kOpenDescriptors,   // -> int32 descriptors the daemon has open
   kCounts,            // -> int32 live tokens, int32 held callbacks, right now
   kOffLoopCalls,      // -> int32 calls that ran on a thread other than the --poll loop's
+  kReleaseRecords,    // -> lets every kRecord call that holds return, now and from now on
 };
 
 // Codes of the callback (client side).
