@@ -87,7 +87,7 @@ for preset in $presets; do
       passed=$((passed + 1))
       echo "$preset run $run of $runs: $count tests passed in $(($(date +%s) - run_started)) s"
     else
-      failed=$(sed -n 's/^ *[0-9]* - \(.*\) (.*)$/\1/p' "$log" | paste -sd ' ' -)
+      failed=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' "$log" | paste -sd ' ' -)
       echo "$preset run $run of $runs FAILED after $(($(date +%s) - run_started)) s:" \
         "${failed:-see the log}; log: $log"
       sed -n '/The following tests FAILED/,$p' "$log"
