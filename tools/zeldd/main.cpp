@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   int received = 0;
   sigwait(&stopSignals, &received);
   std::fprintf(stderr, "zeldd: %s, stopping\n", strsignal(received));
-  // exit() removes the published socket files; the services stay alive for pool threads that
-  // may still be answering a call.
-  std::exit(0);
+  // quick_exit removes the published socket files as exit would, but destroys no static object:
+  // pool threads may still be answering a call with them (an interface's hash, its services).
+  std::quick_exit(0);
 }

@@ -276,7 +276,9 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
       std::optional<Publication> publication =
           Publication::create(dir, instance, &error, /*visible=*/serving_);
       if (!publication) return exceptionFor(error);
-      static const bool cleanup_registered = (::atexit(&ProcessState::removePublishedFiles), true);
+      static const bool cleanup_registered =
+          (::atexit(&ProcessState::removePublishedFiles),
+           ::at_quick_exit(&ProcessState::removePublishedFiles), true);
       (void)cleanup_registered;
       auto added = listeners_.emplace(path, Listener{std::move(*publication), instance}).first;
       if (serving_) {
@@ -307,7 +309,8 @@ StrongBinder ProcessState::publishedAt(const std::string& path) {
 }
 
 void ProcessState::removePublishedFiles() {
-  // Runs at exit while pool threads may still poll the sockets: unlink only, close nothing.
+  // Runs at exit or quick_exit while pool threads may still poll the sockets: unlink only, close
+  // nothing.
   ProcessState& state = instance();
   std::lock_guard<std::mutex> lock(state.mu_);
   for (auto& [path, listener] : state.listeners_) listener.publication.unlinkFiles();
