@@ -2,6 +2,8 @@
 // the receiver's room fail on the sender, and two-way calls run between a burst's frames.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -77,45 +79,57 @@ TEST_F(TransportTest, OnewayCallsBeyondTheRoomFailOnTheSenderAndTheConnectionGoe
 // The reader runs the call it read, and oneway calls to one object run as a batch on one thread:
 // neither may reorder a burst, nor let it overlap, while two-way calls on the same connection
 // are read and run between its frames. The burst's middle call holds until every caller has
-// been answered once more after the whole burst went out.
+// been answered twice more after the whole burst went out.
 TEST_F(TransportTest, AOnewayBurstToOneObjectRunsInOrderWhileTwoWayCallsRun) {
   constexpr int32_t kBurst = 3000;
   constexpr int kCallers = 3;
   ChildProcess daemon = startDaemon(kInstance, 8);
   ndk::SpAIBinder service = waitForService(kInstance);
   ASSERT_TRUE(service.get());
-  std::atomic<bool> burst_done{false};
-  std::atomic<int> answered[kCallers] = {};
+  std::mutex mu;
+  std::condition_variable changed;
+  bool stop = false;            // guarded by mu
+  int answered[kCallers] = {};  // guarded by mu
   std::atomic<int> failures{0};
   std::vector<std::thread> callers;
   for (int c = 0; c < kCallers; ++c) {
     callers.emplace_back([&, c] {
-      while (!burst_done.load()) {
+      for (;;) {
+        {
+          std::lock_guard<std::mutex> lock(mu);
+          if (stop) return;
+        }
         if (!echoes(service.get())) ++failures;
-        ++answered[c];
+        {
+          std::lock_guard<std::mutex> lock(mu);
+          ++answered[c];
+        }
+        changed.notify_all();
       }
     });
   }
   ASSERT_NO_FATAL_FAILURE(sendRecords(service.get(), kBurst, /*held=*/kBurst / 2));
-  int sent_at[kCallers];
-  for (int c = 0; c < kCallers; ++c) sent_at[c] = answered[c].load();
-  // A call answered after this point began after the burst went out, and was answered before
-  // the held call returned: between the burst's frames.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (int c = 0; c < kCallers; ++c) {
-    while (answered[c].load() < sent_at[c] + 2 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::yield();
-    }
-    EXPECT_GE(answered[c].load(), sent_at[c] + 2) << "caller " << c << " was not answered";
+  {
+    // A call answered after this point, but the one in flight now, began after the burst went
+    // out and was answered before the held call returned: between the burst's frames.
+    std::unique_lock<std::mutex> lock(mu);
+    int sent_at[kCallers];
+    for (int c = 0; c < kCallers; ++c) sent_at[c] = answered[c];
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] {
+      for (int c = 0; c < kCallers; ++c) {
+        if (answered[c] < sent_at[c] + 2) return false;
+      }
+      return true;
+    })) << "a caller was not answered while the burst waited";
+    stop = true;
   }
+  for (std::thread& t : callers) t.join();
+  EXPECT_EQ(failures.load(), 0);
   ndk::ScopedAParcel released;
   ASSERT_EQ(call(service.get(), serviceClass(), kReleaseRecords, nullptr, &released), STATUS_OK);
   int32_t overlaps = -1;
   std::vector<int32_t> records;
   ASSERT_NO_FATAL_FAILURE(waitRecords(service.get(), kBurst, &overlaps, &records));
-  burst_done.store(true);
-  for (std::thread& t : callers) t.join();
-  EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(overlaps, 0);
   ASSERT_EQ(records.size(), static_cast<size_t>(kBurst));
   for (int32_t i = 0; i < kBurst; ++i) ASSERT_EQ(records[i], i);
