@@ -14,21 +14,7 @@ TEST_F(TransportTest, CallbacksNestedInACallRunOnTheWaitingThread) {
   ndk::SpAIBinder service = waitForService(kInstance);
   ASSERT_TRUE(service.get());
   for (int32_t depth : {0, 1, 5}) {
-    RecursingCallback::Log log;
-    ndk::SpAIBinder callback =
-        makeBinder(callbackClass(), std::make_unique<RecursingCallback>(service.get(), &log));
-    ndk::ScopedAParcel reply;
-    ASSERT_EQ(callBackThrough(service.get(), callback.get(), depth, &reply), STATUS_OK)
-        << "depth " << depth;
-    int32_t result = -1;
-    ASSERT_EQ(AParcel_readInt32(reply.get(), &result), STATUS_OK);
-    EXPECT_EQ(result, depth);
-    ASSERT_EQ(log.threads.size(), static_cast<size_t>(depth + 1));
-    for (size_t i = 0; i < log.threads.size(); ++i) {
-      EXPECT_EQ(log.threads[i], std::this_thread::get_id()) << "level " << i;
-      EXPECT_EQ(log.calling_pids[i], daemon.pid()) << "level " << i;
-      EXPECT_EQ(log.calling_uids[i], ::getuid()) << "level " << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectCallbacksNestedOnThisThread(service.get(), depth, daemon.pid()));
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <mutex>
@@ -196,5 +197,25 @@ class RecursingCallback : public LocalObject {
   AIBinder* service_;
   Log* log_;
 };
+
+// Calls kCallBack with a RecursingCallback `depth` levels deep and checks that every level ran
+// on this thread, called by `daemon_pid` with our uid.
+inline void expectCallbacksNestedOnThisThread(AIBinder* service, int32_t depth, pid_t daemon_pid) {
+  RecursingCallback::Log log;
+  ndk::SpAIBinder callback =
+      makeBinder(callbackClass(), std::make_unique<RecursingCallback>(service, &log));
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(callBackThrough(service, callback.get(), depth, &reply), STATUS_OK)
+      << "depth " << depth;
+  int32_t result = -1;
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &result), STATUS_OK);
+  EXPECT_EQ(result, depth);
+  ASSERT_EQ(log.threads.size(), static_cast<size_t>(depth + 1));
+  for (size_t i = 0; i < log.threads.size(); ++i) {
+    EXPECT_EQ(log.threads[i], std::this_thread::get_id()) << "level " << i;
+    EXPECT_EQ(log.calling_pids[i], daemon_pid) << "level " << i;
+    EXPECT_EQ(log.calling_uids[i], ::getuid()) << "level " << i;
+  }
+}
 
 }  // namespace transport_test
