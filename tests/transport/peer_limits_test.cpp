@@ -310,11 +310,13 @@ TEST_F(PeerLimitsTest, LookupsWhoseAnswersAreNeverReadHoldNoThread) {
     ASSERT_TRUE(deaf.back().handshake());
   }
   for (RawPeer& peer : deaf) (void)peer.send(lookups);  // false once the daemon cut it off
+  // Every one of them is cut off: a daemon thread that waited on one would never reach the next.
+  // Read from the log, so that no answer is drained from their sockets here.
+  EXPECT_TRUE(waitForLogged("dropped: a peer with no room for its lookup answers", deaf.size()))
+      << log();
   // A fresh lookup through this process's own connection, answered by the same daemon thread.
   EXPECT_TRUE(checkService(kInstance).get()) << log();
   for (RawPeer& peer : deaf) EXPECT_TRUE(peer.closedByDaemon());
-  EXPECT_NE(log().find("dropped: a peer with no room for its lookup answers"), std::string::npos)
-      << log();
 }
 
 TEST_F(PeerLimitsTest, ACallDeadlineGivesUpOnAFrozenDaemonAndDiscardsTheLateReply) {
