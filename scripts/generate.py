@@ -54,8 +54,9 @@ def banner(comment):
 
 
 class Method:
-    def __init__(self, code, oneway, name, params, result):
+    def __init__(self, code, oneway, name, params, result, since):
         self.code, self.oneway, self.name = code, oneway, name
+        self.since = since  # the package version that added the method
         self.params = params  # [(type, name)]
         self.result = result  # type or None
 
@@ -159,16 +160,22 @@ def parse(path):
             block = None
             continue
         if isinstance(block, Interface):
-            m = re.match(r"  (\d+) (oneway )?(\w+)\(([^)]*)\)(?: -> ([\w.\[\]]+))?$", line)
+            m = re.match(r"  (\d+) (oneway )?(\w+)\(([^)]*)\)(?: -> ([\w.\[\]]+))?(?: since (\d+))?$",
+                         line)
             if not m:
-                fail(path, number, "expected `<code> [oneway] <name>(<type> <name>, ...) [-> <type>]`")
+                fail(path, number, "expected `<code> [oneway] <name>(<type> <name>, ...) [-> <type>] "
+                                   "[since <version>]`")
             params = []
             for param in filter(None, (p.strip() for p in m.group(4).split(","))):
                 pm = re.match(r"([\w.\[\]]+) (\w+)$", param)
                 if not pm:
                     fail(path, number, "a parameter is `<type> <name>`: %r" % param)
                 params.append((pm.group(1), pm.group(2)))
-            method = Method(int(m.group(1)), bool(m.group(2)), m.group(3), params, m.group(5))
+            since = int(m.group(6)) if m.group(6) else 1
+            if m.group(6) and not 2 <= since <= package.version:
+                fail(path, number, "`since` names a later version of the package than the first, "
+                                   "up to %d" % package.version)
+            method = Method(int(m.group(1)), bool(m.group(2)), m.group(3), params, m.group(5), since)
             if method.code != len(block.methods) + 1:
                 fail(path, number, "codes run 1..n in order: expected %d" % (len(block.methods) + 1))
             if method.oneway and method.result:
@@ -589,7 +596,10 @@ def record_source(record):
 
 def method_entry(m):
     names = " ".join(n for _, n in m.params)
-    return 'ZELD_METHOD(%s, %s, "%s")' % (m.name, "kOneway" if m.oneway else "kTwoWay", names)
+    kind = "kOneway" if m.oneway else "kTwoWay"
+    if m.since > 1:
+        return 'ZELD_METHOD_SINCE(%d, %s, %s, "%s")' % (m.since, m.name, kind, names)
+    return 'ZELD_METHOD(%s, %s, "%s")' % (m.name, kind, names)
 
 
 def interface_source(package, cpp, interface):

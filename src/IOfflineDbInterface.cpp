@@ -15,7 +15,7 @@ using bindings::kTwoWay;
 constexpr auto kMethods =
     std::make_tuple(ZELD_METHOD(sendOfflineDb, kTwoWay, "offlineDb"),
                     ZELD_METHOD(setOfflineDbCallback, kTwoWay, "iOfflineDbCallback"),
-                    ZELD_METHOD(sendOfflineDbErrorCode, kTwoWay, "int1 int2"));
+                    ZELD_METHOD_SINCE(2, sendOfflineDbErrorCode, kTwoWay, "int1 int2"));
 using Proxy = bindings::Proxy<BpOfflineDbInterface, kMethods>;
 }  // namespace
 

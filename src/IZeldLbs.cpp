@@ -58,7 +58,7 @@ constexpr auto kMethods = std::make_tuple(
     ZELD_METHOD(sendQuickTtffLocation, kTwoWay, "int1 nlpLocation2"),
     ZELD_METHOD(sendScreenState, kTwoWay, "int"),
     ZELD_METHOD(sendWlanApLocationInfo, kTwoWay, "wlanApLocationInfo"),
-    ZELD_METHOD(getSupportAblity, kTwoWay, ""));
+    ZELD_METHOD_SINCE(2, getSupportAblity, kTwoWay, ""));
 using Proxy = bindings::Proxy<BpZeldLbs, kMethods>;
 }  // namespace
 

@@ -136,6 +136,7 @@ struct Method {
   uint32_t code;
   const char* name;
   bool oneway;
+  int32_t sinceVersion;  // the package version that added the method: 1, or 2 for additions
   std::vector<std::string> argumentTypes;
   std::vector<std::string> argumentNames;  // "int1", "gnssLocation2": as the interface declares
   std::string resultType;                  // empty for a method without a result

@@ -83,6 +83,7 @@ template <typename Entry>
   m.code = entry.code;
   m.name = entry.name;
   m.oneway = entry.kind == kOneway;
+  m.sinceVersion = entry.sinceVersion;
   m.arguments = argumentTypes<typename Sig::Args>(std::make_index_sequence<Sig::kArgCount>{});
   for (const catalog::Type* type : m.arguments) m.argumentTypes.push_back(type->name);
   m.argumentNames = splitNames(entry.argumentNames);

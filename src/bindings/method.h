@@ -128,12 +128,13 @@ struct Method {
   const char* name;
   CallKind kind;
   const char* argumentNames;  // separated by single spaces: "int1 gnssLocation2"
+  int32_t sinceVersion;       // the package version that added the method
 };
 
 template <auto Member>
 constexpr Method<Member> method(transaction_code_t code, const char* name, CallKind kind,
-                                const char* argumentNames) {
-  return Method<Member>{code, name, kind, argumentNames};
+                                const char* argumentNames, int32_t sinceVersion) {
+  return Method<Member>{code, name, kind, argumentNames, sinceVersion};
 }
 
 // How many names a space-separated list holds.
@@ -150,7 +151,10 @@ constexpr Method<Member> method(transaction_code_t code, const char* name, CallK
 // call has no reply to carry it), a method with an argument or a result of a type the codec cannot
 // move, and a list of names that does not name each argument once. Such an entry is passed over
 // by forEachEntry and Proxy::call, so that its one error is all the build reports.
-#define ZELD_METHOD(name, kind, argumentNames)                                                    \
+// ZELD_METHOD_SINCE(2, name, ...) names a method that package version 2 added; ZELD_METHOD one
+// that the first version had.
+#define ZELD_METHOD(name, kind, argumentNames) ZELD_METHOD_SINCE(1, name, kind, argumentNames)
+#define ZELD_METHOD_SINCE(sinceVersion, name, kind, argumentNames)                                \
   [] {                                                                                            \
     static_assert(                                                                                \
         kind == ::aidl::vendor::tavlo::hardware::zeld::bindings::kTwoWay ||                       \
@@ -169,7 +173,7 @@ constexpr Method<Member> method(transaction_code_t code, const char* name, CallK
             ::aidl::vendor::tavlo::hardware::zeld::bindings::Signature<&Self::name>::kArgCount,   \
         "method " #name " needs one name for each of its arguments");                             \
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::method<&Self::name>(                  \
-        Self::TRANSACTION_##name, #name, kind, argumentNames);                                    \
+        Self::TRANSACTION_##name, #name, kind, argumentNames, sinceVersion);                      \
   }()
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingCallback.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IGnssBatchingInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IOfflineDbInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IPDRInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IWififenceInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceCallback.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceInterface.h>
@@ -24,6 +26,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -488,5 +492,243 @@ TEST_P(ZelddStopTest, StopsWithExitZeroAndRemovesItsSocket) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, ZelddStopTest, ::testing::Values(SIGINT, SIGTERM),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// ---------------------------------------------------------------------------------------------
+// Fault injection: what a client sees of each fault zeldd injects.
+
+// `zeldctl fault WORDS...` against the test's zeldd; its exit code.
+int zeldctlFault(std::vector<std::string> words) {
+  words.insert(words.begin(), {ZELDCTL, "fault"});
+  ChildProcess zeldctl(std::move(words));
+  return zeldctl.wait();
+}
+
+// zeldd started with `arguments` after its name.
+class FaultedZelddTest : public ZelddTest {
+ protected:
+  explicit FaultedZelddTest(std::vector<std::string> arguments)
+      : arguments_(std::move(arguments)) {}
+  std::vector<std::string> command() const override {
+    std::vector<std::string> argv{ZELDD};
+    argv.insert(argv.end(), arguments_.begin(), arguments_.end());
+    return argv;
+  }
+
+ private:
+  std::vector<std::string> arguments_;
+};
+
+struct FailCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::function<ndk::ScopedAStatus(zeld::IZeldLbs&)> call;
+  binder_exception_t exception;  // EX_TRANSACTION_FAILED: `status` is the transport's code
+  int32_t serviceSpecific;
+  binder_status_t status;
+};
+
+ndk::ScopedAStatus callSupportAblity(zeld::IZeldLbs& root) {
+  int32_t capabilities = -1;
+  ndk::ScopedAStatus status = root.getSupportAblity(&capabilities);
+  if (!status.isOk()) {
+    EXPECT_EQ(capabilities, -1) << "a failed call leaves the result alone";
+  }
+  return status;
+}
+
+ndk::ScopedAStatus callEnablePdr(zeld::IZeldLbs& root) {
+  std::shared_ptr<zeld::IPDRInterface> pdr;
+  if (ndk::ScopedAStatus got = root.getPDRInterface(&pdr); !got.isOk()) return got;
+  bool done = false;
+  return pdr->enableFlpPdr(1, 2, &done);
+}
+
+class FailTest : public FaultedZelddTest, public ::testing::WithParamInterface<FailCase> {
+ protected:
+  FailTest() : FaultedZelddTest(GetParam().arguments) {}
+};
+
+TEST_P(FailTest, TheNamedMethodAnswersTheStatusAndOthersAreServed) {
+  const FailCase& c = GetParam();
+  ndk::ScopedAStatus status = c.call(*root);
+  EXPECT_EQ(status.getExceptionCode(), c.exception) << status.getDescription();
+  EXPECT_EQ(status.getServiceSpecificError(), c.serviceSpecific);
+  EXPECT_EQ(status.getStatus(), c.status);
+  // The rest of the daemon answers as before.
+  EXPECT_TRUE(root->sendBatteryState(50).isOk());
+  int32_t state = 0;
+  EXPECT_TRUE(fences->getGeofenceStatus(1, &state).isOk());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, FailTest,
+    ::testing::Values(FailCase{"Exception",
+                               {"--fail", "IZeldLbs.getSupportAblity=EX_ILLEGAL_STATE"},
+                               callSupportAblity,
+                               EX_ILLEGAL_STATE,
+                               0,
+                               STATUS_OK},
+                      FailCase{"ServiceSpecific",
+                               {"--fail", "getSupportAblity=service:7"},
+                               callSupportAblity,
+                               EX_SERVICE_SPECIFIC,
+                               7,
+                               STATUS_OK},
+                      FailCase{"TransportCode",
+                               {"--fail", "getSupportAblity=STATUS_BAD_VALUE"},
+                               callSupportAblity,
+                               EX_TRANSACTION_FAILED,
+                               0,
+                               STATUS_BAD_VALUE},
+                      FailCase{"FeatureObject",
+                               {"--fail", "IPDRInterface.enableFlpPdr=EX_SECURITY"},
+                               callEnablePdr,
+                               EX_SECURITY,
+                               0,
+                               STATUS_OK}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a client's fallback answers for a method the daemon does not know.
+class LbsFallback : public zeld::IZeldLbsDefault {
+ public:
+  ndk::ScopedAStatus getSupportAblity(int32_t* capabilities) override {
+    *capabilities = 0x0F;
+    return ndk::ScopedAStatus::ok();
+  }
+};
+
+class AsVersionOneTest : public FaultedZelddTest {
+ protected:
+  AsVersionOneTest() : FaultedZelddTest({"--as-version", "1"}) {}
+};
+
+TEST_F(AsVersionOneTest, VersionTwoMethodsFallBackToTheClientsDefaultImplementation) {
+  int32_t version = 0;
+  ASSERT_TRUE(root->getInterfaceVersion(&version).isOk());
+  EXPECT_EQ(version, 1);
+  int32_t featureVersion = 0;
+  ASSERT_TRUE(fences->getInterfaceVersion(&featureVersion).isOk());
+  EXPECT_EQ(featureVersion, 1);
+
+  // Without a fallback, the call fails as a version 1 daemon makes it fail.
+  std::shared_ptr<zeld::IOfflineDbInterface> offlineDb;
+  ASSERT_TRUE(root->getOfflineDbInterface(&offlineDb).isOk());
+  EXPECT_EQ(offlineDb->sendOfflineDbErrorCode(1, 2).getStatus(), STATUS_UNKNOWN_TRANSACTION);
+
+  ASSERT_TRUE(zeld::IZeldLbs::setDefaultImpl(ndk::SharedRefBase::make<LbsFallback>()));
+  int32_t capabilities = 0;
+  ASSERT_TRUE(root->getSupportAblity(&capabilities).isOk());
+  EXPECT_EQ(capabilities, 0x0F) << "the answer is the fallback's, not the daemon's 0xFFFF";
+  // Methods version 1 had are still the daemon's.
+  EXPECT_TRUE(root->sendBatteryState(50).isOk());
+  // Back at version 2 at run time, the daemon answers again (a new proxy: the version is cached).
+  ASSERT_EQ(zeldctlFault({"clear"}), 0);
+  ASSERT_TRUE(root->getSupportAblity(&capabilities).isOk());
+  EXPECT_EQ(capabilities, 0xFFFF);
+}
+
+class DelayTest : public FaultedZelddTest {
+ protected:
+  // Far beyond any test: the delayed call ends only when the faults are cleared.
+  DelayTest() : FaultedZelddTest({"--delay", "IZeldLbs.getSupportAblity=600000"}) {}
+};
+
+TEST_F(DelayTest, ADelayedCallIsAnsweredOnceClearedAndHoldsUpNoOtherCall) {
+  std::promise<int32_t> answered;
+  std::future<int32_t> answer = answered.get_future();
+  std::thread delayed([&] {
+    int32_t capabilities = 0;
+    ndk::ScopedAStatus status = root->getSupportAblity(&capabilities);
+    answered.set_value(status.isOk() ? capabilities : -1);
+  });
+  EXPECT_TRUE(root->sendBatteryState(50).isOk());
+  int32_t state = 0;
+  EXPECT_TRUE(fences->getGeofenceStatus(1, &state).isOk());
+  EXPECT_EQ(answer.wait_for(0s), std::future_status::timeout);
+  ASSERT_EQ(zeldctlFault({"clear"}), 0);
+  EXPECT_EQ(answer.get(), 0xFFFF);
+  delayed.join();
+}
+
+TEST_F(ZelddTest, DroppedCallbacksNeverArriveAndReturnOnceCleared) {
+  auto events = ndk::SharedRefBase::make<GeofenceEvents>();
+  ASSERT_TRUE(fences->setGeofenceCallback(events).isOk());
+  ASSERT_EQ(zeldctlFault({"drop-callbacks", "IZeldGeofenceCallback"}), 0);
+  // Its report is dropped before addGeofences answers; the next one, after the clear, comes.
+  ASSERT_TRUE(fences->addGeofences({circle(1, 0, 0, 10)}).isOk());
+  ASSERT_EQ(zeldctlFault({"clear"}), 0);
+  ASSERT_TRUE(fences->addGeofences({circle(2, 0, 0, 10)}).isOk());
+  ASSERT_TRUE(events->waitUntil([&] { return !events->added.empty(); }));
+  EXPECT_EQ(events->added, std::vector<int32_t>{2});
+}
+
+class DelayedCallbacksTest : public FaultedZelddTest {
+ protected:
+  DelayedCallbacksTest() : FaultedZelddTest({"--delay-callbacks", "600000"}) {}
+};
+
+TEST_F(DelayedCallbacksTest, ReportsWaitWhileCallsAreAnswered) {
+  auto events = ndk::SharedRefBase::make<GeofenceEvents>();
+  ASSERT_TRUE(fences->setGeofenceCallback(events).isOk());
+  ASSERT_TRUE(fences->addGeofences({circle(3, 0, 0, 10)}).isOk());
+  EXPECT_TRUE(root->sendBatteryState(50).isOk());
+  {
+    std::lock_guard<std::mutex> lock(events->mutex);
+    EXPECT_TRUE(events->added.empty()) << "the report is held for ten minutes";
+  }
+  ASSERT_EQ(zeldctlFault({"clear"}), 0);
+  EXPECT_TRUE(events->waitUntil([&] { return events->added == std::vector<int32_t>{3}; }));
+}
+
+TEST_F(ZelddTest, ExitAfterServesThatManyCallsThenDiesAtTheNext) {
+  ASSERT_EQ(zeldctlFault({"exit-after", "2"}), 0);
+  EXPECT_TRUE(root->sendBatteryState(1).isOk());
+  EXPECT_TRUE(root->sendBatteryState(2).isOk());
+  EXPECT_EQ(root->sendBatteryState(3).getStatus(), STATUS_DEAD_OBJECT);
+  EXPECT_EQ(zeldd_->wait(), 1) << "it ends as a failing daemon, not a stopped one";
+  EXPECT_EQ(fences->removeGeofences({1}).getStatus(), STATUS_DEAD_OBJECT);
+}
+
+struct BadFault {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+class BadFaultTest : public ::testing::TestWithParam<BadFault> {
+ protected:
+  ScopedSocketDirectory directory_;
+};
+
+TEST_P(BadFaultTest, ZelddRefusesToStartWithUsageError) {
+  std::vector<std::string> argv{ZELDD};
+  argv.insert(argv.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  ChildProcess zeldd(std::move(argv));
+  EXPECT_EQ(zeldd.wait(), 2);
+  EXPECT_EQ(directory_.entries(), std::vector<std::string>{}) << "nothing was published";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadFaultTest,
+    ::testing::Values(BadFault{"UnknownMethod", {"--fail", "noSuchMethod=EX_SECURITY"}},
+                      BadFault{"AmbiguousMethod", {"--fail", "addGeofences=EX_SECURITY"}},
+                      BadFault{"CallbackMethod",
+                               {"--fail", "IGeofenceCallback.gnssGeofenceStatusCb=EX_SECURITY"}},
+                      BadFault{"UnknownStatus", {"--fail", "getSupportAblity=EX_NOPE"}},
+                      BadFault{"NoStatus", {"--fail", "getSupportAblity"}},
+                      BadFault{"NotADelay", {"--delay", "getSupportAblity=soon"}},
+                      BadFault{"NotAVersion", {"--as-version", "3"}},
+                      BadFault{"NotACallback", {"--drop-callbacks", "IZeldLbs"}},
+                      BadFault{"NotACount", {"--exit-after", "-1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZelddTest, RunTimeFaultCommandsAreCheckedAndListed) {
+  EXPECT_EQ(zeldctlFault({"fail", "noSuchMethod=EX_SECURITY"}), 2);
+  EXPECT_EQ(zeldctlFault({"fail", "getSupportAblity=service:3"}), 0);
+  ChildProcess list({ZELDCTL, "fault", "list"});
+  EXPECT_TRUE(list.waitForLine("fail IZeldLbs.getSupportAblity=service:3"));
+  EXPECT_EQ(list.wait(), 0);
+  int32_t capabilities = 0;
+  EXPECT_EQ(root->getSupportAblity(&capabilities).getServiceSpecificError(), 3);
+}
 
 }  // namespace

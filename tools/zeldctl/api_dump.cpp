@@ -52,6 +52,7 @@ std::string apiDump() {
       }
       out += ")";
       if (m.result != nullptr) out += " -> " + m.resultType;
+      if (m.sinceVersion > 1) out += " since " + std::to_string(m.sinceVersion);
       out += "\n";
     }
     out += "}\n";

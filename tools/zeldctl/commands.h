@@ -83,6 +83,12 @@ int runList(const Options& options, const std::string& only, bool explain);
 int runServices(const Options& options);
 int runInfo(const Options& options, const std::vector<std::string>& only);
 int runDump(const Options& options, const std::vector<std::string>& arguments);
+// The text `object`'s dump writes with `arguments`, and the dump's status.
+binder_status_t dumpOf(const ndk::SpAIBinder& object, const std::vector<std::string>& arguments,
+                       std::string* text);
+// zeldd's faults at run time: `words` as `fault list`, `fault clear` or `fault KIND VALUE` take
+// them (tools/zeldd/faults.h).
+int runFault(const Options& options, const std::vector<std::string>& words);
 int runCall(const Options& options, const std::string& target,
             const std::vector<std::string>& texts);
 int runMonitor(const Options& options, std::vector<std::string> names, int count, double timeout);

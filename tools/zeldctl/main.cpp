@@ -8,6 +8,7 @@
 //   zeldctl dump [ARGS...]            the daemon's state, as its dump writes it
 //   zeldctl decode I CODE request|reply [HEX|-]   a captured parcel, decoded
 //   zeldctl trace FILE [--follow]     a wire trace ($BINDER_HOST_TRACE), decoded
+//   zeldctl fault list|clear|KIND VALUE  zeldd's injected faults at run time
 //   zeldctl dump-api                  the package's API as stable text
 //
 // The global options (--json, --instance, --service, --wait) may come before or after the
@@ -125,6 +126,15 @@ int main(int argc, char** argv) {
       "dump", "The daemon's state as its dump writes it (the root's, or --service's)");
   dump->add_option("ARGS", dumpArguments, "Arguments handed to the dump");
 
+  std::vector<std::string> faultWords;
+  CLI::App* fault = app.add_subcommand(
+      "fault", "zeldd's injected faults at run time: list, clear, or add one (KIND VALUE)");
+  fault->add_option("WORDS", faultWords, "list | clear | KIND VALUE")->required();
+  fault->footer(
+      "KIND VALUE: as-version V, fail METHOD=STATUS, delay METHOD=MS, drop-callbacks NAME|all, "
+      "delay-callbacks MS, exit-after N (see docs/tools.md). Only zeldd's own uid or root may "
+      "change them.");
+
   std::string decodeInterface, decodeCode, decodeDirection;
   std::vector<std::string> decodeHex;
   CLI::App* decode = app.add_subcommand(
@@ -188,6 +198,7 @@ int main(int argc, char** argv) {
       return runTrace(options, traceFilter, tracePath, traceFollow);
     }
     if (*dump) return runDump(options, dumpArguments);
+    if (*fault) return runFault(options, faultWords);
     if (*dumpApi) {
       std::cout << apiDump();
       return 0;

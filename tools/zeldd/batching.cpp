@@ -264,7 +264,7 @@ class CellBatching : public zeld::BnCellBatchingInterface {
 
 template <typename Object>
 std::shared_ptr<Object> makeListening(std::shared_ptr<Context> context, std::string title) {
-  auto object = ndk::SharedRefBase::make<Object>(context);
+  auto object = makeServed<Object>(context);
   listenToLocations(*context, object);
   describeInDump(*context, std::move(title), object);
   return object;

@@ -1,5 +1,7 @@
 #include "callbacks.h"
 
+#include "faults.h"
+
 #include <android/binder_host.h>
 
 #include <chrono>
@@ -61,6 +63,7 @@ class Dispatcher {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (queue->dropped) return;
+      if (Faults::instance().dropsReportsTo(queue->descriptor)) return;  // an injected fault
       if (queue->reports.size() < gLimits.queuedReports) {
         queue->reports.push_back(std::move(report));
         if (!queue->scheduled) {
@@ -128,6 +131,7 @@ class Dispatcher {
         report = std::move(queue->reports.front());
         queue->reports.pop_front();
       }
+      Faults::instance().waitBeforeReport();
       const char* failure = attempt(report);
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -180,8 +184,12 @@ size_t registeredCallbackCount() { return Dispatcher::instance().total(); }
 
 namespace detail {
 
-ReportQueue::ReportQueue(pid_t client, std::string description, std::function<void()> forget)
-    : client(client), description(std::move(description)), forget(std::move(forget)) {}
+ReportQueue::ReportQueue(pid_t client, std::string descriptor, std::string description,
+                         std::function<void()> forget)
+    : client(client),
+      descriptor(std::move(descriptor)),
+      description(std::move(description)),
+      forget(std::move(forget)) {}
 
 ReportQueue::~ReportQueue() { Dispatcher::instance().release(client); }
 

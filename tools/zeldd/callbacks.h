@@ -46,12 +46,14 @@ namespace detail {
 // One registered callback's queue; type-erased so that one dispatcher serves every set. Its
 // reports and flags are the dispatcher's, under its lock.
 struct ReportQueue {
-  ReportQueue(pid_t client, std::string description, std::function<void()> forget);
+  ReportQueue(pid_t client, std::string descriptor, std::string description,
+              std::function<void()> forget);
   ~ReportQueue();  // gives the registration back to the limits
   ReportQueue(const ReportQueue&) = delete;
   ReportQueue& operator=(const ReportQueue&) = delete;
 
   const pid_t client;
+  const std::string descriptor;        // the callback's interface
   const std::string description;       // for the log: "IFooCallback of pid 12"
   const std::function<void()> forget;  // takes the callback out of its set
   std::deque<std::function<binder_status_t()>> reports;
@@ -99,8 +101,8 @@ class CallbackSet {
       }
       std::weak_ptr<State> weak = state_;
       const AIBinder* key = binder.get();
-      auto queue =
-          std::make_shared<detail::ReportQueue>(client, std::move(description), [weak, key] {
+      auto queue = std::make_shared<detail::ReportQueue>(
+          client, Callback::descriptor, std::move(description), [weak, key] {
             if (std::shared_ptr<State> state = weak.lock()) forget(*state, key);
           });
       state_->entries.emplace(binder.get(), Entry{callback, std::move(queue)});

@@ -170,7 +170,7 @@ class CellFence : public zeld::BnCellFenceInterface {
 }  // namespace
 
 std::shared_ptr<zeld::ICellFenceInterface> makeCellFence(std::shared_ptr<Context> context) {
-  auto fences = ndk::SharedRefBase::make<CellFence>(context);
+  auto fences = makeServed<CellFence>(context);
   describeInDump(*context, "ICellFenceInterface", fences);
   listenToLocations(*context, fences);
   return fences;

@@ -43,7 +43,7 @@ class Diagnostic : public zeld::BnDiagnosticInterface {
 }  // namespace
 
 std::shared_ptr<zeld::IDiagnosticInterface> makeDiagnostic(std::shared_ptr<Context> context) {
-  auto object = ndk::SharedRefBase::make<Diagnostic>(context);
+  auto object = makeServed<Diagnostic>(context);
   describeInDump(*context, "IDiagnosticInterface", object);
   return object;
 }

@@ -313,14 +313,14 @@ class Geofence : public FenceFamily<zeld::BnGeofenceInterface, zeld::IGeofenceCa
 }  // namespace
 
 std::shared_ptr<zeld::IZeldGeofenceInterface> makeZeldGeofence(std::shared_ptr<Context> context) {
-  auto fences = ndk::SharedRefBase::make<ZeldGeofence>(context);
+  auto fences = makeServed<ZeldGeofence>(context);
   describeInDump(*context, "IZeldGeofenceInterface", fences);
   listenToLocations(*context, fences);
   return fences;
 }
 
 std::shared_ptr<zeld::IGeofenceInterface> makeGeofence(std::shared_ptr<Context> context) {
-  auto fences = ndk::SharedRefBase::make<Geofence>(context);
+  auto fences = makeServed<Geofence>(context);
   describeInDump(*context, "IGeofenceInterface", fences);
   listenToLocations(*context, fences);
   return fences;

@@ -107,13 +107,13 @@ class GnssEEData : public zeld::BnGnssEEData {
 }  // namespace
 
 std::shared_ptr<zeld::IZeldGnssInterface> makeZeldGnss(std::shared_ptr<Context> context) {
-  auto object = ndk::SharedRefBase::make<ZeldGnss>(context);
+  auto object = makeServed<ZeldGnss>(context);
   describeInDump(*context, "IZeldGnssInterface", object);
   return object;
 }
 
 std::shared_ptr<zeld::IGnssEEData> makeGnssEEData(std::shared_ptr<Context> context) {
-  auto object = ndk::SharedRefBase::make<GnssEEData>(context);
+  auto object = makeServed<GnssEEData>(context);
   describeInDump(*context, "IGnssEEData", object);
   return object;
 }

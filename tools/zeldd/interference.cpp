@@ -37,7 +37,7 @@ class Interference : public zeld::BnInterferenceWeakInterface {
 
 std::shared_ptr<zeld::IInterferenceWeakInterface> makeInterference(
     std::shared_ptr<Context> context) {
-  auto object = ndk::SharedRefBase::make<Interference>(context);
+  auto object = makeServed<Interference>(context);
   describeInDump(*context, "IInterferenceWeakInterface", object);
   std::weak_ptr<Interference> weak = object;
   context->addCommand(kReportInterference, [weak] {

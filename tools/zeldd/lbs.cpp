@@ -255,15 +255,23 @@ class Lbs : public zeld::BnZeldLbs {
   }
 
   // The daemon's whole state, for `zeldctl dump`: the calls counted and every feature's section.
-  binder_status_t dump(int fd, const char**, uint32_t) override {
-    const std::string text = context_->dump();
+  // With the first argument "fault", a run-time fault command instead (`zeldctl fault`).
+  binder_status_t dump(int fd, const char** args, uint32_t numArgs) override {
+    std::string text;
+    binder_status_t answered = STATUS_OK;
+    if (numArgs > 0 && std::string_view(args[0]) == "fault") {
+      answered = Faults::instance().runCommand(std::vector<std::string>(args + 1, args + numArgs),
+                                               AIBinder_getCallingUid(), &text);
+    } else {
+      text = context_->dump();
+    }
     for (size_t written = 0; written < text.size();) {
       const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return STATUS_FAILED_TRANSACTION;
       written += static_cast<size_t>(n);
     }
-    return STATUS_OK;
+    return answered;
   }
 
   // The root's own section: the latest device state it was told, and the callbacks.
@@ -329,7 +337,7 @@ class Lbs : public zeld::BnZeldLbs {
 }  // namespace
 
 std::shared_ptr<zeld::IZeldLbs> makeLbs(std::shared_ptr<Context> context) {
-  auto object = ndk::SharedRefBase::make<Lbs>(context);
+  auto object = makeServed<Lbs>(context);
   describeInDump(*context, "IZeldLbs", object);
   return object;
 }

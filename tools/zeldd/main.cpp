@@ -45,6 +45,31 @@ int main(int argc, char** argv) {
                  "how long one report to a callback may take before the callback is dropped")
       ->check(CLI::Range(1, 3600 * 1000))
       ->capture_default_str();
+  // Fault injection (faults.h): each option is one rule, as `zeldctl fault KIND VALUE` adds at
+  // run time.
+  std::vector<std::pair<std::string, std::string>> faultRules;
+  auto faultOption = [&](const char* flag, const char* kind, const char* help) {
+    app.add_option_function<std::vector<std::string>>(
+           flag,
+           [&faultRules, kind](const std::vector<std::string>& values) {
+             for (const std::string& value : values) faultRules.emplace_back(kind, value);
+           },
+           help)
+        ->group("Fault injection")
+        ->take_all();
+  };
+  faultOption("--as-version", "as-version",
+              "answer as version V of the package: getInterfaceVersion says V and methods added "
+              "after it answer STATUS_UNKNOWN_TRANSACTION");
+  faultOption("--fail", "fail",
+              "METHOD=STATUS: METHOD answers STATUS (EX_ILLEGAL_STATE, service:CODE, "
+              "STATUS_UNKNOWN_TRANSACTION, ...) without running; repeatable");
+  faultOption("--delay", "delay", "METHOD=MS: METHOD waits MS milliseconds first; repeatable");
+  faultOption("--drop-callbacks", "drop-callbacks",
+              "no report reaches callbacks of this interface (IGeofenceCallback), or any (all)");
+  faultOption("--delay-callbacks", "delay-callbacks", "each report waits MS milliseconds first");
+  faultOption("--exit-after", "exit-after",
+              "serve N calls, then end at the next one without answering, as a crash would");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -54,6 +79,13 @@ int main(int argc, char** argv) {
     return printed == 0 ? 0 : 2;
   }
   zeldd::setCallbackLimits(limits);
+  for (const auto& [kind, value] : faultRules) {
+    std::string problem;
+    if (!zeldd::Faults::instance().add(kind, value, &problem)) {
+      std::fprintf(stderr, "zeldd: --%s %s: %s\n", kind.c_str(), value.c_str(), problem.c_str());
+      return 2;
+    }
+  }
 
   // Blocked before any thread starts, so that only the main thread's sigwait receives them.
   sigset_t stopSignals;
@@ -63,6 +95,16 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   auto context = std::make_shared<zeldd::Context>(verbose);
+  context->addDumpSection("faults", [] {
+    std::string lines;
+    std::string rules = zeldd::Faults::instance().describe();
+    for (size_t start = 0; start < rules.size();) {
+      const size_t end = rules.find('\n', start);
+      lines += "  " + rules.substr(start, end - start + 1);
+      start = end + 1;
+    }
+    return lines;
+  });
   std::shared_ptr<zeld::IZeldLbs> root = zeldd::makeLbs(context);
 
   ABinderProcess_setThreadPoolMaxThreadCount(threads);

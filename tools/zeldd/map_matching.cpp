@@ -74,7 +74,7 @@ class MapMatching : public zeld::BnMMInterface {
 }  // namespace
 
 std::shared_ptr<zeld::IMMInterface> makeMapMatching(std::shared_ptr<Context> context) {
-  auto object = ndk::SharedRefBase::make<MapMatching>(context);
+  auto object = makeServed<MapMatching>(context);
   describeInDump(*context, "IMMInterface", object);
   listenToLocations(*context, object);
   std::weak_ptr<MapMatching> weak = object;

@@ -70,7 +70,7 @@ class OfflineDb : public zeld::BnOfflineDbInterface {
 }  // namespace
 
 std::shared_ptr<zeld::IOfflineDbInterface> makeOfflineDb(std::shared_ptr<Context> context) {
-  auto object = ndk::SharedRefBase::make<OfflineDb>(context);
+  auto object = makeServed<OfflineDb>(context);
   describeInDump(*context, "IOfflineDbInterface", object);
   listenToLocations(*context, object);
   std::weak_ptr<OfflineDb> weak = object;

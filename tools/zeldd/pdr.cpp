@@ -53,7 +53,7 @@ class Pdr : public zeld::BnPDRInterface {
 }  // namespace
 
 std::shared_ptr<zeld::IPDRInterface> makePdr(std::shared_ptr<Context> context) {
-  auto object = ndk::SharedRefBase::make<Pdr>(context);
+  auto object = makeServed<Pdr>(context);
   describeInDump(*context, "IPDRInterface", object);
   listenToLocations(*context, object);
   return object;

@@ -64,7 +64,7 @@ class RemoteVehicle : public zeld::BnRemoteVehicleInterface {
 }  // namespace
 
 std::shared_ptr<zeld::IRemoteVehicleInterface> makeRemoteVehicle(std::shared_ptr<Context> context) {
-  auto object = ndk::SharedRefBase::make<RemoteVehicle>(context);
+  auto object = makeServed<RemoteVehicle>(context);
   describeInDump(*context, "IRemoteVehicleInterface", object);
   return object;
 }

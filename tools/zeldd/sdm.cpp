@@ -60,7 +60,7 @@ class Sdm : public zeld::BnSDMInterface {
 }  // namespace
 
 std::shared_ptr<zeld::ISDMInterface> makeSdm(std::shared_ptr<Context> context) {
-  auto object = ndk::SharedRefBase::make<Sdm>(context);
+  auto object = makeServed<Sdm>(context);
   describeInDump(*context, "ISDMInterface", object);
   std::weak_ptr<Sdm> weak = object;
   context->addCommand(kRequestSdmData, [weak] {

@@ -154,7 +154,7 @@ class Wififence : public zeld::BnWififenceInterface {
 }  // namespace
 
 std::shared_ptr<zeld::IWififenceInterface> makeWififence(std::shared_ptr<Context> context) {
-  auto object = ndk::SharedRefBase::make<Wififence>(context);
+  auto object = makeServed<Wififence>(context);
   describeInDump(*context, "IWififenceInterface", object);
   return object;
 }

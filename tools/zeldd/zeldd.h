@@ -13,6 +13,7 @@
 #include <android/binder_ibinder.h>
 
 #include "callbacks.h"
+#include "served.h"
 
 #include <atomic>
 #include <concepts>

@@ -1,0 +1,71 @@
+// How zeldd's objects are served, so that the fault table (faults.h) sees every call first.
+//
+// `makeServed<Impl>(...)` makes an Impl (a subclass of a Bn class) whose binder is of a class of
+// zeldd's own, with the same descriptor: its dispatch asks the fault table, and a call that no
+// fault answers goes on, unchanged, to the library's dispatch through a binder of the
+// interface's own class made for the call. That inner call stays in this thread, so the
+// implementation sees the caller's pid and uid as usual.
+#pragma once
+
+#include "faults.h"
+
+#include <android/binder_auto_utils.h>
+#include <android/binder_ibinder.h>
+#include <android/binder_interface_utils.h>
+#include <android/binder_parcel.h>
+#include <android/binder_stability.h>
+
+#include <memory>
+#include <utility>
+
+namespace zeldd {
+
+namespace detail {
+
+// Hands a call on to `inner` (a local binder of the interface's own class): the request's
+// arguments as they came, the reply as the library's dispatch wrote it.
+binder_status_t forwardCall(AIBinder* inner, transaction_code_t code, binder_flags_t flags,
+                            const AParcel* in, AParcel* out);
+
+}  // namespace detail
+
+template <typename Impl>
+class Served final : public Impl {
+ public:
+  template <typename... Args>
+  explicit Served(Args&&... args) : Impl(std::forward<Args>(args)...) {}
+
+ protected:
+  ndk::SpAIBinder createBinder() override {
+    static AIBinder_Class* const faultClass =
+        ndk::ICInterface::defineClass(Impl::descriptor, &Served::onTransact);
+    ndk::SpAIBinder binder(AIBinder_new(faultClass, static_cast<ndk::ICInterface*>(this)));
+    if (binder.get() != nullptr) AIBinder_markVintfStability(binder.get());
+    return binder;
+  }
+
+ private:
+  static binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                                    AParcel* out) {
+    static const catalog::Interface* const described = catalog::findInterface(Impl::descriptor);
+    // Held for the whole call, as the library's dispatch holds its object.
+    std::shared_ptr<Served> self =
+        std::static_pointer_cast<Served>(ndk::ICInterface::asInterface(binder));
+    if (self == nullptr || described == nullptr) return STATUS_DEAD_OBJECT;
+    const catalog::Method* method = described->method(code);
+    return Faults::instance().dispatch(*described, code, out, [&] {
+      ndk::SpAIBinder inner = self->Impl::createBinder();
+      const binder_flags_t flags =
+          method != nullptr ? method->flags : static_cast<binder_flags_t>(FLAG_PRIVATE_VENDOR);
+      return detail::forwardCall(inner.get(), code, flags, in, out);
+    });
+  }
+};
+
+// An Impl served through the fault table; `Impl` is zeldd's implementation of one interface.
+template <typename Impl, typename... Args>
+std::shared_ptr<Impl> makeServed(Args&&... args) {
+  return ndk::SharedRefBase::make<Served<Impl>>(std::forward<Args>(args)...);
+}
+
+}  // namespace zeldd
