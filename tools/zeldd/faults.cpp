@@ -91,7 +91,8 @@ bool resolveMethod(const std::string& given, std::string* key, std::string* prob
   }
   std::vector<std::string> found;
   for (const catalog::Interface& i : catalog::interfaces()) {
-    if (!isCallbackInterface(i) && i.method(given) != nullptr) found.push_back(i.name + "." + given);
+    if (!isCallbackInterface(i) && i.method(given) != nullptr)
+      found.push_back(i.name + "." + given);
   }
   if (found.size() == 1) {
     *key = found.front();
@@ -264,8 +265,7 @@ void Faults::delay(int64_t ms) {
 }
 
 binder_status_t Faults::dispatch(const catalog::Interface& served, transaction_code_t code,
-                                 AParcel* out,
-                                 const std::function<binder_status_t()>& serve) {
+                                 AParcel* out, const std::function<binder_status_t()>& serve) {
   const catalog::Method* method = served.method(code);
   int32_t asVersion = 0;
   MethodFault fault;

@@ -63,8 +63,7 @@ class Faults {
 
   // The dispatch of one served object of interface `served`: answers the call itself when a
   // rule says so, else runs `serve` (which dispatches it as usual).
-  binder_status_t dispatch(const catalog::Interface& served, transaction_code_t code,
-                           AParcel* out,
+  binder_status_t dispatch(const catalog::Interface& served, transaction_code_t code, AParcel* out,
                            const std::function<binder_status_t()>& serve);
 
   // For the callback queues: whether reports to callbacks of `descriptor` are dropped, and the
@@ -88,8 +87,8 @@ class Faults {
 
   mutable std::mutex mutex_;
   std::condition_variable cleared_;
-  uint64_t clearCount_ = 0;  // a wait that sees it change ends
-  int32_t asVersion_ = 0;    // 0: the package's own
+  uint64_t clearCount_ = 0;                     // a wait that sees it change ends
+  int32_t asVersion_ = 0;                       // 0: the package's own
   std::map<std::string, MethodFault> methods_;  // by "Interface.method"
   std::set<std::string> droppedCallbacks_;      // interface names, or "all"
   int64_t callbackDelayMs_ = 0;
