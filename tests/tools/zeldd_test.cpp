@@ -621,7 +621,7 @@ TEST_F(AsVersionOneTest, VersionTwoMethodsFallBackToTheClientsDefaultImplementat
   EXPECT_EQ(capabilities, 0x0F) << "the answer is the fallback's, not the daemon's 0xFFFF";
   // Methods version 1 had are still the daemon's.
   EXPECT_TRUE(root->sendBatteryState(50).isOk());
-  // Back at version 2 at run time, the daemon answers again (a new proxy: the version is cached).
+  // Once the faults are cleared at run time, the daemon's own answer comes back.
   ASSERT_EQ(zeldctlFault({"clear"}), 0);
   ASSERT_TRUE(root->getSupportAblity(&capabilities).isOk());
   EXPECT_EQ(capabilities, 0xFFFF);
