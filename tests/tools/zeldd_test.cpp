@@ -588,6 +588,27 @@ INSTANTIATE_TEST_SUITE_P(
                                STATUS_OK}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class OnewayFailTest : public FaultedZelddTest {
+ protected:
+  OnewayFailTest() : FaultedZelddTest({"--fail", "getCellfenceSize=EX_ILLEGAL_STATE"}) {}
+};
+
+TEST_F(OnewayFailTest, AFailedOnewayMethodIsDroppedUnserved) {
+  std::shared_ptr<zeld::ICellFenceInterface> cells;
+  ASSERT_TRUE(root->getCellFenceInterface(&cells).isOk());
+  auto events = ndk::SharedRefBase::make<CellFenceEvents>();
+  ASSERT_TRUE(cells->registerCellFenceCallback(events).isOk());
+  EXPECT_TRUE(cells->getCellfenceSize().isOk()) << "a oneway call cannot carry the status";
+  // Oneway calls on one object are served in order, and one callback's reports come in order:
+  // once the add's report is in, a size report would have come before it.
+  std::vector<zeld::CellFenceAddData> fence(1);
+  fence[0].value1 = 1;
+  ASSERT_TRUE(cells->addCellFence(0, fence).isOk());
+  ASSERT_TRUE(waitFor(events->mutex, events->changed, [&] { return !events->added.empty(); }));
+  std::lock_guard<std::mutex> lock(events->mutex);
+  EXPECT_TRUE(events->sizes.empty());
+}
+
 // What a client's fallback answers for a method the daemon does not know.
 class LbsFallback : public zeld::IZeldLbsDefault {
  public:
