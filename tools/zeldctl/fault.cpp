@@ -1,6 +1,6 @@
 // zeldctl fault: zeldd's injected faults at run time. zeldd takes them as arguments of its root's
 // dump (the first one "fault"), which the host transport carries to another process; it answers
-// the faults in force, or why it refused.
+// the faults in force (after a line of its own), or why it refused.
 #include "commands.h"
 
 #include <iostream>
@@ -17,6 +17,12 @@ int runFault(const Options& options, const std::vector<std::string>& words) {
     const int exitCode = status == STATUS_BAD_VALUE ? kExitUsage : kExitFailed;
     fail(exitCode, text.empty() ? "the daemon refused: " + statusName(status) : text);
   }
+  // zeldd opens its answer with this line; another daemon answers its plain dump.
+  const std::string header = "zeldd faults:\n";
+  if (text.compare(0, header.size(), header) != 0) {
+    fail(kExitFailed, "the daemon takes no fault commands (it answered its dump): is it zeldd?");
+  }
+  text.erase(0, header.size());
   if (options.json) {
     printJson({{"faults", text}});
   } else {

@@ -13,6 +13,10 @@
 namespace zeldd {
 namespace {
 
+// Opens every answer to a fault command, so that zeldctl tells it from a daemon that took the
+// command for dump arguments and answered its dump.
+constexpr char kFaultAnswerHeader[] = "zeldd faults:\n";
+
 // The meta method a version query travels as; the other codes of a served interface are its
 // methods'.
 constexpr transaction_code_t kGetInterfaceVersion = LAST_CALL_TRANSACTION;
@@ -232,7 +236,7 @@ std::string Faults::describe() const {
 binder_status_t Faults::runCommand(const std::vector<std::string>& words, uid_t caller,
                                    std::string* text) {
   if (words.size() == 1 && words[0] == "list") {
-    *text = describe();
+    *text = kFaultAnswerHeader + describe();
     return STATUS_OK;
   }
   if (caller != ::getuid() && caller != 0) {
@@ -242,7 +246,7 @@ binder_status_t Faults::runCommand(const std::vector<std::string>& words, uid_t 
   }
   if (words.size() == 1 && words[0] == "clear") {
     clear();
-    *text = "cleared\n";
+    *text = kFaultAnswerHeader + describe();
     return STATUS_OK;
   }
   if (words.size() != 2) {
@@ -254,7 +258,7 @@ binder_status_t Faults::runCommand(const std::vector<std::string>& words, uid_t 
     *text = problem + "\n";
     return STATUS_BAD_VALUE;
   }
-  *text = describe();
+  *text = kFaultAnswerHeader + describe();
   return STATUS_OK;
 }
 

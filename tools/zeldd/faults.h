@@ -55,7 +55,8 @@ class Faults {
   std::string describe() const;
 
   // The run-time command `zeldctl fault ...` sends as dump arguments: "list", "clear" or
-  // "<kind> <value>", from a caller of uid `caller`. The answer goes to `text`; STATUS_BAD_VALUE
+  // "<kind> <value>", from a caller of uid `caller`. The answer goes to `text`: the line
+  // "zeldd faults:", then the rules in force; STATUS_BAD_VALUE
   // for a command that means nothing, STATUS_PERMISSION_DENIED for a change asked by a caller
   // other than the daemon's own uid or root (any caller may list).
   binder_status_t runCommand(const std::vector<std::string>& words, uid_t caller,
