@@ -478,15 +478,38 @@ binder_status_t AIBinder_getExtension(AIBinder* binder, AIBinder** outExt) {
 
 // =================================================================================================
 // C API: platform extras (binder_ibinder_platform.h). The host has no SELinux and no real-time
-// scheduling to hand on, so these record nothing.
+// scheduling to hand on, so these record nothing; but they are settings of an object served
+// here, and a device aborts when one is asked of a proxy, with these words.
+
+namespace {
+
+[[noreturn]] void abortWith(const char* message) {
+  std::fprintf(stderr, "binder: %s\n", message);
+  std::fflush(stderr);
+  std::abort();
+}
+
+void requireLocal(const AIBinder* binder, const char* call) {
+  if (binder != nullptr && !binder->isRemote()) return;
+  const std::string message = std::string(call) + " must be called on a local binder";
+  abortWith(message.c_str());
+}
+
+}  // namespace
 
 const char* AIBinder_getCallingSid() { return nullptr; }
 
-void AIBinder_setRequestingSid(AIBinder*, bool) {}
+void AIBinder_setRequestingSid(AIBinder* binder, bool) {
+  requireLocal(binder, "AIBinder_setRequestingSid");
+}
 
-void AIBinder_setInheritRt(AIBinder*, bool) {}
+void AIBinder_setInheritRt(AIBinder* binder, bool) {
+  requireLocal(binder, "AIBinder_setInheritRt");
+}
 
-void AIBinder_setMinSchedulerPolicy(AIBinder*, int, int) {}
+void AIBinder_setMinSchedulerPolicy(AIBinder* binder, int, int) {
+  requireLocal(binder, "AIBinder_setMinSchedulerPolicy");
+}
 
 // =================================================================================================
 // C API: transactions
@@ -595,29 +618,36 @@ void AIBinder_DeathRecipient_delete(AIBinder_DeathRecipient* recipient) {
 
 namespace {
 
+// As a device names them in its messages.
 const char* stabilityName(int32_t stability) {
   switch (stability) {
     case binder_host::kStabilityVendor:
-      return "vendor";
+      return "vendor stability";
     case binder_host::kStabilitySystem:
-      return "system";
+      return "system stability";
     case binder_host::kStabilityVintf:
-      return "vintf";
+      return "vintf stability";
     default:
-      return "undeclared";
+      return "undeclared stability";
   }
 }
 
-// A binder's stability is declared once; declaring another level is a programming error that
-// a device answers by aborting, and so does the host.
+// A binder's stability is declared once (a proxy's by its object's process); declaring another
+// level is a programming error that a device answers by aborting, with these two messages, and
+// so does the host.
 void markStability(AIBinder* binder, int32_t stability) {
-  if (binder == nullptr || binder->isRemote()) return;
+  if (binder == nullptr) return;
   int32_t declared = binder_host::kStabilityUndeclared;
   if (binder->declareStability(stability, &declared)) return;
-  std::fprintf(stderr, "binder: marking a binder %s stable, but it is already marked %s\n",
+  std::fprintf(stderr, "binder: Interface being set with %s but it is already marked as %s\n",
                stabilityName(stability), stabilityName(declared));
-  std::fflush(stderr);
-  std::abort();
+  abortWith("Should only mark known object.");
+}
+
+void downgradeStability(AIBinder* binder, int32_t stability) {
+  if (binder == nullptr) return;
+  if (binder->isRemote()) abortWith("Can only downgrade local binder");
+  binder->setStability(stability);
 }
 
 }  // namespace
@@ -632,13 +662,13 @@ void AIBinder_markSystemStability(AIBinder* binder) {
   markStability(binder, binder_host::kStabilitySystem);
 }
 void AIBinder_forceDowngradeToLocalStability(AIBinder* binder) {
-  if (binder != nullptr) binder->setStability(binder_host::kStabilityLocal);
+  downgradeStability(binder, binder_host::kStabilityLocal);
 }
 void AIBinder_forceDowngradeToVendorStability(AIBinder* binder) {
-  if (binder != nullptr) binder->setStability(binder_host::kStabilityVendor);
+  downgradeStability(binder, binder_host::kStabilityVendor);
 }
 void AIBinder_forceDowngradeToSystemStability(AIBinder* binder) {
-  if (binder != nullptr) binder->setStability(binder_host::kStabilitySystem);
+  downgradeStability(binder, binder_host::kStabilitySystem);
 }
 
 int32_t AIBinderHost_getStability(const AIBinder* binder) {

@@ -2,7 +2,9 @@
  * Host stand-in for the binder NDK: binder calls the platform's own code uses.
  *
  * A device answers these from SELinux and the kernel scheduler, which the host stand-in does not
- * model: the calls are accepted and change nothing (see docs/host.md, "Running on the host").
+ * model: the calls are accepted and change nothing (see docs/host.md, "Running on the host"). The
+ * three settings are of a local binder only: given a proxy (or null), they abort the process, as
+ * on a device.
  */
 #pragma once
 

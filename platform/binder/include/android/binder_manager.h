@@ -88,45 +88,58 @@ void AServiceManager_getUpdatableApexName(const char* instance, void* context,
 struct AServiceManager_NotificationRegistration;
 typedef struct AServiceManager_NotificationRegistration AServiceManager_NotificationRegistration;
 
-/* Called with the instance and the binder now published under it (borrowed for the call). */
+/* Called with the instance and the binder now published under it: a reference the callback owns
+ * (adopt it, e.g. as ndk::SpAIBinder, or release it with AIBinder_decStrong), to the same
+ * AIBinder* that every other lookup of that service in this process gives. */
 typedef void (*AServiceManager_onRegister)(const char* instance, AIBinder* registered,
                                            void* cookie);
 
-/* Calls `onRegister` each time a binder is published under `instance`, from another thread, and
- * at once for one published already. Null name or callback: null. */
+/* Calls `onRegister` each time a binder is published under `instance`, from a thread of the
+ * registration's own, and at once for one published already. The registration holds no
+ * reference to the service. Null name or callback: null. */
 __attribute__((warn_unused_result)) AServiceManager_NotificationRegistration*
 AServiceManager_registerForServiceNotifications(const char* instance,
                                                 AServiceManager_onRegister onRegister,
                                                 void* cookie);
 
-/* Ends a registration: no call starts after it returns. Call it outside the callback. Accepts
+/* Ends a registration: a callback under way finishes first, and none starts after it returns.
+ * Called from the registration's own callback it aborts (a device deadlocks there). Accepts
  * null. */
 void AServiceManager_NotificationRegistration_delete(
     AServiceManager_NotificationRegistration* notification);
 
 /* ---------------------------------------------------------------------------------------------
- * Lazy services. A device starts a lazy service when a client asks for it and stops it when no
- * client holds it. The host has no init to start a daemon, nor a count of a service's clients:
- * a lazy service is published as any other and its process is never stopped. */
+ * Lazy services. A device starts a lazy service when a client asks for it and stops its process
+ * when no client holds any of its lazy services. The host counts a service's clients exactly and
+ * at once: the processes holding a strong reference to it across a connection (a lookup being
+ * answered counts too). As on a device, references held inside the publishing process itself do
+ * not count. There is no init: the host starts nothing on demand, so a daemon that exits is
+ * started again by whatever runs it (a supervisor loop, a test fixture); a client's
+ * waitForService finds it once it publishes again. A service no client ever held is never
+ * stopped (a device stops it after a while). See docs/host.md. */
 
-/* Publishes `binder` as AServiceManager_addService does. STATUS_OK, or STATUS_BAD_VALUE for a
- * refused publish (the host log says why). */
+/* Publishes `binder` as AServiceManager_addService does and counts its clients from now on.
+ * STATUS_OK, or STATUS_BAD_VALUE for a refused publish (the host log says why). */
 __attribute__((warn_unused_result)) binder_status_t AServiceManager_registerLazyService(
     AIBinder* binder, const char* instance);
 
-/* Keeps lazy services running when they have no clients. Recorded; nothing stops them on the
- * host anyway. */
+/* `true`: the process keeps its lazy services whatever their clients, and the active-services
+ * callback is not called. `false` again: what happened meanwhile is acted on as it stands. */
 void AServiceManager_forceLazyServicesPersist(bool persist);
 
-/* Sets the callback told when this process's lazy services gain or lose their last client. The
- * host does not count clients, so it is never called. */
+/* Sets the callback called with true when this process's lazy services gain their first client
+ * and with false when they lose their last one, on a thread of the host's, one call at a time.
+ * It returns true when it handled the change; false (or no callback) lets a change to no clients
+ * withdraw the services (AServiceManager_tryUnregister) and exit the process with EXIT_SUCCESS,
+ * or publish them again when a client came meanwhile. */
 void AServiceManager_setActiveServicesCallback(bool (*callback)(bool, void*), void* context);
 
-/* Tries to withdraw this process's lazy services when none has clients. The host cannot tell, so
- * it never withdraws them: false. */
+/* Withdraws this process's lazy services when no other process holds any of them: lookups find
+ * them no more and the names are free. False when one is held; those withdrawn before it stay
+ * withdrawn until AServiceManager_reRegister. */
 bool AServiceManager_tryUnregister(void);
 
-/* Publishes again what AServiceManager_tryUnregister withdrew: nothing on the host. */
+/* Publishes again what AServiceManager_tryUnregister withdrew. */
 void AServiceManager_reRegister(void);
 
 #ifdef __cplusplus

@@ -6,7 +6,8 @@
  * each binder it creates with AIBinder_markVintfStability before handing it out. The host
  * stand-in records the level and carries it in the binder's parcel slot. As on a device, a
  * binder's level is declared once: marking it again at another level aborts the process (the
- * forceDowngrade calls are the way to lower it). Marks on a proxy are ignored.
+ * forceDowngrade calls are the way to lower it, on a local binder only: given a proxy they abort).
+ * A proxy's level is the one its object's process declared: marking it at another aborts too.
  */
 #pragma once
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "handshake.h"
+#include "holders.h"
 #include "host_log.h"
 #include "io.h"
 #include "limits.h"
@@ -195,7 +196,10 @@ bool Connection::markDeadLocked(const char* reason, std::vector<StrongBinder>* r
     for (IncomingTransaction& nested : waiter->nested) dropped->push_back(std::move(nested));
     waiter->nested.clear();
   }
-  for (auto& [id, node] : nodes_) released->push_back(std::move(node.binder));
+  for (auto& [id, node] : nodes_) {
+    RemoteHolders::instance().remove(node.binder.get());
+    released->push_back(std::move(node.binder));
+  }
   nodes_.clear();
   node_ids_.clear();
   for (auto& [id, entry] : proxies_) {
@@ -361,6 +365,7 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
       id = next_node_id_++;
       nodes_.emplace(id, Node{StrongBinder::retain(binder), 1});
       node_ids_.emplace(binder, id);
+      RemoteHolders::instance().add(binder);
     }
     (*out)[at].node_id = id;
   }
@@ -855,7 +860,14 @@ const char* Connection::routeLookup(LookupFrame l) {
 void Connection::answerLookup(uint64_t transaction_id, const std::string& instance,
                               size_t charged) {
   incomingStarted(charged, 0);
-  const StrongBinder binder = ProcessState::instance().publishedBinder(instance);
+  // Counted as a holder until the answer is out (holders.h).
+  const StrongBinder binder = ProcessState::instance().takePublishedForAnswer(instance);
+  struct AnswerDone {
+    const AIBinder* binder;
+    ~AnswerDone() {
+      if (binder != nullptr) RemoteHolders::instance().remove(binder);
+    }
+  } answer_done{binder.get()};
   AParcel reply;
   binder_status_t status = binder ? reply.writeBinder(binder.get()) : STATUS_NAME_NOT_FOUND;
   std::vector<WireObject> objects;
@@ -882,6 +894,7 @@ const char* Connection::routeDecRefs(const DecRefsFrame& d, ReadTurn* turn) {
   node->second.count -= d.count;
   if (node->second.count > 0) return nullptr;
   node_ids_.erase(node->second.binder.get());
+  RemoteHolders::instance().remove(node->second.binder.get());
   turn->released.push_back(std::move(node->second.binder));
   nodes_.erase(node);
   return nullptr;

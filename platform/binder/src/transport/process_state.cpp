@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <system_error>
 #include <utility>
 
+#include "holders.h"
 #include "host_log.h"
 #include "io.h"
 #include "limits.h"
@@ -294,10 +296,40 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
   return EX_NONE;
 }
 
-StrongBinder ProcessState::publishedBinder(const std::string& instance) {
+StrongBinder ProcessState::takePublishedForAnswer(const std::string& instance) {
   std::lock_guard<std::mutex> lock(mu_);
   auto published = published_.find(instance);
-  return published != published_.end() ? published->second : StrongBinder();
+  if (published == published_.end()) return StrongBinder();
+  RemoteHolders::instance().add(published->second.get());
+  return published->second;
+}
+
+bool ProcessState::withdraw(const AIBinder* binder, const std::string& instance) {
+  StrongBinder dropped;             // released after the lock
+  std::optional<Publication> gone;  // closed after the lock
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto published = published_.find(instance);
+    if (published == published_.end() || published->second.get() != binder) return false;
+    // Under mu_, as takePublishedForAnswer: no lookup can take it between this check and the end.
+    if (RemoteHolders::instance().count(binder) != 0) return false;
+    dropped = std::move(published->second);
+    published_.erase(published);
+    for (auto listener = listeners_.begin(); listener != listeners_.end(); ++listener) {
+      if (listener->second.instance != instance) continue;
+      const int fd = listener->second.publication.listenFd();
+      ThreadPool::instance().unwatch(fd);
+      if (accepting_.count(fd) != 0) {
+        listener->second.publication.unlinkFiles();  // gone from the directory at once
+        withdrawn_.emplace(fd, std::move(listener->second.publication));
+      } else {
+        gone.emplace(std::move(listener->second.publication));
+      }
+      listeners_.erase(listener);
+      break;
+    }
+  }
+  return true;
 }
 
 StrongBinder ProcessState::publishedAt(const std::string& path) {
@@ -419,6 +451,34 @@ void ProcessState::sweep() {
 }
 
 void ProcessState::acceptOn(int listen_fd) {
+  {
+    // The descriptor may have been withdrawn (or closed and reused) since the pool was woken.
+    std::lock_guard<std::mutex> lock(mu_);
+    const bool listening =
+        std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& entry) {
+          return entry.second.publication.listenFd() == listen_fd;
+        });
+    if (!listening) return;
+    ++accepting_[listen_fd];
+  }
+  const bool rearm = acceptWhatWaits(listen_fd);
+  std::optional<Publication> gone;  // closed after the lock
+  std::lock_guard<std::mutex> lock(mu_);
+  if (--accepting_[listen_fd] > 0) return;
+  accepting_.erase(listen_fd);
+  auto withdrawn = withdrawn_.find(listen_fd);
+  if (withdrawn != withdrawn_.end()) {
+    gone.emplace(std::move(withdrawn->second));
+    withdrawn_.erase(withdrawn);
+    return;
+  }
+  if (rearm) {
+    ThreadPool::instance().arm(listen_fd,
+                               ThreadPool::key(ThreadPool::Source::kListener, listen_fd));
+  }
+}
+
+bool ProcessState::acceptWhatWaits(int listen_fd) {
   for (int i = 0; i < kAcceptsPerTurn; ++i) {
     const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
@@ -426,7 +486,7 @@ void ProcessState::acceptOn(int listen_fd) {
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
         std::lock_guard<std::mutex> lock(mu_);
         accept_paused_ = true;  // else the listener stays readable and we spin
-        return;                 // re-armed when a connection closes
+        return false;           // re-armed when a connection closes
       }
       break;
     }
@@ -452,7 +512,7 @@ void ProcessState::acceptOn(int listen_fd) {
     addConnection(Connection::create(std::move(owned), *peer, /*established=*/false,
                                      /*peer_oneway_room=*/0));
   }
-  ThreadPool::instance().arm(listen_fd, ThreadPool::key(ThreadPool::Source::kListener, listen_fd));
+  return true;
 }
 
 }  // namespace binder_transport

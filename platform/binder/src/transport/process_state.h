@@ -68,10 +68,15 @@ class ProcessState {
   // ---- Publishing ----------------------------------------------------------------------------
 
   binder_exception_t publish(AIBinder* binder, const std::string& dir, const char* instance);
-  // What this process publishes under `instance` (answering a peer's LOOKUP), or at the socket
-  // `path`; null for none.
-  binder_host::StrongBinder publishedBinder(const std::string& instance);
+  // What this process publishes under `instance`, for a peer's LOOKUP: counted as a holder of
+  // it (holders.h) until the caller removes it from RemoteHolders; null for none.
+  binder_host::StrongBinder takePublishedForAnswer(const std::string& instance);
+  // What this process publishes at the socket `path`; null for none.
   binder_host::StrongBinder publishedAt(const std::string& path);
+  // Stops publishing `binder` under `instance` when no other process holds it (holders.h): its
+  // socket and lock go, so the name is free for any process. False, with nothing changed, when
+  // it is held or `instance` does not name `binder`.
+  [[nodiscard]] bool withdraw(const AIBinder* binder, const std::string& instance);
 
   // ---- Serving (pool threads) ---------------------------------------------------------------
 
@@ -98,6 +103,8 @@ class ProcessState {
 
   ProcessState();
   void rearmListenersLocked();
+  // acceptOn's work: false when it paused accepting (out of descriptors).
+  [[nodiscard]] bool acceptWhatWaits(int listen_fd);
   // Whether a connection from `peer` may be added under the connection limits; when the room is
   // taken by connections still in their handshake, the oldest of them goes to `evicted` instead
   // (closed by the caller, without mu_). mu_ held.
@@ -121,6 +128,10 @@ class ProcessState {
   std::map<PeerKey, Peer> peers_;
   std::map<std::string, std::weak_ptr<Connection>> clients_;  // by socket path, a shortcut
   std::map<std::string, Listener> listeners_;                 // by socket path
+  // Withdrawn listeners a pool thread still accepts on: closed when the last one is done, so
+  // that their descriptor number is not reused under it. By descriptor.
+  std::map<int, Publication> withdrawn_;
+  std::map<int, int> accepting_;  // pool threads in acceptOn, by listener descriptor
   // What each published name answers (one binder per name, as in the in-process registry).
   std::map<std::string, binder_host::StrongBinder> published_;
   bool serving_ = false;

@@ -2,11 +2,13 @@
 
 #include <android/binder_host.h>
 
+#include "holders.h"
 #include "process_state.h"
 #include "socket_dir.h"
 #include "thread_pool.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +63,28 @@ binder_exception_t publishService(AIBinder* binder, const char* instance, std::s
       dir.empty() ? EX_SECURITY : ProcessState::instance().publish(binder, dir, instance);
   if (result != EX_NONE) *whyNot = refusalReason(instance, dir, result);
   return result;
+}
+
+bool withdrawService(const AIBinder* binder, const char* instance) {
+  if (binder == nullptr || instance == nullptr) return false;
+  return ProcessState::instance().withdraw(binder, instance);
+}
+
+size_t watchServiceHolders(const AIBinder* binder, void (*observer)(const AIBinder*, bool held)) {
+  RemoteHolders::instance().setObserver(observer);
+  return RemoteHolders::instance().watch(binder);
+}
+
+std::string publicationStamp(const char* instance) {
+  const std::string dir = socketDirectoryFromEnvironment();
+  const std::optional<std::string> encoded =
+      instance != nullptr ? encodeInstanceName(instance) : std::nullopt;
+  if (dir.empty() || !encoded) return std::string();
+  struct stat st {};
+  if (::lstat(socketPathFor(dir, *encoded).c_str(), &st) != 0) return std::string();
+  // A new publication is a new socket (renamed into place), so a new inode.
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+         std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
 }
 
 StrongBinder findRemoteService(const char* instance, std::string* whyNot) {

@@ -83,6 +83,18 @@ namespace binder_transport {
 // Publishing a name again from the same process replaces the binder for later lookups.
 binder_exception_t publishService(AIBinder* binder, const char* instance, std::string* whyNot);
 
+// Lazy services: whether other processes hold a published binder (holders.h).
+// Stops publishing `binder` under `instance` for other processes when none of them holds it;
+// false (nothing changed) when one does, or `instance` does not name `binder`.
+[[nodiscard]] bool withdrawService(const AIBinder* binder, const char* instance);
+// From now on `observer(binder, held)` is told each time the processes holding `binder` go from
+// none to some, or back; it runs under the transport's locks and must only record and signal.
+// Returns how many hold it now. `binder` must stay alive for the rest of the process.
+size_t watchServiceHolders(const AIBinder* binder, void (*observer)(const AIBinder*, bool held));
+// A stamp of what the socket directory publishes under `instance` (its socket file's identity):
+// it changes whenever the name is published anew by any process; empty when none is there.
+[[nodiscard]] std::string publicationStamp(const char* instance);
+
 // The proxy of the service another process publishes under `instance`, or empty when there is
 // none right now (no socket, nobody listening or answering, unsafe directory); then `*whyNot`
 // (when given) says which, naming the directory. Does not wait for the service to appear; a
