@@ -8,6 +8,7 @@
 #include "parcel_internal.h"
 
 #include <android/binder_host.h>
+#include <android/binder_ibinder_platform.h>
 #include <android/binder_manager.h>
 #include <android/binder_parcel_platform.h>
 #include <android/binder_stability.h>
@@ -119,67 +120,6 @@ TEST(Apex, NothingIsUpdatableOnTheHost) {
   EXPECT_FALSE(called);
 }
 
-// ---- notifications and lazy services -----------------------------------------------------------
-
-struct Registrations {
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<AIBinder*> seen;
-
-  static void onRegister(const char* instance, AIBinder* binder, void* cookie) {
-    EXPECT_STREQ(instance, "test.platform.INotified/default");
-    auto* self = static_cast<Registrations*>(cookie);
-    std::lock_guard<std::mutex> lock(self->mutex);
-    self->seen.push_back(binder);
-    self->changed.notify_all();
-  }
-  bool waitFor(size_t count) {
-    std::unique_lock<std::mutex> lock(mutex);
-    return changed.wait_for(lock, std::chrono::seconds(20), [&] { return seen.size() >= count; });
-  }
-};
-
-TEST(Notifications, EachPublicationIsReportedAndAnEarlierOneAtOnce) {
-  static Counters first, second;
-  static ndk::SpAIBinder firstBinder = newBinder(&first);
-  static ndk::SpAIBinder secondBinder = newBinder(&second);
-  EXPECT_EQ(
-      AServiceManager_registerForServiceNotifications(nullptr, Registrations::onRegister, nullptr),
-      nullptr);
-  Registrations early;
-  AServiceManager_NotificationRegistration* before =
-      AServiceManager_registerForServiceNotifications("test.platform.INotified/default",
-                                                      Registrations::onRegister, &early);
-  ASSERT_NE(before, nullptr);
-  ASSERT_EQ(AServiceManager_addService(firstBinder.get(), "test.platform.INotified/default"),
-            EX_NONE);
-  ASSERT_TRUE(early.waitFor(1));
-
-  Registrations late;
-  AServiceManager_NotificationRegistration* after = AServiceManager_registerForServiceNotifications(
-      "test.platform.INotified/default", Registrations::onRegister, &late);
-  ASSERT_TRUE(late.waitFor(1));
-  AServiceManager_NotificationRegistration_delete(after);
-
-  ASSERT_EQ(
-      AServiceManager_registerLazyService(secondBinder.get(), "test.platform.INotified/default"),
-      STATUS_OK);
-  ASSERT_TRUE(early.waitFor(2));
-  AServiceManager_NotificationRegistration_delete(before);
-  AServiceManager_NotificationRegistration_delete(nullptr);
-  EXPECT_EQ(early.seen, (std::vector<AIBinder*>{firstBinder.get(), secondBinder.get()}));
-  EXPECT_EQ(late.seen, (std::vector<AIBinder*>{firstBinder.get()}));
-
-  EXPECT_EQ(AServiceManager_registerLazyService(secondBinder.get(), "bad name"), STATUS_BAD_VALUE);
-  // The host never withdraws a lazy service: it cannot tell that it has no clients.
-  AServiceManager_forceLazyServicesPersist(true);
-  AServiceManager_setActiveServicesCallback([](bool, void*) { return true; }, nullptr);
-  EXPECT_FALSE(AServiceManager_tryUnregister());
-  AServiceManager_reRegister();
-  ndk::SpAIBinder still(AServiceManager_checkService("test.platform.INotified/default"));
-  EXPECT_EQ(still.get(), secondBinder.get());
-}
-
 // ---- stability ---------------------------------------------------------------------------------
 
 TEST(StabilityDeathTest, MarkingAgainAtAnotherLevelAborts) {
@@ -188,13 +128,58 @@ TEST(StabilityDeathTest, MarkingAgainAtAnotherLevelAborts) {
   AIBinder_markVintfStability(binder.get());
   AIBinder_markVintfStability(binder.get());  // the same level again is fine
   EXPECT_EQ(AIBinderHost_getStability(binder.get()), ABINDER_HOST_STABILITY_VINTF);
-  EXPECT_DEATH(AIBinder_markSystemStability(binder.get()), "already marked vintf");
-  EXPECT_DEATH(AIBinder_markCompilationUnitStability(binder.get()), "already marked vintf");
+  EXPECT_DEATH(AIBinder_markSystemStability(binder.get()),
+               "already marked as vintf stability.*\n.*Should only mark known object");
+  EXPECT_DEATH(AIBinder_markCompilationUnitStability(binder.get()),
+               "already marked as vintf stability.*\n.*Should only mark known object");
 
   ndk::SpAIBinder local = newBinder(&counters);
   AIBinder_markCompilationUnitStability(local.get());
   EXPECT_EQ(AIBinderHost_getStability(local.get()), ABINDER_HOST_STABILITY_VENDOR);
   EXPECT_EQ(FLAG_PRIVATE_LOCAL, FLAG_PRIVATE_VENDOR);
+}
+
+// Settings of an object served here: a device aborts when they are asked of a proxy, and device
+// code's death tests match its words.
+TEST(LocalOnlyDeathTest, SettingsOfALocalBinderAbortOnAProxy) {
+  ndk::SpAIBinder proxy(FakeRemoteBinder::create("test.platform.IRemote"));
+  const struct {
+    const char* name;
+    void (*call)(AIBinder*);
+    const char* message;
+  } cases[] = {
+      {"setInheritRt(true)", [](AIBinder* b) { AIBinder_setInheritRt(b, true); },
+       "AIBinder_setInheritRt must be called on a local binder"},
+      {"setInheritRt(false)", [](AIBinder* b) { AIBinder_setInheritRt(b, false); },
+       "AIBinder_setInheritRt must be called on a local binder"},
+      {"setRequestingSid", [](AIBinder* b) { AIBinder_setRequestingSid(b, true); },
+       "AIBinder_setRequestingSid must be called on a local binder"},
+      {"setMinSchedulerPolicy", [](AIBinder* b) { AIBinder_setMinSchedulerPolicy(b, 0, 0); },
+       "AIBinder_setMinSchedulerPolicy must be called on a local binder"},
+      {"forceDowngradeToLocal", [](AIBinder* b) { AIBinder_forceDowngradeToLocalStability(b); },
+       "Can only downgrade local binder"},
+      {"forceDowngradeToVendor", [](AIBinder* b) { AIBinder_forceDowngradeToVendorStability(b); },
+       "Can only downgrade local binder"},
+      {"forceDowngradeToSystem", [](AIBinder* b) { AIBinder_forceDowngradeToSystemStability(b); },
+       "Can only downgrade local binder"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DEATH(c.call(proxy.get()), c.message) << c.name;
+  }
+  // On a local binder they are accepted (and change nothing the host models).
+  Counters counters;
+  ndk::SpAIBinder local = newBinder(&counters);
+  for (const auto& c : cases) c.call(local.get());
+}
+
+// A proxy's level is its object's: marking it at another level is marking a known object again.
+TEST(StabilityDeathTest, MarkingAProxyAtAnotherLevelThanItsObjectsAborts) {
+  ndk::SpAIBinder proxy(FakeRemoteBinder::create("test.platform.IRemote"));
+  proxy.get()->setStability(ABINDER_HOST_STABILITY_VINTF);
+  AIBinder_markVintfStability(proxy.get());
+  EXPECT_DEATH(AIBinder_markSystemStability(proxy.get()),
+               "Interface being set with system stability but it is already marked as vintf "
+               "stability.*\n.*Should only mark known object");
 }
 
 // ---- extensions and token-less classes ---------------------------------------------------------

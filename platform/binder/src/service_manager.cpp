@@ -61,7 +61,8 @@ class LocalRegistry {
   }
 
   // `*generation` (when given) tells one publication from the next, even of the same binder.
-  binder_host::StrongBinder find(const std::string& instance, uint64_t* generation = nullptr) const {
+  binder_host::StrongBinder find(const std::string& instance,
+                                 uint64_t* generation = nullptr) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto at = services_.find(instance);
     if (at == services_.end()) return binder_host::StrongBinder();
@@ -423,7 +424,6 @@ class LazyServices {
     reRegister();
   }
 
-
   std::mutex mu_;
   std::vector<Service> services_;
   bool persist_ = false;
@@ -516,7 +516,9 @@ binder_status_t AServiceManager_registerLazyService(AIBinder* binder, const char
   return lazyServices().add(binder, instance);
 }
 
-void AServiceManager_forceLazyServicesPersist(bool persist) { lazyServices().forcePersist(persist); }
+void AServiceManager_forceLazyServicesPersist(bool persist) {
+  lazyServices().forcePersist(persist);
+}
 
 void AServiceManager_setActiveServicesCallback(bool (*callback)(bool, void*), void* context) {
   lazyServices().setCallback(callback, context);

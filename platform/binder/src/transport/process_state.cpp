@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <optional>
 #include <chrono>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -454,10 +454,9 @@ void ProcessState::acceptOn(int listen_fd) {
   {
     // The descriptor may have been withdrawn (or closed and reused) since the pool was woken.
     std::lock_guard<std::mutex> lock(mu_);
-    const bool listening =
-        std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& entry) {
-          return entry.second.publication.listenFd() == listen_fd;
-        });
+    const bool listening = std::any_of(
+        listeners_.begin(), listeners_.end(),
+        [&](const auto& entry) { return entry.second.publication.listenFd() == listen_fd; });
     if (!listening) return;
     ++accepting_[listen_fd];
   }
