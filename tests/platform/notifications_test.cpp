@@ -152,7 +152,8 @@ TEST_P(Notifications, TheCallbackOwnsTheBinderEveryLookupGivesAndNeverRunsAfterD
   } else if (c.deleted == Deleted::kDuringDelivery) {
     {
       std::unique_lock<std::mutex> lock(deliveries.mu);
-      ASSERT_TRUE(deliveries.changed.wait_for(lock, kSafetyWait, [&] { return deliveries.entered; }));
+      ASSERT_TRUE(
+          deliveries.changed.wait_for(lock, kSafetyWait, [&] { return deliveries.entered; }));
     }
     // The callback is running and holds until released; delete, from another thread, must wait
     // for it whichever of the two comes first.
@@ -190,9 +191,9 @@ TEST(NotificationsOverTime, EachPublicationIsReportedAndAnEarlierOneAtOnce) {
   static ndk::SpAIBinder firstBinder = newBinder(&first);
   static ndk::SpAIBinder secondBinder = newBinder(&second);
   constexpr char kName[] = "test.platform.INotified/overTime";
-  EXPECT_EQ(AServiceManager_registerForServiceNotifications(nullptr, Deliveries::onRegister,
-                                                            nullptr),
-            nullptr);
+  EXPECT_EQ(
+      AServiceManager_registerForServiceNotifications(nullptr, Deliveries::onRegister, nullptr),
+      nullptr);
   Deliveries early(Adopt::kSpAIBinder);
   AServiceManager_NotificationRegistration* before =
       AServiceManager_registerForServiceNotifications(kName, Deliveries::onRegister, &early);

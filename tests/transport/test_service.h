@@ -51,6 +51,9 @@ enum ServiceCode : transaction_code_t {
   kCounts,            // -> int32 live tokens, int32 held callbacks, right now
   kOffLoopCalls,      // -> int32 calls that ran on a thread other than the --poll loop's
   kReleaseRecords,    // -> lets every kRecord call that holds return, now and from now on
+  // The lazy daemon's (test_lazy_daemon.cpp):
+  kTryUnregister,  // -> int32 what AServiceManager_tryUnregister answered; publishes again after
+  kPersistOff,     // prints "persist off", then AServiceManager_forceLazyServicesPersist(false)
 };
 
 // Codes of the callback (client side).
