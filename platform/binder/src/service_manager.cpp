@@ -476,7 +476,10 @@ AIBinder* AServiceManager_waitForService(const char* instance) {
 bool AServiceManager_isDeclared(const char* instance) {
   if (instance == nullptr) return false;
   const std::optional<std::vector<std::string>> declared = declaredInstances();
-  if (!declared) return static_cast<bool>(lookOnce(instance));
+  if (!declared) {
+    return isValidInstanceName(instance) &&
+           (registry().find(instance) || binder_transport::isServedElsewhere(instance));
+  }
   return std::find(declared->begin(), declared->end(), instance) != declared->end();
 }
 

@@ -87,6 +87,16 @@ std::string publicationStamp(const char* instance) {
          std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
 }
 
+bool isServedElsewhere(const char* instance) {
+  const std::string dir = socketDirectoryFromEnvironment();
+  const std::optional<std::string> encoded =
+      instance != nullptr ? encodeInstanceName(instance) : std::nullopt;
+  if (dir.empty() || !encoded) return false;
+  if (prepareSocketDirectory(dir, /*create=*/false) != DirectoryState::kUsable) return false;
+  // A stale socket (its publisher killed) refuses the connection; a live one accepts it.
+  return static_cast<bool>(connectToSocket(socketPathFor(dir, *encoded)));
+}
+
 StrongBinder findRemoteService(const char* instance, std::string* whyNot) {
   std::string ignored;
   std::string& why = whyNot != nullptr ? *whyNot : ignored;

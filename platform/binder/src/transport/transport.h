@@ -95,6 +95,10 @@ size_t watchServiceHolders(const AIBinder* binder, void (*observer)(const AIBind
 // it changes whenever the name is published anew by any process; empty when none is there.
 [[nodiscard]] std::string publicationStamp(const char* instance);
 
+// Whether a process serves `instance` in the socket directory right now, found without a lookup
+// (so without becoming, for a moment, a client of a lazy service).
+[[nodiscard]] bool isServedElsewhere(const char* instance);
+
 // The proxy of the service another process publishes under `instance`, or empty when there is
 // none right now (no socket, nobody listening or answering, unsafe directory); then `*whyNot`
 // (when given) says which, naming the directory. Does not wait for the service to appear; a
