@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +171,35 @@ TEST(LocalOnlyDeathTest, SettingsOfALocalBinderAbortOnAProxy) {
   Counters counters;
   ndk::SpAIBinder local = newBinder(&counters);
   for (const auto& c : cases) c.call(local.get());
+}
+
+// The policies and priorities a device accepts; any other aborts, as there.
+TEST(LocalOnlyDeathTest, AMinimumSchedulerPolicyOutsideWhatADeviceAcceptsAborts) {
+  Counters counters;
+  ndk::SpAIBinder local = newBinder(&counters);
+  const struct {
+    int policy;
+    int priority;
+    const char* message;  // null: accepted
+  } cases[] = {
+      {SCHED_OTHER, -20, nullptr},
+      {SCHED_OTHER, 19, nullptr},
+      {SCHED_OTHER, 20, "Invalid priority for SCHED_NORMAL: 20"},
+      {SCHED_OTHER, -21, "Invalid priority for SCHED_NORMAL: -21"},
+      {SCHED_FIFO, 1, nullptr},
+      {SCHED_RR, 99, nullptr},
+      {SCHED_FIFO, 0, "Invalid priority for sched 1: 0"},
+      {SCHED_RR, 100, "Invalid priority for sched 2: 100"},
+      {SCHED_BATCH, 0, "Unrecognized scheduling policy: 3"},
+  };
+  for (const auto& c : cases) {
+    if (c.message == nullptr) {
+      AIBinder_setMinSchedulerPolicy(local.get(), c.policy, c.priority);
+    } else {
+      EXPECT_DEATH(AIBinder_setMinSchedulerPolicy(local.get(), c.policy, c.priority), c.message)
+          << c.policy << " " << c.priority;
+    }
+  }
 }
 
 // A proxy's level is its object's: marking it at another level is marking a known object again.

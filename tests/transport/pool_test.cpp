@@ -3,6 +3,7 @@
 // service of ours.
 #include <android/binder_manager.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "child_process.h"
@@ -73,6 +75,8 @@ class Recorder : public LocalObject {
       std::lock_guard<std::mutex> lock(mu);
       overlaps += overlapped ? 1 : 0;
       records.push_back(sequence);
+      calling_pids.insert(AIBinder_getCallingPid());
+      calling_uids.insert(AIBinder_getCallingUid());
     }
     running_.store(false);
     changed.notify_all();
@@ -86,6 +90,8 @@ class Recorder : public LocalObject {
   std::mutex mu;
   std::condition_variable changed;
   std::vector<int32_t> records;
+  std::set<pid_t> calling_pids;
+  std::set<uid_t> calling_uids;
   int overlaps = 0;
 
  private:
@@ -110,6 +116,9 @@ TEST_F(PoolTest, OnewayCallsFromTheDaemonRunOnThePoolInOrder) {
   EXPECT_EQ(recorder->overlaps, 0);
   ASSERT_EQ(recorder->records.size(), static_cast<size_t>(kCount));
   for (int32_t i = 0; i < kCount; ++i) ASSERT_EQ(recorder->records[i], i);
+  // A oneway call carries its sender's uid but no pid, as on a device.
+  EXPECT_EQ(recorder->calling_pids, std::set<pid_t>{0});
+  EXPECT_EQ(recorder->calling_uids, std::set<uid_t>{::getuid()});
 }
 
 // Oneway callbacks to an object of ours whose first call holds: the calls queued behind it fill

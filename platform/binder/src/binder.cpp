@@ -9,6 +9,7 @@
 #include <android/binder_ibinder_platform.h>
 #include <android/binder_stability.h>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -507,8 +508,25 @@ void AIBinder_setInheritRt(AIBinder* binder, bool) {
   requireLocal(binder, "AIBinder_setInheritRt");
 }
 
-void AIBinder_setMinSchedulerPolicy(AIBinder* binder, int, int) {
+void AIBinder_setMinSchedulerPolicy(AIBinder* binder, int policy, int priority) {
   requireLocal(binder, "AIBinder_setMinSchedulerPolicy");
+  // What a device accepts (nice values for SCHED_NORMAL, real-time priorities for the others).
+  char message[80];
+  switch (policy) {
+    case SCHED_OTHER:
+      if (priority >= -20 && priority <= 19) return;
+      std::snprintf(message, sizeof message, "Invalid priority for SCHED_NORMAL: %d", priority);
+      break;
+    case SCHED_RR:
+    case SCHED_FIFO:
+      if (priority >= 1 && priority <= 99) return;
+      std::snprintf(message, sizeof message, "Invalid priority for sched %d: %d", policy, priority);
+      break;
+    default:
+      std::snprintf(message, sizeof message, "Unrecognized scheduling policy: %d", policy);
+      break;
+  }
+  abortWith(message);
 }
 
 // =================================================================================================

@@ -142,7 +142,8 @@ binder_status_t AIBinder_unlinkToDeath(AIBinder* binder, AIBinder_DeathRecipient
                                        void* cookie);
 
 /* Identity of the caller of the incoming transaction this thread is serving; this process when
- * it serves none (local calls included). */
+ * it serves none (local calls included). As on a device, a oneway call from another process
+ * carries no pid: 0 while serving one. */
 uid_t AIBinder_getCallingUid(void);
 pid_t AIBinder_getCallingPid(void);
 

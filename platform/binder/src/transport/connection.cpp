@@ -1024,7 +1024,9 @@ void runIncoming(IncomingTransaction t) {
   AParcel reply;
   if (status == STATUS_OK) {
     const PeerCredentials& peer = connection.peer();
-    binder_host::ScopedCallingIdentity identity(binder_host::CallingIdentity{peer.uid, peer.pid});
+    // As a device's kernel reports it: no sender pid for a oneway call, only its uid.
+    binder_host::ScopedCallingIdentity identity(
+        binder_host::CallingIdentity{peer.uid, t.oneway() ? 0 : peer.pid});
     IncomingScope scope(&connection, t.transaction_id);
     // --- wire trace (trace.h): the call as received and the reply as sent; user codes only --
     if (binder_host::tracing() && t.code <= LAST_CALL_TRANSACTION) {
