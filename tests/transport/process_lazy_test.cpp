@@ -88,6 +88,17 @@ TEST_F(LazyServiceTest, AClientComesAndGoesTheDaemonExitsAndTheNextClientFindsIt
   EXPECT_TRUE(restarted.waitForLine("active 1"));
 }
 
+TEST_F(LazyServiceTest, AClientKilledWhileHoldingTheServiceIsAClientGone) {
+  ChildProcess daemon = startLazyDaemon("exit");
+  ChildProcess client({TRANSPORT_TEST_CLIENT, kLazyInstance, "0"});
+  ASSERT_TRUE(client.waitForLine("ready"));
+  ASSERT_TRUE(daemon.waitForLine("active 1"));
+  client.kill();
+  ASSERT_TRUE(daemon.waitForLine("active 0"));
+  EXPECT_EQ(daemon.wait(), 0);
+  EXPECT_FALSE(socketPublished());
+}
+
 TEST_F(LazyServiceTest, TryUnregisterFailsWhileHeldAndTheDaemonMayPublishAgainInsteadOfExiting) {
   ChildProcess daemon = startLazyDaemon("keep");
   for (int round = 0; round < 2; ++round) {

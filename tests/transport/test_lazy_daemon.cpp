@@ -50,6 +50,8 @@ class LazyEcho : public LocalObject {
         AServiceManager_reRegister();
         return AParcel_writeInt32(out, unregistered ? 1 : 0);
       }
+      case kHoldCallback:  // what transport_test_client asks: nothing to hold here
+        return STATUS_OK;
       case kPersistOff:
         say("persist off");
         AServiceManager_forceLazyServicesPersist(false);
