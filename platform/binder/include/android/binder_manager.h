@@ -124,7 +124,8 @@ __attribute__((warn_unused_result)) binder_status_t AServiceManager_registerLazy
     AIBinder* binder, const char* instance);
 
 /* `true`: the process keeps its lazy services whatever their clients, and the active-services
- * callback is not called. `false` again: what happened meanwhile is acted on as it stands. */
+ * callback is not called. `false` again: the state as it stands then is acted on, so a process
+ * whose lazy services have no client exits (unless the callback handles it). */
 void AServiceManager_forceLazyServicesPersist(bool persist);
 
 /* Sets the callback called with true when this process's lazy services gain their first client
