@@ -9,11 +9,13 @@
 //   zeld_transport_bench [--quick] [benchmark flags]   the benchmarks, then the table
 //   zeld_transport_bench --serve <instance>            the daemon (internal)
 //   zeld_transport_bench --client <instance> <start_ns> <ms>   one concurrent client (internal)
-//   zeld_transport_bench --codec-loop <nlp|nested> <n> for callgrind: n encode+decode rounds
+//   zeld_transport_bench --codec-loop <nlp|nested|ap> <n>  for callgrind: n encode+decode rounds
+//   zeld_transport_bench --local-loop <library|bare> <n>  for callgrind: n calls on a local object
 //   zeld_transport_bench --oneway-flood [calls KiB ms]  one run of large oneway calls against a
 //                                                       slow handler (default 400, 256, 2)
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
 #include <aidl/vendor/tavlo/hardware/zeld/NlpLocation.h>
+#include <aidl/vendor/tavlo/hardware/zeld/WlanApLocationInfo.h>
 #include <aidl/vendor/tavlo/hardware/zeld/WlanScanInfo.h>
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
@@ -469,6 +471,20 @@ std::vector<zeld::WlanScanInfo> sampleNested() {
   return scans;
 }
 
+// 256 access points, each with a short string in its bit string.
+std::vector<zeld::WlanApLocationInfo> sampleApInfos() {
+  std::vector<zeld::WlanApLocationInfo> aps(256);
+  for (size_t i = 0; i < aps.size(); ++i) {
+    aps[i].value1 = true;
+    aps[i].value2 = u'W';
+    aps[i].value3 = static_cast<int32_t>(i);
+    aps[i].lppeBitString.value1 = 24;
+    aps[i].lppeBitString.value2 = "ap" + std::to_string(i);
+    aps[i].value8 = -60;
+  }
+  return aps;
+}
+
 template <typename T>
 size_t roundTrip(AParcel* parcel, const T& value, T* back) {
   AParcel_setDataPosition(parcel, 0);
@@ -502,6 +518,31 @@ __attribute__((noinline)) void codecLoopNested(long n) {
   const std::vector<zeld::WlanScanInfo> value = sampleNested();
   std::vector<zeld::WlanScanInfo> back;
   codecLoop(parcel.get(), value, &back, n);
+}
+__attribute__((noinline)) void codecLoopAp(long n) {
+  ndk::ScopedAParcel parcel(AParcel_create());
+  const std::vector<zeld::WlanApLocationInfo> value = sampleApInfos();
+  std::vector<zeld::WlanApLocationInfo> back;
+  codecLoop(parcel.get(), value, &back, n);
+}
+
+// The two local rows' calls, each on an object made once (localLoop* time n of them).
+binder_status_t localLibraryCall(zeld::IZeldLbs& proxy) {
+  return proxy.sendScreenState(1).isOk() ? STATUS_OK : STATUS_UNKNOWN_ERROR;
+}
+binder_status_t localBinderTransaction(AIBinder* binder) {
+  return transact(binder, kPing, FLAG_PRIVATE_VENDOR,
+                  [](AParcel* in) { return AParcel_writeInt32(in, 1); });
+}
+__attribute__((noinline)) void localLoopLibrary(long n) {
+  auto lbs = ndk::SharedRefBase::make<zeld::bench::NoopZeldLbs>();
+  auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbs>(lbs->asBinder());
+  for (long i = 0; i < n; ++i) benchmark::DoNotOptimize(localLibraryCall(*proxy));
+}
+__attribute__((noinline)) void localLoopBare(long n) {
+  static PingState ping_state;
+  ndk::SpAIBinder binder(AIBinder_new(pingClass(), &ping_state));
+  for (long i = 0; i < n; ++i) benchmark::DoNotOptimize(localBinderTransaction(binder.get()));
 }
 
 // ---- Benchmarks --------------------------------------------------------------------------------
@@ -611,6 +652,13 @@ void CodecNested(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(roundTrip(parcel.get(), value, &back));
 }
 
+void CodecApInfos(benchmark::State& state) {
+  ndk::ScopedAParcel parcel(AParcel_create());
+  const std::vector<zeld::WlanApLocationInfo> value = sampleApInfos();
+  std::vector<zeld::WlanApLocationInfo> back;
+  for (auto _ : state) benchmark::DoNotOptimize(roundTrip(parcel.get(), value, &back));
+}
+
 // The same bytes copied in and out: what encode plus decode would cost if it were a copy.
 void MemcpyBytes(benchmark::State& state) {
   const auto size = static_cast<size_t>(state.range(0));
@@ -629,7 +677,7 @@ void LocalLibraryCall(benchmark::State& state) {
   // The proxy on a local binder: the library's whole path (proxy, transaction, stub dispatch).
   auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbs>(lbs->asBinder());
   for (auto _ : state) {
-    if (!proxy->sendScreenState(1).isOk()) {
+    if (localLibraryCall(*proxy) != STATUS_OK) {
       state.SkipWithError("sendScreenState");
       break;
     }
@@ -640,8 +688,7 @@ void LocalBinderTransaction(benchmark::State& state) {
   static PingState ping_state;
   ndk::SpAIBinder binder(AIBinder_new(pingClass(), &ping_state));
   for (auto _ : state) {
-    if (transact(binder.get(), kPing, FLAG_PRIVATE_VENDOR,
-                 [](AParcel* in) { return AParcel_writeInt32(in, 1); }) != STATUS_OK) {
+    if (localBinderTransaction(binder.get()) != STATUS_OK) {
       state.SkipWithError("transact");
       break;
     }
@@ -691,6 +738,7 @@ BENCHMARK(BinderBulk512K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LibraryRecordCall);
 BENCHMARK(CodecNlpLocation);
 BENCHMARK(CodecNested)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CodecApInfos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LocalLibraryCall);
 BENCHMARK(LocalBinderTransaction);
 // MemcpyBytes and ConcurrentClients are registered in main, once the sizes are known.
@@ -727,7 +775,7 @@ double secondsOf(const Collector& c, const std::string& name) {
   return at == c.results.end() ? 0 : at->second.seconds;
 }
 
-void printTable(const Collector& c, size_t nlp_bytes, size_t nested_bytes) {
+void printTable(const Collector& c, size_t nlp_bytes, size_t nested_bytes, size_t ap_bytes) {
   const auto ratio = [&](const std::string& a, const std::string& b) {
     const double sa = secondsOf(c, a);
     const double sb = secondsOf(c, b);
@@ -764,6 +812,11 @@ void printTable(const Collector& c, size_t nlp_bytes, size_t nested_bytes) {
       "%.1f x memcpy in+out | |\n",
       nested_bytes, secondsOf(c, "CodecNested") * 1e6,
       ratio("CodecNested", "MemcpyBytes/" + std::to_string(nested_bytes)));
+  std::printf(
+      "| encode+decode 256 WlanApLocationInfo, short strings (%zu bytes) | %.1f us | "
+      "%.1f x memcpy in+out | |\n",
+      ap_bytes, secondsOf(c, "CodecApInfos") * 1e6,
+      ratio("CodecApInfos", "MemcpyBytes/" + std::to_string(ap_bytes)));
   std::printf(
       "| library call on a local object (proxy, stub) | %.0f ns vs %.0f ns | "
       "%.2f x a local binder's transaction | |\n",
@@ -806,6 +859,13 @@ int main(int argc, char** argv) {
     const long n = std::atol(argv[3]);
     if (std::strcmp(argv[2], "nlp") == 0) codecLoopNlp(n);
     if (std::strcmp(argv[2], "nested") == 0) codecLoopNested(n);
+    if (std::strcmp(argv[2], "ap") == 0) codecLoopAp(n);
+    return 0;
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "--local-loop") == 0) {
+    const long n = std::atol(argv[3]);
+    if (std::strcmp(argv[2], "library") == 0) localLoopLibrary(n);
+    if (std::strcmp(argv[2], "bare") == 0) localLoopBare(n);
     return 0;
   }
   if (argc >= 2 && std::strcmp(argv[1], "--oneway-flood") == 0) {
@@ -850,8 +910,10 @@ int main(int argc, char** argv) {
 
   const size_t nlp_bytes = encodedSize(sampleNlp());
   const size_t nested_bytes = encodedSize(sampleNested());
+  const size_t ap_bytes = encodedSize(sampleApInfos());
   benchmark::RegisterBenchmark("MemcpyBytes", MemcpyBytes)->Arg(static_cast<int64_t>(nlp_bytes));
   benchmark::RegisterBenchmark("MemcpyBytes", MemcpyBytes)->Arg(static_cast<int64_t>(nested_bytes));
+  benchmark::RegisterBenchmark("MemcpyBytes", MemcpyBytes)->Arg(static_cast<int64_t>(ap_bytes));
   benchmark::RegisterBenchmark("ConcurrentClients", ConcurrentClients)
       ->Arg(1)
       ->Arg(2)
@@ -867,7 +929,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&bench_argc, args.data());
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  printTable(collector, nlp_bytes, nested_bytes);
+  printTable(collector, nlp_bytes, nested_bytes, ap_bytes);
 
   ::kill(gDaemon, SIGTERM);
   ::waitpid(gDaemon, nullptr, 0);
