@@ -60,6 +60,7 @@ void AParcel::clear() {
   descriptors_.clear();
   if (sensitive_) std::fill(data_.begin(), data_.end(), uint8_t{0});
   data_.clear();
+  size_ = 0;
   position_ = 0;
 }
 
@@ -80,56 +81,34 @@ namespace {
 constexpr size_t kInitialParcelCapacity = 128;
 }  // namespace
 
-uint8_t* AParcel::writeInPlace(size_t size) {
+bool AParcel::reserveRoom(size_t end) {
+  if (end <= data_.size()) return true;
+  // Most parcels are small: one allocation for them, and fewer regrowths for the others.
+  const size_t doubled = data_.size() < kMaxParcelSize / 2 ? 2 * data_.size() : kMaxParcelSize;
+  const size_t room = std::max({end, doubled, kInitialParcelCapacity});
+  try {
+    data_.resize(room);  // not filled: the bytes past size_ are written before they are data
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+uint8_t* AParcel::writeInPlaceSlowly(size_t size) {
   if (size == 0 || size > kMaxParcelSize) return nullptr;
   const size_t padded = padTo4(size);
   if (position_ > kMaxParcelSize - padded) return nullptr;
   const size_t end = position_ + padded;
-  try {
-    // Most parcels are small: one allocation for them, and fewer regrowths for the others.
-    if (data_.capacity() == 0) data_.reserve(kInitialParcelCapacity);
-    if (end > data_.size()) {
-      // Grown without a fill: every caller writes its `size` bytes, the padding is zeroed
-      // below, and only a gap before position_ needs zeros.
-      const size_t old = data_.size();
-      data_.resize(end);
-      if (position_ > old) std::memset(data_.data() + old, 0, position_ - old);
-    }
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  if (!reserveRoom(end)) return nullptr;
+  // Every caller writes its `size` bytes and the padding is zeroed below, so only a gap between
+  // the data and the position needs zeros.
+  if (position_ > size_) std::memset(data_.data() + size_, 0, position_ - size_);
   dropObjectsOverlapping(position_, end);
   uint8_t* out = data_.data() + position_;
   std::memset(out + size, 0, padded - size);
   position_ = end;
+  size_ = std::max(size_, end);
   return out;
-}
-
-binder_status_t AParcel::writeBytes(const void* bytes, size_t size) {
-  if (size == 0) return STATUS_OK;
-  uint8_t* out = writeInPlace(size);
-  if (out == nullptr) return STATUS_NO_MEMORY;
-  std::memcpy(out, bytes, size);
-  return STATUS_OK;
-}
-
-const uint8_t* AParcel::readInPlace(size_t size) const {
-  if (position_ > data_.size()) return nullptr;
-  const size_t left = bytesLeft();
-  if (size > left) return nullptr;
-  const size_t padded = padTo4(size);  // cannot overflow: size <= left <= kMaxParcelSize
-  if (padded > left) return nullptr;
-  const uint8_t* in = data_.data() + position_;
-  position_ += padded;
-  return in;
-}
-
-binder_status_t AParcel::readBytes(void* out, size_t size) const {
-  if (size == 0) return STATUS_OK;
-  const uint8_t* in = readInPlace(size);
-  if (in == nullptr) return STATUS_NOT_ENOUGH_DATA;
-  std::memcpy(out, in, size);
-  return STATUS_OK;
 }
 
 binder_status_t AParcel::writeBinder(AIBinder* binder) {
@@ -244,8 +223,8 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
   const std::vector<uint8_t> bytes(from.data_.begin() + static_cast<ptrdiff_t>(start),
                                    from.data_.begin() + static_cast<ptrdiff_t>(start + size));
   if (destination > kMaxParcelSize - size) return STATUS_NO_MEMORY;
+  if (!reserveRoom(destination + size)) return STATUS_NO_MEMORY;
   try {
-    if (destination + size > data_.size()) data_.resize(destination + size, 0);
     objects_.reserve(objects_.size() + copied.size());
     descriptors_.reserve(descriptors_.size() + copiedDescriptors.size());
   } catch (const std::bad_alloc&) {
@@ -253,8 +232,10 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
   }
   // The platform appends the bytes exactly, without padding.
   dropObjectsOverlapping(destination, destination + size);
+  if (destination > size_) std::memset(data_.data() + size_, 0, destination - size_);
   std::memcpy(data_.data() + destination, bytes.data(), size);
   position_ = destination + size;
+  size_ = std::max(size_, position_);
 
   for (ParcelObject& object : copied) {
     object.offset += destination;
@@ -300,6 +281,7 @@ binder_status_t AParcel::adopt(binder_host::ParcelBytes bytes, std::vector<Parce
   }
   std::vector<ParcelObject> old = std::move(objects_);
   data_ = std::move(bytes);
+  size_ = data_.size();
   objects_ = std::move(objects);
   descriptors_ = std::move(descriptors);
   position_ = 0;

@@ -45,6 +45,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -98,9 +99,9 @@ struct AParcel {
   // ---- Raw access (transport) ----------------------------------------------------------------
 
   const uint8_t* data() const { return data_.data(); }
-  size_t dataSize() const { return data_.size(); }
+  size_t dataSize() const { return size_; }
   size_t position() const { return position_; }
-  size_t bytesLeft() const { return position_ < data_.size() ? data_.size() - position_ : 0; }
+  size_t bytesLeft() const { return position_ < size_ ? size_ - position_ : 0; }
   const std::vector<binder_host::ParcelObject>& objects() const { return objects_; }
   const std::vector<binder_host::ParcelDescriptor>& descriptors() const { return descriptors_; }
 
@@ -135,13 +136,53 @@ struct AParcel {
   // before it. The caller must write all `size` bytes (new space is not cleared first). Drops the
   // table entries of overwritten slots and advances the position. Null (STATUS_NO_MEMORY) when the
   // parcel would grow past kMaxParcelSize or memory runs out.
-  uint8_t* writeInPlace(size_t size);
-  [[nodiscard]] binder_status_t writeBytes(const void* bytes, size_t size);
+  uint8_t* writeInPlace(size_t size) {
+    // Most writes append, or overwrite a parcel without objects, within the room already
+    // there: no slot to drop and no gap to fill, so only the padding needs zeros.
+    const size_t padded = binder_host::padTo4(size);
+    if (size - 1 < binder_host::kMaxParcelSize && position_ <= size_ &&
+        data_.size() - position_ >= padded &&
+        (position_ == size_ || (objects_.empty() && descriptors_.empty()))) {
+      const size_t end = position_ + padded;
+      uint8_t* out = data_.data() + position_;
+      if (padded != size) {
+        const uint32_t zero = 0;
+        std::memcpy(out + padded - 4, &zero, 4);  // the caller writes its bytes over it
+      }
+      position_ = end;
+      if (end > size_) size_ = end;
+      return out;
+    }
+    return writeInPlaceSlowly(size);
+  }
+  [[nodiscard]] binder_status_t writeBytes(const void* bytes, size_t size) {
+    if (size == 0) return STATUS_OK;
+    uint8_t* out = writeInPlace(size);
+    if (out == nullptr) return STATUS_NO_MEMORY;
+    std::memcpy(out, bytes, size);
+    return STATUS_OK;
+  }
 
   // `size` bytes at the position (advancing it by the padded size), or null (position
   // unchanged) when they are not all there.
-  const uint8_t* readInPlace(size_t size) const;
-  [[nodiscard]] binder_status_t readBytes(void* out, size_t size) const;
+  const uint8_t* readInPlace(size_t size) const {
+    if (position_ > size_) return nullptr;
+    const size_t left = size_ - position_;
+    if (size > left) return nullptr;
+    const size_t padded =
+        binder_host::padTo4(size);  // cannot overflow: size <= left <= kMaxParcelSize
+    if (padded > left) return nullptr;
+    const uint8_t* in = data_.data() + position_;
+    position_ += padded;
+    return in;
+  }
+  [[nodiscard]] binder_status_t readBytes(void* out, size_t size) const {
+    if (size == 0) return STATUS_OK;
+    const uint8_t* in = readInPlace(size);
+    if (in == nullptr) return STATUS_NOT_ENOUGH_DATA;
+    std::memcpy(out, in, size);
+    return STATUS_OK;
+  }
 
   // Writes a binder slot at the position and records the object (null: a null slot).
   [[nodiscard]] binder_status_t writeBinder(AIBinder* binder);
@@ -161,9 +202,15 @@ struct AParcel {
   [[nodiscard]] binder_status_t appendFrom(const AParcel& from, size_t start, size_t size);
 
  private:
+  uint8_t* writeInPlaceSlowly(size_t size);
+  // Grows the room to at least `end` bytes (not filled); false when memory runs out.
+  [[nodiscard]] bool reserveRoom(size_t end);
   void dropObjectsOverlapping(size_t begin, size_t end);
 
+  // The room: data_.size() bytes, of which the first size_ are the parcel's data; the rest is
+  // not initialised, so that appending needs no fill and no reallocation until it is used up.
   binder_host::ParcelBytes data_;
+  size_t size_ = 0;
   mutable size_t position_ = 0;
   std::vector<binder_host::ParcelObject> objects_;
   std::vector<binder_host::ParcelDescriptor> descriptors_;  // sorted by offset
