@@ -3,6 +3,7 @@
 
 #include "parcel_internal.h"
 #include "status_internal.h"
+#include "utf16.h"
 
 #include <android/binder_host.h>
 #include <android/binder_parcel_platform.h>
@@ -61,6 +62,7 @@ void AParcel::clear() {
   if (sensitive_) std::fill(data_.begin(), data_.end(), uint8_t{0});
   data_.clear();
   size_ = 0;
+  slotsEnd_ = 0;
   position_ = 0;
 }
 
@@ -136,6 +138,7 @@ binder_status_t AParcel::writeBinder(AIBinder* binder) {
   auto at = std::lower_bound(objects_.begin(), objects_.end(), offset,
                              [](const ParcelObject& o, size_t value) { return o.offset < value; });
   objects_.insert(at, ParcelObject{offset, StrongBinder::retain(binder)});
+  slotsEnd_ = std::max(slotsEnd_, offset + kBinderSlotSize);
   return STATUS_OK;
 }
 
@@ -178,6 +181,7 @@ binder_status_t AParcel::writeDescriptor(int fd) {
       descriptors_.begin(), descriptors_.end(), offset,
       [](const binder_host::ParcelDescriptor& d, size_t value) { return d.offset < value; });
   descriptors_.insert(at, binder_host::ParcelDescriptor{offset, std::move(held)});
+  slotsEnd_ = std::max(slotsEnd_, offset + kBinderSlotSize);
   return STATUS_OK;
 }
 
@@ -239,12 +243,14 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
 
   for (ParcelObject& object : copied) {
     object.offset += destination;
+    slotsEnd_ = std::max(slotsEnd_, object.offset + kBinderSlotSize);
     objects_.push_back(std::move(object));
   }
   std::sort(objects_.begin(), objects_.end(),
             [](const ParcelObject& a, const ParcelObject& b) { return a.offset < b.offset; });
   for (binder_host::ParcelDescriptor& descriptor : copiedDescriptors) {
     descriptor.offset += destination;
+    slotsEnd_ = std::max(slotsEnd_, descriptor.offset + kBinderSlotSize);
     descriptors_.push_back(std::move(descriptor));
   }
   std::sort(descriptors_.begin(), descriptors_.end(),
@@ -284,106 +290,12 @@ binder_status_t AParcel::adopt(binder_host::ParcelBytes bytes, std::vector<Parce
   size_ = data_.size();
   objects_ = std::move(objects);
   descriptors_ = std::move(descriptors);
+  slotsEnd_ = nextFree;  // the end of the last slot of either table
   position_ = 0;
   return STATUS_OK;
 }
 
-// =================================================================================================
-// UTF-8 <-> UTF-16
-
 namespace {
-
-[[nodiscard]] bool isContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
-// Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF, no truncated
-// sequence.
-[[nodiscard]] bool utf8ToUtf16(const char* text, size_t size, std::u16string* out) {
-  const auto* in = reinterpret_cast<const uint8_t*>(text);
-  out->clear();
-  out->reserve(size);
-  size_t i = 0;
-  while (i < size) {
-    const uint8_t lead = in[i];
-    if (lead < 0x80) {
-      out->push_back(lead);
-      ++i;
-      continue;
-    }
-    size_t length;
-    uint32_t codePoint;
-    uint8_t secondMin = 0x80, secondMax = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      codePoint = lead & 0x0F;
-      if (lead == 0xE0) secondMin = 0xA0;  // overlong
-      if (lead == 0xED) secondMax = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      codePoint = lead & 0x07;
-      if (lead == 0xF0) secondMin = 0x90;  // overlong
-      if (lead == 0xF4) secondMax = 0x8F;  // above U+10FFFF
-    } else {
-      return false;
-    }
-    if (size - i < length) return false;
-    if (in[i + 1] < secondMin || in[i + 1] > secondMax) return false;
-    for (size_t k = 1; k < length; ++k) {
-      if (!isContinuation(in[i + k])) return false;
-      codePoint = (codePoint << 6) | (in[i + k] & 0x3F);
-    }
-    if (codePoint >= 0x10000) {
-      codePoint -= 0x10000;
-      out->push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-      out->push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
-    } else {
-      out->push_back(static_cast<char16_t>(codePoint));
-    }
-    i += length;
-  }
-  return true;
-}
-
-[[nodiscard]] bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-[[nodiscard]] bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-// `in` holds `units` UTF-16 code units in parcel byte order; unpaired surrogates are refused.
-[[nodiscard]] bool utf16ToUtf8(const uint8_t* in, size_t units, std::string* out) {
-  auto unitAt = [in](size_t index) {
-    char16_t unit;
-    std::memcpy(&unit, in + 2 * index, 2);
-    return unit;
-  };
-  out->clear();
-  out->reserve(units);
-  for (size_t i = 0; i < units; ++i) {
-    uint32_t codePoint = unitAt(i);
-    if (isLowSurrogate(static_cast<char16_t>(codePoint))) return false;
-    if (isHighSurrogate(static_cast<char16_t>(codePoint))) {
-      if (i + 1 >= units || !isLowSurrogate(unitAt(i + 1))) return false;
-      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00);
-      ++i;
-    }
-    if (codePoint < 0x80) {
-      out->push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-      out->push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-      out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-      out->push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-      out->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-      out->push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-      out->push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-  }
-  return true;
-}
 
 // Restores a parcel's position unless dismissed: reads that fail part-way leave no trace.
 class PositionGuard {
@@ -424,13 +336,8 @@ binder_status_t readValue(const AParcel* parcel, T* value) {
 namespace binder_host {
 
 binder_status_t writeString16(AParcel* parcel, const char* utf8, size_t size) {
-  std::u16string utf16;
-  try {
-    if (!utf8ToUtf16(utf8, size, &utf16)) return STATUS_BAD_VALUE;
-  } catch (const std::bad_alloc&) {
-    return STATUS_NO_MEMORY;
-  }
-  const size_t units = utf16.size();
+  size_t units;
+  if (!measureUtf8AsUtf16(utf8, size, &units)) return STATUS_BAD_VALUE;
   if (units >= static_cast<size_t>(INT32_MAX) / 2) return STATUS_BAD_VALUE;
 
   // One item: length, units, terminating zero unit (then padding).
@@ -439,21 +346,33 @@ binder_status_t writeString16(AParcel* parcel, const char* utf8, size_t size) {
   if (out == nullptr) return STATUS_NO_MEMORY;
   const int32_t length = static_cast<int32_t>(units);
   std::memcpy(out, &length, 4);
-  std::memcpy(out + 4, utf16.data(), units * 2);
+  convertUtf8ToUtf16(utf8, size, out + 4);
   std::memset(out + 4 + units * 2, 0, 2);
   return STATUS_OK;
 }
 
-binder_status_t readString16(const AParcel* parcel, std::string* utf8, bool* isNull) {
+}  // namespace binder_host
+
+namespace {
+
+// A string item read from a parcel, its UTF-16 text checked and measured in UTF-8.
+struct String16Item {
+  bool isNull = false;
+  const uint8_t* units = nullptr;  // in the parcel
+  size_t unitCount = 0;
+  size_t utf8Size = 0;
+};
+
+// Reads the string item at the position. Invalid UTF-16 or a missing terminator:
+// STATUS_BAD_VALUE; too short: STATUS_NOT_ENOUGH_DATA. Position unchanged on failure.
+[[nodiscard]] binder_status_t readString16Item(const AParcel* parcel, String16Item* item) {
   PositionGuard guard(parcel);
   int32_t length;
   if (binder_status_t status = readValue(parcel, &length); status != STATUS_OK) {
     return guard.fail(status);
   }
-  *isNull = false;
-  utf8->clear();
   if (length == -1) {
-    *isNull = true;
+    item->isNull = true;
     return guard.succeed();
   }
   if (length < -1) return guard.fail(STATUS_BAD_VALUE);
@@ -462,11 +381,33 @@ binder_status_t readString16(const AParcel* parcel, std::string* utf8, bool* isN
   const uint8_t* text = parcel->readInPlace((units + 1) * 2);
   if (text == nullptr) return guard.fail(STATUS_NOT_ENOUGH_DATA);
   if (text[units * 2] != 0 || text[units * 2 + 1] != 0) return guard.fail(STATUS_BAD_VALUE);
+  if (!binder_host::measureUtf16AsUtf8(text, units, &item->utf8Size)) {
+    return guard.fail(STATUS_BAD_VALUE);
+  }
+  item->units = text;
+  item->unitCount = units;
+  return guard.succeed();
+}
+
+}  // namespace
+
+namespace binder_host {
+
+binder_status_t readString16(const AParcel* parcel, std::string* utf8, bool* isNull) {
+  PositionGuard guard(parcel);
+  String16Item item;
+  if (binder_status_t status = readString16Item(parcel, &item); status != STATUS_OK) {
+    return guard.fail(status);
+  }
+  *isNull = item.isNull;
+  utf8->clear();
+  if (item.isNull) return guard.succeed();
   try {
-    if (!utf16ToUtf8(text, units, utf8)) return guard.fail(STATUS_BAD_VALUE);
+    utf8->resize(item.utf8Size);
   } catch (const std::bad_alloc&) {
     return guard.fail(STATUS_NO_MEMORY);
   }
+  convertUtf16ToUtf8(item.units, item.unitCount, utf8->data());
   return guard.succeed();
 }
 
@@ -476,9 +417,16 @@ constexpr int32_t kWorkSourceUnset = -1;
 constexpr int32_t kVendorTokenHeader = static_cast<int32_t>(packChars('V', 'N', 'D', 'R'));
 }  // namespace
 
-binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descriptor) {
-  // Encoded once per descriptor (and thread), then copied: a class's descriptor never changes,
-  // and the UTF-16 conversion would otherwise run on every call.
+namespace {
+
+// Policy, work source and header before the descriptor.
+constexpr size_t kTokenHeaderSize = 12;
+
+// The bytes of the token naming `descriptor`, encoded once per descriptor (and thread): a
+// class's descriptor never changes, and the UTF-16 conversion would otherwise run on every call.
+// A descriptor that cannot be encoded: the failure of writing it.
+[[nodiscard]] binder_status_t encodedToken(const std::string& descriptor,
+                                           const std::vector<uint8_t>** token) {
   struct Cached {
     std::string descriptor;
     std::vector<uint8_t> token;
@@ -487,7 +435,8 @@ binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descript
   thread_local size_t next = 0;
   for (const Cached& entry : cache) {
     if (!entry.token.empty() && entry.descriptor == descriptor) {
-      return parcel->writeBytes(entry.token.data(), entry.token.size());
+      *token = &entry.token;
+      return STATUS_OK;
     }
   }
   AParcel scratch;
@@ -499,7 +448,18 @@ binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descript
   Cached& entry = cache[next++ % 4];
   entry.descriptor = descriptor;
   entry.token.assign(scratch.data(), scratch.data() + scratch.dataSize());
-  return parcel->writeBytes(entry.token.data(), entry.token.size());
+  *token = &entry.token;
+  return STATUS_OK;
+}
+
+}  // namespace
+
+binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descriptor) {
+  const std::vector<uint8_t>* token = nullptr;
+  if (binder_status_t status = encodedToken(descriptor, &token); status != STATUS_OK) {
+    return status;
+  }
+  return parcel->writeBytes(token->data(), token->size());
 }
 
 binder_status_t enforceInterfaceToken(const AParcel* parcel, const std::string& descriptor) {
@@ -508,9 +468,16 @@ binder_status_t enforceInterfaceToken(const AParcel* parcel, const std::string& 
       readValue(parcel, &header) != STATUS_OK || header != kVendorTokenHeader) {
     return STATUS_BAD_TYPE;
   }
-  std::string named;
-  bool isNull;
-  if (readString16(parcel, &named, &isNull) != STATUS_OK || isNull || named != descriptor) {
+  // The named descriptor matches exactly when its string item holds the bytes the descriptor
+  // encodes to (the conversion is one to one), so the bytes are compared without decoding.
+  const std::vector<uint8_t>* token = nullptr;
+  if (encodedToken(descriptor, &token) != STATUS_OK) return STATUS_BAD_TYPE;
+  const size_t nameStart = kTokenHeaderSize;
+  int32_t units;
+  std::memcpy(&units, token->data() + nameStart, 4);
+  const size_t nameBytes = 4 + (static_cast<size_t>(units) + 1) * 2;  // padding not compared
+  const uint8_t* named = parcel->readInPlace(nameBytes);
+  if (named == nullptr || std::memcmp(named, token->data() + nameStart, nameBytes) != 0) {
     return STATUS_BAD_TYPE;
   }
   return STATUS_OK;
@@ -830,22 +797,21 @@ binder_status_t AParcel_writeString(AParcel* parcel, const char* string, int32_t
 binder_status_t AParcel_readString(const AParcel* parcel, void* stringData,
                                    AParcel_stringAllocator allocator) {
   if (allocator == nullptr) return STATUS_UNEXPECTED_NULL;
-  std::string utf8;
-  bool isNull;
-  if (binder_status_t status = binder_host::readString16(parcel, &utf8, &isNull);
-      status != STATUS_OK) {
+  String16Item item;
+  if (binder_status_t status = readString16Item(parcel, &item); status != STATUS_OK) {
     return status;
   }
   char* buffer = nullptr;
-  if (isNull) return allocator(stringData, -1, &buffer) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
-  if (utf8.size() >= static_cast<size_t>(INT32_MAX)) return STATUS_NO_MEMORY;
+  if (item.isNull) return allocator(stringData, -1, &buffer) ? STATUS_OK : STATUS_UNEXPECTED_NULL;
+  if (item.utf8Size >= static_cast<size_t>(INT32_MAX)) return STATUS_NO_MEMORY;
 
-  const int32_t withTerminator = static_cast<int32_t>(utf8.size() + 1);
+  // Converted straight into the caller's buffer, sized by the measure.
+  const int32_t withTerminator = static_cast<int32_t>(item.utf8Size + 1);
   if (!allocator(stringData, withTerminator, &buffer) || buffer == nullptr) {
     return STATUS_NO_MEMORY;
   }
-  std::memcpy(buffer, utf8.data(), utf8.size());
-  buffer[utf8.size()] = '\0';
+  binder_host::convertUtf16ToUtf8(item.units, item.unitCount, buffer);
+  buffer[item.utf8Size] = '\0';
   return STATUS_OK;
 }
 

@@ -137,12 +137,11 @@ struct AParcel {
   // table entries of overwritten slots and advances the position. Null (STATUS_NO_MEMORY) when the
   // parcel would grow past kMaxParcelSize or memory runs out.
   uint8_t* writeInPlace(size_t size) {
-    // Most writes append, or overwrite a parcel without objects, within the room already
-    // there: no slot to drop and no gap to fill, so only the padding needs zeros.
+    // Most writes append, or overwrite past every slot, within the room already there: no slot
+    // to drop and no gap to fill, so only the padding needs zeros.
     const size_t padded = binder_host::padTo4(size);
-    if (size - 1 < binder_host::kMaxParcelSize && position_ <= size_ &&
-        data_.size() - position_ >= padded &&
-        (position_ == size_ || (objects_.empty() && descriptors_.empty()))) {
+    if (position_ >= slotsEnd_ && position_ <= size_ && size - 1 < binder_host::kMaxParcelSize &&
+        data_.size() - position_ >= padded) {
       const size_t end = position_ + padded;
       uint8_t* out = data_.data() + position_;
       if (padded != size) {
@@ -211,6 +210,8 @@ struct AParcel {
   // not initialised, so that appending needs no fill and no reallocation until it is used up.
   binder_host::ParcelBytes data_;
   size_t size_ = 0;
+  // No binder or descriptor slot ends after this offset (it may lag behind dropped slots).
+  size_t slotsEnd_ = 0;
   mutable size_t position_ = 0;
   std::vector<binder_host::ParcelObject> objects_;
   std::vector<binder_host::ParcelDescriptor> descriptors_;  // sorted by offset
