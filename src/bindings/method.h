@@ -245,17 +245,4 @@ void forEachEntry(const Table& table, Visit&& visit) {
   std::apply([&](const auto&... entry) { (visitIfOnTheWire(entry, visit), ...); }, table);
 }
 
-// Calls `visit(entry)` for the entry with `code`; false when no entry has it.
-template <typename Table, typename Visit>
-[[nodiscard]] bool visitEntry(const Table& table, transaction_code_t code, Visit&& visit) {
-  bool found = false;
-  forEachEntry(table, [&](const auto& entry) {
-    if (!found && entry.code == code) {
-      visit(entry);
-      found = true;
-    }
-  });
-  return found;
-}
-
 }  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

@@ -16,8 +16,11 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
@@ -57,6 +60,26 @@ template <typename T>
   return writeValue(out, value);
 }
 
+// Serves the entry at `Index` of `Table` on `impl`; an entry whose method cannot travel (its
+// ZELD_METHOD has already stopped the build) is not served.
+template <typename Bn, const auto& Table, size_t Index>
+[[nodiscard]] binder_status_t serveEntry(Bn& impl, const AParcel* in, AParcel* out) {
+  using Entry = std::tuple_element_t<Index, std::decay_t<decltype(Table)>>;
+  if constexpr (Entry::kOnTheWire) {
+    return serve<Entry::kMember>(impl, std::get<Index>(Table).kind, in, out);
+  } else {
+    return STATUS_UNKNOWN_TRANSACTION;
+  }
+}
+
+// The entries' servers by position, which is their code less FIRST_CALL_TRANSACTION (method.h
+// checks that codes run 1..n in table order), so a code finds its entry in one step.
+template <typename Bn, const auto& Table, size_t... Index>
+constexpr auto serversOf(std::index_sequence<Index...>) {
+  using Server = binder_status_t (*)(Bn&, const AParcel*, AParcel*);
+  return std::array<Server, sizeof...(Index)>{&serveEntry<Bn, Table, Index>...};
+}
+
 // The dispatch of interface `Interface`, whose local objects derive from `Bn`.
 template <typename Interface, typename Bn, const auto& Table>
 [[nodiscard]] binder_status_t dispatch(AIBinder* binder, transaction_code_t code, const AParcel* in,
@@ -68,12 +91,11 @@ template <typename Interface, typename Bn, const auto& Table>
   std::shared_ptr<Bn> impl = std::static_pointer_cast<Bn>(ndk::ICInterface::asInterface(binder));
   if (!impl) return STATUS_DEAD_OBJECT;
 
-  binder_status_t status = STATUS_OK;
-  const bool known = visitEntry(Table, code, [&](const auto& entry) {
-    using Entry = std::decay_t<decltype(entry)>;
-    status = serve<Entry::kMember>(*impl, entry.kind, in, out);
-  });
-  return known ? status : STATUS_UNKNOWN_TRANSACTION;
+  constexpr size_t kEntries = std::tuple_size_v<std::decay_t<decltype(Table)>>;
+  static constexpr auto kServers = serversOf<Bn, Table>(std::make_index_sequence<kEntries>{});
+  const size_t index = static_cast<size_t>(code) - FIRST_CALL_TRANSACTION;
+  if (code < FIRST_CALL_TRANSACTION || index >= kEntries) return STATUS_UNKNOWN_TRANSACTION;
+  return kServers[index](*impl, in, out);
 }
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

@@ -39,17 +39,24 @@ std::u16string unitsWith(size_t length, size_t at, std::u16string_view insert) {
 }
 
 // A character of each width, and the ASCII edge on both sides.
-const std::vector<std::string> kValidInserts = {
-    "",          "\x7f",         "\xc2\x80",         "\xc3\xa9",         "\xdf\xbf",
-    "\xe0\xa0\x80", "\xe2\x82\xac", "\xef\xbf\xbf", "\xf0\x9f\x8c\x8d", "\xf4\x8f\xbf\xbf"};
+const std::vector<std::string> kValidInserts = {"",
+                                                "\x7f",
+                                                "\xc2\x80",
+                                                "\xc3\xa9",
+                                                "\xdf\xbf",
+                                                "\xe0\xa0\x80",
+                                                "\xe2\x82\xac",
+                                                "\xef\xbf\xbf",
+                                                "\xf0\x9f\x8c\x8d",
+                                                "\xf4\x8f\xbf\xbf"};
 
 TEST(StringConversion, EveryLengthWithACharacterOfEachWidthAtEachPositionMatchesThePlainForm) {
   for (const std::string& insert : kValidInserts) {
     for (size_t length = 0; length <= kLongest; ++length) {
       for (size_t at = 0; at <= length; ++at) {
         const std::string text = textWith(length, at, insert);
-        SCOPED_TRACE(::testing::Message() << "length " << length << ", insert at " << at
-                                          << ", " << insert.size() << " bytes");
+        SCOPED_TRACE(::testing::Message() << "length " << length << ", insert at " << at << ", "
+                                          << insert.size() << " bytes");
         const auto expected = utf16_reference::toUtf16(text);
         ASSERT_TRUE(expected.has_value());
         ndk::ScopedAParcel parcel = newParcel();
@@ -67,10 +74,19 @@ TEST(StringConversion, EveryLengthWithACharacterOfEachWidthAtEachPositionMatches
 
 // Sequences strict UTF-8 refuses: bad leads, a lone continuation, overlong forms, encoded
 // surrogates, beyond U+10FFFF, and sequences cut short (by the end of the text or by ASCII).
-const std::vector<std::string> kInvalidInserts = {
-    "\xff",         "\xc0\x80", "\xc1\xbf",         "\x80",         "\xe0\x9f\xbf",
-    "\xed\xa0\x80", "\xed\xbf\xbf", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
-    "\xc3",         "\xe2\x82",     "\xf0\x9f\x8c"};
+const std::vector<std::string> kInvalidInserts = {"\xff",
+                                                  "\xc0\x80",
+                                                  "\xc1\xbf",
+                                                  "\x80",
+                                                  "\xe0\x9f\xbf",
+                                                  "\xed\xa0\x80",
+                                                  "\xed\xbf\xbf",
+                                                  "\xf0\x8f\xbf\xbf",
+                                                  "\xf4\x90\x80\x80",
+                                                  "\xf5\x80\x80\x80",
+                                                  "\xc3",
+                                                  "\xe2\x82",
+                                                  "\xf0\x9f\x8c"};
 
 TEST(StringConversion, InvalidUtf8AtEachPositionIsRefusedAndNothingWritten) {
   for (const std::string& insert : kInvalidInserts) {
@@ -91,9 +107,9 @@ TEST(StringConversion, InvalidUtf8AtEachPositionIsRefusedAndNothingWritten) {
 }
 
 // Units whose low byte alone looks like ASCII, the ASCII edge, and every width of UTF-8.
-const std::vector<std::u16string> kValidUnitInserts = {
-    u"",       u"\u007f", u"\u0080", u"\u0100", u"\u4141", u"\u07ff",
-    u"\u0800", u"\uffff", u"\U0001F30D"};
+const std::vector<std::u16string> kValidUnitInserts = {u"",       u"\u007f", u"\u0080",
+                                                       u"\u0100", u"\u4141", u"\u07ff",
+                                                       u"\u0800", u"\uffff", u"\U0001F30D"};
 
 TEST(StringConversion, EveryLengthOfUtf16WithAUnitOfEachKindAtEachPositionReadsAsThePlainForm) {
   for (const std::u16string& insert : kValidUnitInserts) {

@@ -738,42 +738,44 @@ binder_status_t AParcel_readStatusHeader(const AParcel* parcel, AStatus** status
     }
   }
 
+  if (exception == EX_NONE) {
+    *status = binder_host::sharedOkStatus();
+    return guard.succeed();
+  }
   AStatus result;
-  if (exception != EX_NONE) {
-    std::string message;
-    bool isNull;
-    if (binder_status_t s = binder_host::readString16(parcel, &message, &isNull); s != STATUS_OK) {
-      return guard.fail(s);
-    }
-    int32_t traceSize;  // counts itself
-    if (binder_status_t s = readValue(parcel, &traceSize); s != STATUS_OK) {
-      return guard.fail(s);
-    }
-    if (traceSize < 0) return guard.fail(STATUS_BAD_VALUE);
-    if (traceSize > 4) {
-      const size_t skip = static_cast<size_t>(traceSize) - 4;
-      if (skip > parcel->bytesLeft()) return guard.fail(STATUS_BAD_VALUE);
-      parcel->setPosition(parcel->position() + skip);
-    }
+  std::string message;
+  bool isNull;
+  if (binder_status_t s = binder_host::readString16(parcel, &message, &isNull); s != STATUS_OK) {
+    return guard.fail(s);
+  }
+  int32_t traceSize;  // counts itself
+  if (binder_status_t s = readValue(parcel, &traceSize); s != STATUS_OK) {
+    return guard.fail(s);
+  }
+  if (traceSize < 0) return guard.fail(STATUS_BAD_VALUE);
+  if (traceSize > 4) {
+    const size_t skip = static_cast<size_t>(traceSize) - 4;
+    if (skip > parcel->bytesLeft()) return guard.fail(STATUS_BAD_VALUE);
+    parcel->setPosition(parcel->position() + skip);
+  }
 
-    if (exception == EX_SERVICE_SPECIFIC) {
-      int32_t code;
-      if (binder_status_t s = readValue(parcel, &code); s != STATUS_OK) {
+  if (exception == EX_SERVICE_SPECIFIC) {
+    int32_t code;
+    if (binder_status_t s = readValue(parcel, &code); s != STATUS_OK) {
+      return guard.fail(s);
+    }
+    result = AStatus::fromServiceSpecific(code, message.c_str());
+  } else {
+    if (exception == EX_PARCELABLE) {
+      const size_t blobStart = parcel->position();
+      int32_t blobSize;  // counts itself
+      if (binder_status_t s = readValue(parcel, &blobSize); s != STATUS_OK) {
         return guard.fail(s);
       }
-      result = AStatus::fromServiceSpecific(code, message.c_str());
-    } else {
-      if (exception == EX_PARCELABLE) {
-        const size_t blobStart = parcel->position();
-        int32_t blobSize;  // counts itself
-        if (binder_status_t s = readValue(parcel, &blobSize); s != STATUS_OK) {
-          return guard.fail(s);
-        }
-        if (blobSize < 0) return guard.fail(STATUS_BAD_VALUE);
-        parcel->setPosition(blobStart + std::max<size_t>(4, static_cast<size_t>(blobSize)));
-      }
-      result = AStatus::fromException(exception, message.c_str());
+      if (blobSize < 0) return guard.fail(STATUS_BAD_VALUE);
+      parcel->setPosition(blobStart + std::max<size_t>(4, static_cast<size_t>(blobSize)));
     }
+    result = AStatus::fromException(exception, message.c_str());
   }
 
   AStatus* out = new (std::nothrow) AStatus(std::move(result));

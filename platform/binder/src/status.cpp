@@ -179,7 +179,16 @@ AStatus* newStatus(AStatus&& status) { return new (std::nothrow) AStatus(std::mo
 
 }  // namespace
 
-AStatus* AStatus_newOk() { return newStatus(AStatus()); }
+namespace binder_host {
+
+AStatus* sharedOkStatus() {
+  static AStatus* const ok = new AStatus();  // never destroyed: it may be deleted at exit
+  return ok;
+}
+
+}  // namespace binder_host
+
+AStatus* AStatus_newOk() { return binder_host::sharedOkStatus(); }
 
 AStatus* AStatus_fromExceptionCode(binder_exception_t exception) {
   return newStatus(AStatus::fromException(exception, nullptr));
@@ -198,6 +207,7 @@ AStatus* AStatus_fromServiceSpecificErrorWithMessage(int32_t serviceSpecific, co
 }
 
 AStatus* AStatus_fromStatus(binder_status_t status) {
+  if (status == STATUS_OK) return binder_host::sharedOkStatus();
   return newStatus(AStatus::fromStatusCode(status));
 }
 
@@ -235,4 +245,6 @@ void AStatus_deleteDescription(const char* description) {
   std::free(const_cast<char*>(description));
 }
 
-void AStatus_delete(AStatus* status) { delete status; }
+void AStatus_delete(AStatus* status) {
+  if (status != binder_host::sharedOkStatus()) delete status;
+}

@@ -24,6 +24,11 @@ struct AStatus {
 
 namespace binder_host {
 
+// The one ok status that AStatus_newOk, AStatus_fromStatus(STATUS_OK) and an ok status header
+// hand out, and AStatus_delete leaves alone: no status is changed once made, so the most common
+// one needs no allocation.
+[[nodiscard]] AStatus* sharedOkStatus();
+
 [[nodiscard]] bool isKnownStatus(binder_status_t status);
 // "EX_SECURITY"; "UNKNOWN" for a code that is none of the exceptions.
 [[nodiscard]] const char* exceptionName(binder_exception_t exception);

@@ -9,7 +9,7 @@ namespace binder_host {
 namespace {
 
 constexpr uint32_t kInvalid = 0xFFFFFFFF;
-constexpr uint64_t kByteHighBits = 0x8080808080808080ULL;    // any byte >= 0x80
+constexpr uint64_t kByteHighBits = 0x8080808080808080ULL;      // any byte >= 0x80
 constexpr uint64_t kUnitNonAsciiBits = 0xFF80FF80FF80FF80ULL;  // any unit >= 0x80
 
 [[nodiscard]] uint64_t load64(const uint8_t* in) {
@@ -196,7 +196,8 @@ void convertUtf16ToUtf8(const uint8_t* in, size_t units, char* out) {
       i += 4;
       out += 4;
     }
-    for (uint32_t unit; i < units && (unit = unitAt(in, i)) < 0x80; ++i) *out++ = static_cast<char>(unit);
+    for (uint32_t unit; i < units && (unit = unitAt(in, i)) < 0x80; ++i)
+      *out++ = static_cast<char>(unit);
     if (i == units) break;
     const uint32_t codePoint = decodeUtf16(in, units, &i);
     switch (utf8Width(codePoint)) {
