@@ -787,17 +787,17 @@ void printTable(const Collector& c, size_t nlp_bytes, size_t nested_bytes, size_
   std::printf("| work | measured | ratio | goal |\n|---|---|---|---|\n");
   std::printf(
       "| two-way call, 68-byte request, 4-byte reply | %.1f us vs raw %.1f us | "
-      "%.2f x raw socketpair ping-pong | <= 1.3 |\n",
+      "%.2f x raw socketpair ping-pong | <= 1.05 |\n",
       secondsOf(c, "BinderPing") * 1e6, secondsOf(c, "RawPing") * 1e6,
       ratio("BinderPing", "RawPing"));
   std::printf(
       "| %zu oneway 64-byte calls, then one two-way | %.1f ms vs raw %.1f ms | "
-      "%.2f of raw write rate | >= 0.6 |\n",
+      "%.2f of raw write rate | >= 0.8 |\n",
       gStreamCalls, secondsOf(c, "BinderOnewayStream") * 1e3, secondsOf(c, "RawOnewayStream") * 1e3,
       ratio("RawOnewayStream", "BinderOnewayStream"));
   std::printf(
       "| two-way call carrying a 512 KiB byte[] | %.0f us vs raw %.0f us | "
-      "%.2f of raw bandwidth | >= 0.7 |\n",
+      "%.2f of raw bandwidth | >= 0.9 |\n",
       secondsOf(c, "BinderBulk512K") * 1e6, secondsOf(c, "RawBulk512K") * 1e6,
       ratio("RawBulk512K", "BinderBulk512K"));
   std::printf(
@@ -819,7 +819,7 @@ void printTable(const Collector& c, size_t nlp_bytes, size_t nested_bytes, size_
       ratio("CodecApInfos", "MemcpyBytes/" + std::to_string(ap_bytes)));
   std::printf(
       "| library call on a local object (proxy, stub) | %.0f ns vs %.0f ns | "
-      "%.2f x a local binder's transaction | |\n",
+      "%.2f x a local binder's transaction | <= 1.2 |\n",
       secondsOf(c, "LocalLibraryCall") * 1e9, secondsOf(c, "LocalBinderTransaction") * 1e9,
       ratio("LocalLibraryCall", "LocalBinderTransaction"));
   double one = 0;

@@ -39,18 +39,25 @@ rm -f /tmp/zeld-bench-$$.txt
 echo
 "$bench/zeld_transport_bench" --oneway-flood 400 256 2
 
-# Instructions per encode+decode, from the difference of two loop lengths (setup cancels out).
+# Instructions per encode+decode and per local call, from the difference of two loop lengths
+# (setup cancels out).
 if command -v valgrind >/dev/null; then
-  collected() {  # <record> <rounds>
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-      --toggle-collect="*codecLoop$1*" "$bench/zeld_transport_bench" --codec-loop "$2" "$3" 2>&1 |
-      sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  collected() {  # <loop function> <program arguments...>
+    local loop=$1
+    shift
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect="*$loop*" \
+      "$bench/zeld_transport_bench" "$@" 2>&1 | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
   }
-  nlp=$(( ($(collected Nlp nlp 2000) - $(collected Nlp nlp 1000)) / 1000 ))
-  nested=$(( ($(collected Nested nested 40) - $(collected Nested nested 20)) / 20 ))
+  nlp=$(( ($(collected codecLoopNlp --codec-loop nlp 2000) - $(collected codecLoopNlp --codec-loop nlp 1000)) / 1000 ))
+  nested=$(( ($(collected codecLoopNested --codec-loop nested 40) - $(collected codecLoopNested --codec-loop nested 20)) / 20 ))
+  ap=$(( ($(collected codecLoopAp --codec-loop ap 40) - $(collected codecLoopAp --codec-loop ap 20)) / 20 ))
+  library=$(( ($(collected localLoopLibrary --local-loop library 2000) - $(collected localLoopLibrary --local-loop library 1000)) / 1000 ))
+  bare=$(( ($(collected localLoopBare --local-loop bare 2000) - $(collected localLoopBare --local-loop bare 1000)) / 1000 ))
   echo
-  echo "| encode+decode under callgrind | instructions |"
-  echo "|---|---|"
-  echo "| NlpLocation | $nlp per record |"
-  echo "| 256 nested WlanScanInfo | $nested per vector, $(( nested / 256 )) per element |"
+  echo "| under callgrind | instructions | goal |"
+  echo "|---|---|---|"
+  echo "| encode+decode NlpLocation | $nlp per record | <= 800 |"
+  echo "| encode+decode 256 nested WlanScanInfo | $nested per vector, $(( nested / 256 )) per element | |"
+  echo "| encode+decode 256 WlanApLocationInfo, short strings | $ap per vector, $(( ap / 256 )) per element | <= 1000 per element |"
+  echo "| library call on a local object ÷ a bare local transaction | $library vs $bare: $(( library * 100 / bare ))% | <= 120% |"
 fi
