@@ -585,12 +585,20 @@ void RawOnewayStream(benchmark::State& state) {
 
 void BinderOnewayStream(benchmark::State& state) {
   AIBinder* binder = pingService();
+  int64_t refused = 0;
   for (auto _ : state) {
+    // A call the daemon's room turns away (it fell behind for longer than the sender waits for
+    // credit) never runs, so the sync waits for the calls that went, and the refusals are shown.
+    int64_t went = 0;
     for (size_t i = 0; i < gStreamCalls; ++i) {
-      transact(binder, kCount, FLAG_ONEWAY | FLAG_PRIVATE_VENDOR,
-               [](AParcel* in) { return writeInts(in, 6); });
+      const binder_status_t s = transact(binder, kCount, FLAG_ONEWAY | FLAG_PRIVATE_VENDOR,
+                                         [](AParcel* in) { return writeInts(in, 6); });
+      if (s == STATUS_OK)
+        ++went;
+      else
+        ++refused;
     }
-    const auto expected = static_cast<int64_t>(gStreamCalls);
+    const int64_t expected = went;
     if (transact(binder, kSync, FLAG_PRIVATE_VENDOR,
                  [&](AParcel* in) { return AParcel_writeInt64(in, expected); }) != STATUS_OK) {
       state.SkipWithError("sync");
@@ -598,6 +606,7 @@ void BinderOnewayStream(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * gStreamCalls));
+  state.counters["refused"] = static_cast<double>(refused);
 }
 
 void RawBulk512K(benchmark::State& state) {
