@@ -13,6 +13,7 @@ What it writes, all marked as generated at the top:
     src/generated/package_hash.h               the package's hash
     bench/generated/noop_zeld_lbs.h            a do-nothing IZeldLbs for the benchmarks
     tests/library/generated/recorders.h        the tests' recording implementations
+    testing/include/zeld/testing/              MockI<Name>.h, gMock classes of every interface; mocks.h
 
 The output goes through clang-format with the tree's .clang-format, so that it is formatted as
 every other file and the check is stable. Standard library only.
@@ -36,7 +37,9 @@ INCLUDE_DIR = "include/aidl/vendor/tavlo/hardware/zeld"
 PLATFORM_PREFIX = "android.hardware.gnss."
 
 # Directories whose every file the generator owns, and single files it owns elsewhere.
-OWNED_DIRS = [INCLUDE_DIR, "src/generated", "bench/generated", "tests/library/generated"]
+MOCKS_DIR = "testing/include/zeld/testing"
+OWNED_DIRS = [INCLUDE_DIR, "src/generated", "bench/generated", "tests/library/generated",
+              MOCKS_DIR, "testing/src/generated"]
 OWNED_PATTERNS = [("src", re.compile(r"^[A-Z]\w*\.cpp$"))]
 
 
@@ -476,6 +479,7 @@ def interface_header(package, cpp, interface):
     out += include_block(BINDER_HEADERS_INTERFACE) + "\n"
     if uses.headers:
         out += include_block(uses.headers) + "\n"
+    out += include_block(["zeld/transaction_log.h"]) + "\n"
     out += include_block(uses.std) + "\n"
     out += "namespace %s {\n\n" % NAMESPACE
     if uses.interfaces:
@@ -536,6 +540,10 @@ class {BP} : public ::ndk::BpCInterface<{I}> {
     out += """  ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 
+  // When set, receives a record of every method call made through a proxy of this interface
+  // (zeld/transaction_log.h); set it before the calls start.
+  static ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction logFunc;
+
   // The peer's answers, kept once known: -1 and "-1" mean not yet asked successfully.
   std::atomic<int32_t> cachedVersion{-1};
   std::string cachedHash = "-1";
@@ -551,6 +559,10 @@ class {BN} : public ::ndk::BnCInterface<{I}> {
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) final;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) final;
 
+  // When set, receives a record of every method call a stub of this interface answers, with
+  // the caller's pid and uid (zeld/transaction_log.h); set it before the calls start.
+  static ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction logFunc;
+
  protected:
   ::ndk::SpAIBinder createBinder() override;
 };
@@ -560,16 +572,44 @@ class {BN} : public ::ndk::BnCInterface<{I}> {
     return out
 
 
-def class_header(interface, which):
+def class_header(cpp, interface, which):
     name = interface.name
     cls = which + name[1:]
     role = ("the stub base that a service derives from" if which == "Bn"
             else "the proxy of a remote %s" % name)
     where = "Device include path of %s, %s;" % (cls, role)
     declared = "the class is declared with its interface in %s.h." % name
+    if which == "Bn":
+        declared += " Also %sDelegator, a stub that forwards every method to another %s." % (
+            name, name)
     # Each half on its own line where the first fits on one.
     out = banner([where, declared] if len("// " + where) <= 100 else [where + " " + declared])
     out += "#pragma once\n\n#include <aidl/vendor/tavlo/hardware/zeld/%s.h>\n" % name
+    if which == "Bn":
+        out += "\n#include <memory>\n#include <utility>\n\n" + delegator(cpp, interface)
+    return out
+
+
+def delegator(cpp, interface):
+    """A stub whose every method calls the same method of another object of the interface."""
+    name = interface.name
+    cls = name + "Delegator"
+    out = "namespace %s {\n\n" % NAMESPACE
+    out += ("// A %s whose every method forwards to `impl`, unchanged, with its result: derive from "
+            "it and override the methods a wrapper changes (logs, checks, counts), calling the "
+            "delegator's own method to pass a call on. The version and hash are the stub's, as for "
+            "any service of this library.\n" % ("Bn" + name[1:]))
+    out += "class %s : public Bn%s {\n public:\n" % (cls, name[1:])
+    out += "  // `impl` must not be null; it may be local or a proxy of another process.\n"
+    out += "  explicit %s(std::shared_ptr<%s> impl) : impl_(std::move(impl)) {}\n\n" % (cls, name)
+    for m in interface.methods:
+        args = cpp.arguments(m)
+        out += "  ::ndk::ScopedAStatus %s(%s) override { return impl_->%s(%s); }\n" % (
+            m.name, cpp.params(m), m.name, args)
+    out += "\n protected:\n"
+    out += "  const std::shared_ptr<%s>& impl() const { return impl_; }\n\n" % name
+    out += " private:\n  const std::shared_ptr<%s> impl_;\n};\n\n" % name
+    out += "}  // namespace %s\n" % NAMESPACE
     return out
 
 
@@ -722,6 +762,82 @@ def recorders(package):
     return out
 
 
+def lower_camel(name):
+    """"ZeldGeofenceInterface" -> "zeldGeofenceInterface", "PDRInterface" -> "pdrInterface"."""
+    m = re.match(r"([A-Z]+)(?=[A-Z][a-z])|[A-Z]+", name)
+    return name[:m.end()].lower() + name[m.end():]
+
+
+def served_getters(package, interface):
+    """The methods that take nothing and answer an interface: the root's feature getters."""
+    return [m for m in interface.methods
+            if not m.params and m.result in package.interfaces and m.result != interface.name]
+
+
+def mock_type(t):
+    """A parameter type as MOCK_METHOD takes it: in parentheses when it holds a comma."""
+    return "(%s)" % t if "," in t else t
+
+
+def mock_header(package, cpp, interface):
+    name = interface.name
+    mock = "Mock" + name
+    getters = served_getters(package, interface)
+    out = banner(["gMock class of %s: a Bn%s, so that it can be registered as a callback or "
+                  "handed to another process. Every method answers ok by default, leaving its "
+                  "result at its default%s; EXPECT_CALL and ON_CALL change that as usual." % (
+                      name, name[1:], "" if not getters else
+                      ", except the getters, which answer the mock features held below")])
+    out += "#pragma once\n\n"
+    out += "#include <aidl/vendor/tavlo/hardware/zeld/Bn%s.h>\n" % name[1:]
+    features = sorted({m.result for m in getters})
+    if features:
+        out += "\n" + include_block("zeld/testing/Mock%s.h" % f for f in features)
+    out += "\n#include <gmock/gmock.h>\n\n#include <memory>\n\n"
+    out += "namespace %s {\n\n" % NAMESPACE
+    out += "class %s : public Bn%s {\n public:\n" % (mock, name[1:])
+    out += "  %s() {\n" % mock
+    for m in interface.methods:
+        if m in getters:
+            continue
+        out += "    ON_CALL(*this, %s).WillByDefault(answerOk);\n" % m.name
+    for m in getters:
+        out += ("    ON_CALL(*this, %s).WillByDefault([this](std::shared_ptr<%s>* feature) {\n"
+                "      *feature = %s;\n      return ::ndk::ScopedAStatus::ok();\n    });\n") % (
+                    m.name, m.result, lower_camel(m.name[3:]) if m.name.startswith("get")
+                    else m.name)
+    out += "  }\n\n"
+    for m in interface.methods:
+        types = [mock_type(cpp.unnamed_param(t)) for t, _ in m.params]
+        if m.result:
+            types.append(mock_type("%s*" % cpp.type(m.result)))
+        out += "  MOCK_METHOD(::ndk::ScopedAStatus, %s, (%s), (override));\n" % (
+            m.name, ", ".join(types))
+    if getters:
+        out += "\n  // What the getters answer: nice mocks, so that a test states only the calls "
+        out += "it cares about.\n"
+        names = set()
+        for m in getters:
+            member = lower_camel(m.name[3:]) if m.name.startswith("get") else m.name
+            if member in names:
+                sys.exit("%s: two getters would hold the same mock, %s" % (name, member))
+            names.add(member)
+            held = "::testing::NiceMock<Mock%s>" % m.result
+            out += "  const std::shared_ptr<%s> %s = ::ndk::SharedRefBase::make<%s>();\n" % (
+                held, member, held)
+    out += "\n private:\n"
+    out += "  static constexpr auto answerOk = [](auto&&...) { return ::ndk::ScopedAStatus::ok(); };\n"
+    out += "};\n\n}  // namespace %s\n" % NAMESPACE
+    return out
+
+
+def mocks_header(package):
+    out = banner(["Every gMock class of the package, MockI<Name> for each interface I<Name>."])
+    out += "#pragma once\n\n"
+    out += include_block("zeld/testing/Mock%s.h" % i for i in package.interfaces)
+    return out
+
+
 # ---------------------------------------------------------------------------------------------
 
 
@@ -731,9 +847,10 @@ def generate(package):
     for interface in package.interfaces.values():
         name = interface.name
         files["%s/%s.h" % (INCLUDE_DIR, name)] = interface_header(package, cpp, interface)
-        files["%s/Bn%s.h" % (INCLUDE_DIR, name[1:])] = class_header(interface, "Bn")
-        files["%s/Bp%s.h" % (INCLUDE_DIR, name[1:])] = class_header(interface, "Bp")
+        files["%s/Bn%s.h" % (INCLUDE_DIR, name[1:])] = class_header(cpp, interface, "Bn")
+        files["%s/Bp%s.h" % (INCLUDE_DIR, name[1:])] = class_header(cpp, interface, "Bp")
         files["src/%s.cpp" % name] = interface_source(package, cpp, interface)
+        files["%s/Mock%s.h" % (MOCKS_DIR, name)] = mock_header(package, cpp, interface)
     for record in package.records.values():
         if record.platform or record.owner:
             continue
@@ -746,6 +863,7 @@ def generate(package):
     files["src/generated/package_hash.h"] = package_hash(package)
     files["bench/generated/noop_zeld_lbs.h"] = noop_lbs(package, cpp)
     files["tests/library/generated/recorders.h"] = recorders(package)
+    files["%s/mocks.h" % MOCKS_DIR] = mocks_header(package)
     return files
 
 

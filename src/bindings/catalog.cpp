@@ -43,17 +43,6 @@ std::string typeNameFromDescriptor(const char* descriptor) {
   return std::string(name);
 }
 
-std::vector<std::string> splitNames(const char* names) {
-  std::vector<std::string> out;
-  std::string_view rest = names;
-  while (!rest.empty()) {
-    const size_t end = rest.find(' ');
-    out.emplace_back(rest.substr(0, end));
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  }
-  return out;
-}
-
 std::string statusText(const AStatus* status) {
   if (AStatus_isOk(status)) return "ok";
   const char* description = AStatus_getDescription(status);

@@ -73,9 +73,6 @@ template <auto Member>
   return callWith<Member>(*proxy, args, &result).getStatus();
 }
 
-// "int1 gnssLocation2" as {"int1", "gnssLocation2"}.
-[[nodiscard]] std::vector<std::string> splitNames(const char* names);
-
 template <typename Entry>
 [[nodiscard]] catalog::Method describeMethod(const Entry& entry) {
   using Sig = Signature<Entry::kMember>;

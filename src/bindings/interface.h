@@ -123,6 +123,8 @@ template <typename Interface>
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::setDefaultImpl(impl);                  \
   }                                                                                                \
   const std::shared_ptr<I>& I::getDefaultImpl() { return default_impl; }                           \
+  ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction BP::logFunc;                       \
+  ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction BN::logFunc;                       \
   BN::BN() = default;                                                                              \
   BN::~BN() = default;                                                                             \
   ::ndk::SpAIBinder BN::createBinder() {                                                           \

@@ -8,6 +8,7 @@
 // implementation when one is installed. The caller's result is written only by the final read.
 #pragma once
 
+#include "bindings/call_log.h"
 #include "bindings/codec.h"
 #include "bindings/method.h"
 
@@ -16,6 +17,7 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -92,6 +94,28 @@ template <auto Member, typename... Given>
   return remote;
 }
 
+// transact() for a proxy whose class has a log hook: the call, then its record to the hook.
+template <auto Member, typename Bp, typename Entry, typename... Given>
+[[nodiscard]] ndk::ScopedAStatus transactLogged(Bp& proxy, const Entry& entry,
+                                                const Given&... params) {
+  using Sig = Signature<Member>;
+  const typename DeclaredReferences<typename Sig::Params>::type values(params...);
+  TransactionLog log =
+      startLog<typename Sig::Interface>(TransactionLog::Side::kProxy, entry, &proxy);
+  logArguments(&log, entry.argumentNames, leading<Sig::kArgCount>(values));
+  const auto start = std::chrono::steady_clock::now();
+  Answered answered;
+  ndk::ScopedAStatus status =
+      transact<Member>(proxy.asBinder(), entry.code, entry.kind, &answered, params...);
+  logDuration(&log, start);
+  logStatus(&log, status);
+  if constexpr (Sig::kHasResult) {
+    if (status.isOk()) log.result = toText(*std::get<Sig::kArgCount>(values));
+  }
+  Bp::logFunc(log);
+  return status;
+}
+
 // The proxy half of interface `Bp`'s bindings; `Table` is the interface's method table.
 template <typename Bp, const auto& Table>
 struct Proxy {
@@ -111,6 +135,7 @@ struct Proxy {
     if constexpr (methodIsInItsTable<Member, decltype(Table)> &&
                   passesItsParameters<Member, Params...> && Method<Member>::kOnTheWire) {
       constexpr const auto& entry = entryOf<Member>(Table);
+      if (Bp::logFunc) return transactLogged<Member>(proxy, entry, params...);
       Answered answered;
       return transact<Member>(proxy.asBinder(), entry.code, entry.kind, &answered, params...);
     } else {

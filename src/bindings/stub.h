@@ -8,15 +8,18 @@
 // STATUS_UNKNOWN_TRANSACTION with nothing written.
 #pragma once
 
+#include "bindings/call_log.h"
 #include "bindings/codec.h"
 #include "bindings/method.h"
 
 #include <android/binder_auto_utils.h>
+#include <android/binder_ibinder.h>
 #include <android/binder_interface_utils.h>
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <tuple>
@@ -32,23 +35,79 @@ template <auto Member>
   return untilFailure(*args, [&](auto& argument) { return readValue(in, &argument); });
 }
 
-template <auto Member, typename Impl>
-[[nodiscard]] binder_status_t serve(Impl& impl, CallKind kind, const AParcel* in, AParcel* out) {
+// What serve() shows an observer: nothing, unless the call is logged.
+struct Unobserved {
+  template <typename Args>
+  void arguments(const Args&) {}
+  template <typename Result>
+  void outcome(const ndk::ScopedAStatus&, const Result&) {}
+};
+
+// Records what serve() read and what the implementation answered, and hands the record to the
+// hook before the reply is written, so that a caller's next call is logged after this one.
+struct LogObserver {
+  TransactionLog* log;
+  const char* argumentNames;
+  const TransactionLogFunction& hook;
+  std::chrono::steady_clock::time_point start;
+  bool delivered = false;
+
+  template <typename Args>
+  void arguments(const Args& args) {
+    logArguments(log, argumentNames, args);
+  }
+  template <typename Result>
+  void outcome(const ndk::ScopedAStatus& status, const Result& result) {
+    logStatus(log, status);
+    if constexpr (!std::is_same_v<Result, NoResult>) {
+      if (status.isOk()) log->result = toText(result);
+    }
+    logDuration(log, start);
+    hook(*log);
+    delivered = true;
+  }
+};
+
+template <auto Member, typename Impl, typename Observer = Unobserved>
+[[nodiscard]] binder_status_t serve(Impl& impl, CallKind kind, const AParcel* in, AParcel* out,
+                                    Observer&& observer = {}) {
   using Sig = Signature<Member>;
   typename Sig::Args args{};
   binder_status_t status = decodeArguments<Member>(in, &args);
   if (status != STATUS_OK) return status;
+  observer.arguments(args);
 
   ResultSlot<Member> result{};
   ndk::ScopedAStatus outcome = callWith<Member>(impl, args, &result);
+  if (outcome.get() == nullptr) outcome = ndk::ScopedAStatus::ok();
+  observer.outcome(outcome, result);
   if (kind == kOneway) return STATUS_OK;
 
-  if (outcome.get() == nullptr) outcome = ndk::ScopedAStatus::ok();
   status = AParcel_writeStatusHeader(out, outcome.get());
   if (status != STATUS_OK) return status;
   if (!outcome.isOk()) return STATUS_OK;
   if constexpr (Sig::kHasResult) return writeValue(out, result);
   return STATUS_OK;
+}
+
+// serve() for a stub whose class has a log hook: the call, and its record to the hook. A
+// request that could not be read is logged as that transaction failure; a reply that could not
+// be written is not logged again. Kept out of line, as the proxy's.
+template <auto Member, typename Bn, typename Entry>
+[[nodiscard, gnu::noinline, gnu::cold]] binder_status_t serveLogged(Bn& impl, const Entry& entry, const AParcel* in,
+                                          AParcel* out) {
+  TransactionLog log =
+      startLog<typename Signature<Member>::Interface>(TransactionLog::Side::kStub, entry, &impl);
+  log.callingPid = AIBinder_getCallingPid();
+  log.callingUid = AIBinder_getCallingUid();
+  LogObserver observer{&log, entry.argumentNames, Bn::logFunc, std::chrono::steady_clock::now()};
+  const binder_status_t status = serve<Member>(impl, entry.kind, in, out, observer);
+  if (!observer.delivered) {
+    logDuration(&log, observer.start);
+    logStatus(&log, ndk::ScopedAStatus::fromStatus(status));
+    Bn::logFunc(log);
+  }
+  return status;
 }
 
 // Answers a meta query: an ok status header, then the value.
@@ -60,24 +119,26 @@ template <typename T>
   return writeValue(out, value);
 }
 
-// Serves the entry at `Index` of `Table` on `impl`; an entry whose method cannot travel (its
-// ZELD_METHOD has already stopped the build) is not served.
-template <typename Bn, const auto& Table, size_t Index>
+// Serves the entry at `Index` of `Table` on `impl`, through serveLogged when `kLogged`; an entry
+// whose method cannot travel (its ZELD_METHOD has already stopped the build) is not served.
+template <typename Bn, const auto& Table, size_t Index, bool kLogged>
 [[nodiscard]] binder_status_t serveEntry(Bn& impl, const AParcel* in, AParcel* out) {
   using Entry = std::tuple_element_t<Index, std::decay_t<decltype(Table)>>;
-  if constexpr (Entry::kOnTheWire) {
-    return serve<Entry::kMember>(impl, std::get<Index>(Table).kind, in, out);
-  } else {
+  if constexpr (!Entry::kOnTheWire) {
     return STATUS_UNKNOWN_TRANSACTION;
+  } else if constexpr (kLogged) {
+    return serveLogged<Entry::kMember>(impl, std::get<Index>(Table), in, out);
+  } else {
+    return serve<Entry::kMember>(impl, std::get<Index>(Table).kind, in, out);
   }
 }
 
 // The entries' servers by position, which is their code less FIRST_CALL_TRANSACTION (method.h
 // checks that codes run 1..n in table order), so a code finds its entry in one step.
-template <typename Bn, const auto& Table, size_t... Index>
+template <typename Bn, const auto& Table, bool kLogged, size_t... Index>
 constexpr auto serversOf(std::index_sequence<Index...>) {
   using Server = binder_status_t (*)(Bn&, const AParcel*, AParcel*);
-  return std::array<Server, sizeof...(Index)>{&serveEntry<Bn, Table, Index>...};
+  return std::array<Server, sizeof...(Index)>{&serveEntry<Bn, Table, Index, kLogged>...};
 }
 
 // The dispatch of interface `Interface`, whose local objects derive from `Bn`.
@@ -92,10 +153,15 @@ template <typename Interface, typename Bn, const auto& Table>
   if (!impl) return STATUS_DEAD_OBJECT;
 
   constexpr size_t kEntries = std::tuple_size_v<std::decay_t<decltype(Table)>>;
-  static constexpr auto kServers = serversOf<Bn, Table>(std::make_index_sequence<kEntries>{});
+  static constexpr auto kServers =
+      serversOf<Bn, Table, false>(std::make_index_sequence<kEntries>{});
+  static constexpr auto kLoggedServers =
+      serversOf<Bn, Table, true>(std::make_index_sequence<kEntries>{});
   const size_t index = static_cast<size_t>(code) - FIRST_CALL_TRANSACTION;
   if (code < FIRST_CALL_TRANSACTION || index >= kEntries) return STATUS_UNKNOWN_TRANSACTION;
-  return kServers[index](*impl, in, out);
+  // The hook is tested once, after the method is found; a call not logged takes its server as
+  // without hooks.
+  return (Bn::logFunc ? kLoggedServers : kServers)[index](*impl, in, out);
 }
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld::bindings

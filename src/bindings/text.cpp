@@ -2,12 +2,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 const char* shortName(const char* descriptor) {
   const char* dot = std::strrchr(descriptor, '.');
   return dot == nullptr ? descriptor : dot + 1;
+}
+
+std::vector<std::string> splitNames(const char* names) {
+  std::vector<std::string> out;
+  std::string_view rest = names;
+  while (!rest.empty()) {
+    const size_t end = rest.find(' ');
+    out.emplace_back(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return out;
 }
 
 std::string quoted(const std::string& text) {

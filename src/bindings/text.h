@@ -16,6 +16,8 @@ namespace aidl::vendor::tavlo::hardware::zeld::bindings {
 
 const char* shortName(const char* descriptor);
 [[nodiscard]] std::string quoted(const std::string& text);
+// "int1 gnssLocation2" as {"int1", "gnssLocation2"}: a method table's argument names.
+[[nodiscard]] std::vector<std::string> splitNames(const char* names);
 
 template <typename T>
 [[nodiscard]] std::string numberText(T v) {

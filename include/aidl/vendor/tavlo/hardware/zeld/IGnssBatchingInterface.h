@@ -13,6 +13,8 @@
 
 #include <aidl/android/hardware/gnss/GnssLocation.h>
 
+#include <zeld/transaction_log.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -132,6 +134,10 @@ class BpGnssBatchingInterface : public ::ndk::BpCInterface<IGnssBatchingInterfac
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 
+  // When set, receives a record of every method call made through a proxy of this interface
+  // (zeld/transaction_log.h); set it before the calls start.
+  static ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction logFunc;
+
   // The peer's answers, kept once known: -1 and "-1" mean not yet asked successfully.
   std::atomic<int32_t> cachedVersion{-1};
   std::string cachedHash = "-1";
@@ -146,6 +152,10 @@ class BnGnssBatchingInterface : public ::ndk::BnCInterface<IGnssBatchingInterfac
 
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) final;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) final;
+
+  // When set, receives a record of every method call a stub of this interface answers, with
+  // the caller's pid and uid (zeld/transaction_log.h); set it before the calls start.
+  static ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction logFunc;
 
  protected:
   ::ndk::SpAIBinder createBinder() override;

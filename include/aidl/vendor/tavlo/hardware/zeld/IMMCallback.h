@@ -10,6 +10,8 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include <zeld/transaction_log.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -77,6 +79,10 @@ class BpMMCallback : public ::ndk::BpCInterface<IMMCallback> {
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 
+  // When set, receives a record of every method call made through a proxy of this interface
+  // (zeld/transaction_log.h); set it before the calls start.
+  static ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction logFunc;
+
   // The peer's answers, kept once known: -1 and "-1" mean not yet asked successfully.
   std::atomic<int32_t> cachedVersion{-1};
   std::string cachedHash = "-1";
@@ -91,6 +97,10 @@ class BnMMCallback : public ::ndk::BnCInterface<IMMCallback> {
 
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) final;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) final;
+
+  // When set, receives a record of every method call a stub of this interface answers, with
+  // the caller's pid and uid (zeld/transaction_log.h); set it before the calls start.
+  static ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction logFunc;
 
  protected:
   ::ndk::SpAIBinder createBinder() override;

@@ -15,6 +15,8 @@
 #include <aidl/vendor/tavlo/hardware/zeld/FlpWifiInfo.h>
 #include <aidl/vendor/tavlo/hardware/zeld/WlanScanInfo.h>
 
+#include <zeld/transaction_log.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -116,6 +118,10 @@ class BpZeldLbsCallback : public ::ndk::BpCInterface<IZeldLbsCallback> {
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 
+  // When set, receives a record of every method call made through a proxy of this interface
+  // (zeld/transaction_log.h); set it before the calls start.
+  static ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction logFunc;
+
   // The peer's answers, kept once known: -1 and "-1" mean not yet asked successfully.
   std::atomic<int32_t> cachedVersion{-1};
   std::string cachedHash = "-1";
@@ -130,6 +136,10 @@ class BnZeldLbsCallback : public ::ndk::BnCInterface<IZeldLbsCallback> {
 
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) final;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) final;
+
+  // When set, receives a record of every method call a stub of this interface answers, with
+  // the caller's pid and uid (zeld/transaction_log.h); set it before the calls start.
+  static ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction logFunc;
 
  protected:
   ::ndk::SpAIBinder createBinder() override;
