@@ -22,7 +22,8 @@ class FenceWatcher::Callback : public zeld::BnZeldGeofenceCallback {
     }
     return ndk::ScopedAStatus::ok();
   }
-  ndk::ScopedAStatus gnssGeofenceTransitionCb(int32_t id, const ::aidl::android::hardware::gnss::GnssLocation&,
+  ndk::ScopedAStatus gnssGeofenceTransitionCb(int32_t id,
+                                              const ::aidl::android::hardware::gnss::GnssLocation&,
                                               int32_t transition, int64_t) override {
     std::lock_guard<std::mutex> lock(mutex_);
     if (watcher_ != nullptr) watcher_->crossed(id, transition);
@@ -40,11 +41,13 @@ class FenceWatcher::Callback : public zeld::BnZeldGeofenceCallback {
   ndk::ScopedAStatus gnssGeofenceResumeCb(int32_t, int32_t) override {
     return ndk::ScopedAStatus::ok();
   }
-  ndk::ScopedAStatus gnssGeofenceStatusCb(int32_t, const ::aidl::android::hardware::gnss::GnssLocation&) override {
+  ndk::ScopedAStatus gnssGeofenceStatusCb(
+      int32_t, const ::aidl::android::hardware::gnss::GnssLocation&) override {
     return ndk::ScopedAStatus::ok();
   }
-  ndk::ScopedAStatus onGetCurrentLocationCb(int32_t, const ::aidl::android::hardware::gnss::GnssLocation&, int64_t,
-                                            int64_t) override {
+  ndk::ScopedAStatus onGetCurrentLocationCb(int32_t,
+                                            const ::aidl::android::hardware::gnss::GnssLocation&,
+                                            int64_t, int64_t) override {
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus onGetGeofenceSizeCb(const zeld::ZdGeofenceSize&) override {

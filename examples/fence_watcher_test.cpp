@@ -47,11 +47,11 @@ class FenceWatcherTest : public ::testing::Test {
 
 TEST_F(FenceWatcherTest, AsksForACircleWithItsCentreAndRadius) {
   EXPECT_CALL(*root->zeldGeofenceInterface,
-              addGeofences(ElementsAre(AllOf(
-                  Field(&GeofenceRequest::value1, 7), Field(&GeofenceRequest::value3, 150.0),
-                  Field(&GeofenceRequest::point,
-                        AllOf(Field(&zeld::IZeldGeofenceInterface::Point::value1, 48.1),
-                              Field(&zeld::IZeldGeofenceInterface::Point::value2, 11.5)))))))
+              addGeofences(ElementsAre(
+                  AllOf(Field(&GeofenceRequest::value1, 7), Field(&GeofenceRequest::value3, 150.0),
+                        Field(&GeofenceRequest::point,
+                              AllOf(Field(&zeld::IZeldGeofenceInterface::Point::value1, 48.1),
+                                    Field(&zeld::IZeldGeofenceInterface::Point::value2, 11.5)))))))
       .WillOnce(Return(ByMove(ok())));
   EXPECT_TRUE(watcher.watch(7, 48.1, 11.5, 150.0));
   EXPECT_EQ(watcher.state(7), FenceState::kPending);

@@ -8,6 +8,7 @@
 #include <android/binder_interface_utils.h>
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
+#include <zeld/transaction_log.h>
 
 #include <atomic>
 #include <cstdint>
@@ -77,6 +78,7 @@ class BpProbe : public ::ndk::BpCInterface<IProbe> {
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) override;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) override;
 
+  static ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction logFunc;
   std::atomic<int32_t> cachedVersion{-1};
   std::string cachedHash = "-1";
   std::mutex cachedHashMutex;
@@ -89,6 +91,7 @@ class BnProbe : public ::ndk::BnCInterface<IProbe> {
 
   ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) final;
   ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) final;
+  static ::aidl::vendor::tavlo::hardware::zeld::TransactionLogFunction logFunc;
 
  protected:
   ::ndk::SpAIBinder createBinder() override;
