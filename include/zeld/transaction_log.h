@@ -1,6 +1,7 @@
 // What the per-call log hook receives: one record per method call, on the proxy side
-// (Bp<Name>::logFunc) when a proxy's call returns, on the stub side (Bn<Name>::logFunc) when a
-// stub has answered. Both are static members of each interface's classes, empty by default;
+// (Bp<Name>::logFunc) when a proxy's call returns, on the stub side (Bn<Name>::logFunc) when the
+// implementation has answered, before the reply is sent (so one caller's calls are logged in
+// their order). Both are static members of each interface's classes, empty by default;
 // an empty hook costs the call one test.
 //
 //   BpZeldLbs::logFunc = [](const TransactionLog& log) { ... };
@@ -54,8 +55,8 @@ struct TransactionLog {
   int32_t serviceSpecificError = 0;
   std::string status;
 
-  // From the call's start to its end on this side: the round trip on the proxy side; reading,
-  // the implementation and writing the reply on the stub side.
+  // From the call's start to its end on this side: the round trip on the proxy side; reading
+  // the arguments and the implementation on the stub side.
   double durationMs = 0.0;
 };
 

@@ -38,9 +38,7 @@ class LogHook : public ::testing::Test {
     zeld::BpZeldLbs::logFunc = [this](const zeld::TransactionLog& log) {
       proxyLogs.push_back(log);
     };
-    zeld::BnZeldLbs::logFunc = [this](const zeld::TransactionLog& log) {
-      stubLogs.push_back(log);
-    };
+    zeld::BnZeldLbs::logFunc = [this](const zeld::TransactionLog& log) { stubLogs.push_back(log); };
   }
   void TearDown() override {
     zeld::BpZeldLbs::logFunc = nullptr;

@@ -54,9 +54,8 @@ TEST(Mocks, EveryOtherMethodAnswersOkWithItsResultAtItsDefault) {
 TEST(Mocks, ACallbackMockReceivesCallsMadeThroughAProxyOfItsBinder) {
   auto callback = ndk::SharedRefBase::make<StrictMock<zeld::MockIZeldGeofenceCallback>>();
   EXPECT_CALL(*callback, gnssGeofencePauseCb(3, 0)).Times(1);
-  EXPECT_CALL(*callback,
-              geofenceAddResultCb(ElementsAre(
-                  Field(&zeld::IZeldGeofenceCallback::GeofenceResult::value1, 7))))
+  EXPECT_CALL(*callback, geofenceAddResultCb(ElementsAre(
+                             Field(&zeld::IZeldGeofenceCallback::GeofenceResult::value1, 7))))
       .Times(1);
   // A proxy on the local binder: the call is a transaction, encoded and decoded.
   auto proxy = ndk::SharedRefBase::make<zeld::BpZeldGeofenceCallback>(callback->asBinder());

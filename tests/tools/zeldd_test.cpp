@@ -474,11 +474,14 @@ class VerboseZelddTest : public ZelddTest {
 
 TEST_F(VerboseZelddTest, LogsOneLinePerCall) {
   ASSERT_TRUE(zeldd_->waitForLine("zeldd: serving " + kRootInstance));
-  ASSERT_TRUE(zeldd_->waitForLine("zeldd: IZeldLbs.getZeldGeofenceInterface()"));
+  const std::string from = " (pid " + std::to_string(getpid()) + ", ";
+  ASSERT_TRUE(zeldd_->waitForLineStartingWith(
+      "zeldd: IZeldLbs.getZeldGeofenceInterface() -> ok: IZeldGeofenceInterface" + from));
   ASSERT_TRUE(root->sendBatteryState(42).isOk());
-  EXPECT_TRUE(zeldd_->waitForLine("zeldd: IZeldLbs.sendBatteryState(42)"));
+  EXPECT_TRUE(zeldd_->waitForLineStartingWith("zeldd: IZeldLbs.sendBatteryState(42) -> ok" + from));
   ASSERT_TRUE(fences->removeGeofences({3, 4}).isOk());
-  EXPECT_TRUE(zeldd_->waitForLine("zeldd: IZeldGeofenceInterface.removeGeofences([3, 4])"));
+  EXPECT_TRUE(zeldd_->waitForLineStartingWith(
+      "zeldd: IZeldGeofenceInterface.removeGeofences([3, 4]) -> ok" + from));
 }
 
 class ZelddStopTest : public ZelddTest, public ::testing::WithParamInterface<int> {};

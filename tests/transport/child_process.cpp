@@ -41,8 +41,8 @@ ChildProcess::~ChildProcess() {
   if (stdout_fd_ >= 0) ::close(stdout_fd_);
 }
 
-bool ChildProcess::waitForLine(const std::string& line) {
-  std::string got;
+bool ChildProcess::readLine(std::string* line) {
+  line->clear();
   for (;;) {
     pollfd p{stdout_fd_, POLLIN, 0};
     if (::poll(&p, 1, 30000) <= 0) return false;
@@ -50,9 +50,19 @@ bool ChildProcess::waitForLine(const std::string& line) {
     const ssize_t n = ::read(stdout_fd_, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    if (c == '\n') return got == line;
-    got.push_back(c);
+    if (c == '\n') return true;
+    line->push_back(c);
   }
+}
+
+bool ChildProcess::waitForLine(const std::string& line) {
+  std::string got;
+  return readLine(&got) && got == line;
+}
+
+bool ChildProcess::waitForLineStartingWith(const std::string& prefix) {
+  std::string got;
+  return readLine(&got) && got.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool ChildProcess::stop() {

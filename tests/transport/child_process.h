@@ -23,6 +23,8 @@ class ChildProcess {
   // Waits for the child to print `line` (safety bound: 30 s). False if it exited or printed
   // something else first.
   bool waitForLine(const std::string& line);
+  // The same for a line that starts with `prefix`, for lines that end in varying details.
+  bool waitForLineStartingWith(const std::string& prefix);
   // Stops the child with SIGSTOP and waits until the kernel reports it stopped (the signal is
   // delivered asynchronously; safety bound: 30 s). False if it never was.
   bool stop();
@@ -32,6 +34,9 @@ class ChildProcess {
   int wait();
 
  private:
+  // The next line the child prints, without its newline; false when it exited first.
+  bool readLine(std::string* line);
+
   pid_t pid_ = -1;
   int stdout_fd_ = -1;
 };

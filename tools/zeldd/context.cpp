@@ -1,5 +1,24 @@
 #include "zeldd.h"
 
+#include <aidl/vendor/tavlo/hardware/zeld/ICellBatchingInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/ICellFenceInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IDiagnosticInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IGeofenceInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IGnssBatchingInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IGnssEEData.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IInterferenceWeakInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IMMInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IOfflineDbInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IPDRInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IRemoteVehicleInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/ISDMInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IWififenceInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IZeldGnssInterface.h>
+#include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
+#include <zeld/transaction_log.h>
+
 #include <cstdio>
 
 namespace zeldd {
@@ -67,12 +86,45 @@ std::string Context::dump() const {
   return text;
 }
 
-void Context::writeLogLine(std::string_view interfaceName, std::string_view method,
-                           std::string_view arguments) const {
-  // One write per line, so that lines of concurrent calls do not interleave.
+namespace {
+
+// One write per line, so that lines of concurrent calls do not interleave.
+void writeLogLine(const zeld::TransactionLog& log) {
   std::string line = "zeldd: ";
-  line.append(interfaceName).append(".").append(method).append("(").append(arguments).append(")\n");
+  line.append(log.interfaceName).append(".").append(log.methodName).append("(");
+  for (size_t i = 0; i < log.arguments.size(); ++i) {
+    if (i > 0) line.append(", ");
+    line.append(log.arguments[i].second);
+  }
+  line.append(") -> ").append(log.status);
+  if (!log.result.empty()) line.append(": ").append(log.result);
+  char details[64];
+  std::snprintf(details, sizeof(details), " (pid %d, %.3f ms)\n", static_cast<int>(log.callingPid),
+                log.durationMs);
+  line.append(details);
   std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace
+
+void logServedCalls() {
+  zeld::BnZeldLbs::logFunc = writeLogLine;
+  zeld::BnZeldGeofenceInterface::logFunc = writeLogLine;
+  zeld::BnGeofenceInterface::logFunc = writeLogLine;
+  zeld::BnCellFenceInterface::logFunc = writeLogLine;
+  zeld::BnWififenceInterface::logFunc = writeLogLine;
+  zeld::BnGnssBatchingInterface::logFunc = writeLogLine;
+  zeld::BnFlpLocationBatchingInterface::logFunc = writeLogLine;
+  zeld::BnCellBatchingInterface::logFunc = writeLogLine;
+  zeld::BnZeldGnssInterface::logFunc = writeLogLine;
+  zeld::BnGnssEEData::logFunc = writeLogLine;
+  zeld::BnInterferenceWeakInterface::logFunc = writeLogLine;
+  zeld::BnRemoteVehicleInterface::logFunc = writeLogLine;
+  zeld::BnPDRInterface::logFunc = writeLogLine;
+  zeld::BnMMInterface::logFunc = writeLogLine;
+  zeld::BnSDMInterface::logFunc = writeLogLine;
+  zeld::BnOfflineDbInterface::logFunc = writeLogLine;
+  zeld::BnDiagnosticInterface::logFunc = writeLogLine;
 }
 
 }  // namespace zeldd

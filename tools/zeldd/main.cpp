@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  auto context = std::make_shared<zeldd::Context>(verbose);
+  if (verbose) zeldd::logServedCalls();
+  auto context = std::make_shared<zeldd::Context>();
   context->addDumpSection("faults", [] {
     std::string lines;
     std::string rules = zeldd::Faults::instance().describe();

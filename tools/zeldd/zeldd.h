@@ -53,7 +53,7 @@ namespace zeld = ::aidl::vendor::tavlo::hardware::zeld;
 using ::aidl::android::hardware::gnss::GnssLocation;
 
 // ---------------------------------------------------------------------------------------------
-// Argument text for the call log: numbers as numbers, strings quoted, records by their
+// Argument text for the dump: numbers as numbers, strings quoted, records by their
 // toString(), vectors by their elements.
 
 inline void appendValue(std::ostringstream& out, const std::string& value) {
@@ -112,14 +112,11 @@ class Context {
  public:
   using LocationListener = std::function<void(const GnssLocation&)>;
 
-  explicit Context(bool verbose) : verbose_(verbose) {}
-
-  // Counts the call for the dump and, with --verbose, logs one line on stderr:
-  // "zeldd: IZeldLbs.sendBatteryState(50)".
+  // Counts the call for the dump (--verbose logs calls through the stubs' log hooks, see
+  // logServedCalls).
   template <typename... Args>
-  void logCall(std::string_view interfaceName, std::string_view method, const Args&... args) const {
+  void logCall(std::string_view interfaceName, std::string_view method, const Args&...) const {
     countCall(interfaceName, method);
-    if (verbose_) writeLogLine(interfaceName, method, describeArguments(args...));
   }
 
   // The dump (`zeldctl dump`): the calls counted, then every section in the order added, each a
@@ -136,11 +133,8 @@ class Context {
   void publishLocation(const GnssLocation& location) const;
 
  private:
-  void writeLogLine(std::string_view interfaceName, std::string_view method,
-                    std::string_view arguments) const;
   void countCall(std::string_view interfaceName, std::string_view method) const;
 
-  const bool verbose_;
   mutable std::mutex mutex_;
   mutable std::map<std::string, uint64_t, std::less<>> calls_;  // "IZeldLbs.injectLocation"
   std::vector<std::pair<std::string, std::function<std::string()>>> sections_;
@@ -181,6 +175,11 @@ inline zeld::CellTrajectoryData trajectoryPointOf(const GnssLocation& location, 
   point.value3 = static_cast<int32_t>(location.longitudeDegrees * 1e6);
   return point;
 }
+
+// With --verbose: one line on stderr for every call the services answer, from the stubs' log
+// hooks: "zeldd: IZeldLbs.sendBatteryState(50) -> ok (pid 4242, 0.02 ms)". Set before the
+// root is published.
+void logServedCalls();
 
 // ---------------------------------------------------------------------------------------------
 // The services, one file each.
