@@ -32,12 +32,20 @@ else
   echo "fuzz: no inputs kept in fuzz/regressions/, so none to replay"
 fi
 
+# Fuzzers of a whole daemon make many calls per input and find their paths early; a third of
+# the time keeps the whole run short.
+short_fuzzers=" zeld_zeldd_fuzzer "
+time_for() {
+  if [[ $short_fuzzers == *" $1 "* ]]; then echo $(( (seconds + 2) / 3 )); else echo "$seconds"; fi
+}
+
 # run_fuzzer <binary>: one bounded run; prints the run count, or the tail of a failure.
 run_fuzzer() {
-  local fuzzer=$1 name output
+  local fuzzer=$1 name output time
   name=$(basename "$fuzzer")
+  time=$(time_for "$name")
   mkdir -p "$corpus/$name"
-  if ! output=$("$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  if ! output=$("$fuzzer" -max_total_time="$time" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$artifacts" "$corpus/$name" 2>&1); then
     echo "$output" | tail -n 80
     echo "$name failed; the input is in $artifacts"
@@ -46,7 +54,8 @@ run_fuzzer() {
   echo "$name: $(echo "$output" | grep -E '^Done [0-9]+ runs' | tail -n 1)"
 }
 for fuzzer in build/fuzz/fuzz/zeld_*_fuzzer; do
-  stage_check "$(basename "$fuzzer") ${seconds}s" run_fuzzer "$fuzzer"
+  name=$(basename "$fuzzer")
+  stage_check "$name $(time_for "$name")s" run_fuzzer "$fuzzer"
 done
 
 stage_summary fuzz

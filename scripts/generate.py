@@ -14,6 +14,7 @@ What it writes, all marked as generated at the top:
     bench/generated/noop_zeld_lbs.h            a do-nothing IZeldLbs for the benchmarks
     tests/library/generated/recorders.h        the tests' recording implementations
     testing/include/zeld/testing/              MockI<Name>.h, gMock classes of every interface; mocks.h
+    testing/src/generated/local_services.cpp   do-nothing local objects of every interface (fuzzService)
 
 The output goes through clang-format with the tree's .clang-format, so that it is formatted as
 every other file and the check is stable. Standard library only.
@@ -39,8 +40,9 @@ PLATFORM_PREFIX = "android.hardware.gnss."
 # Directories whose every file the generator owns, and single files it owns elsewhere.
 MOCKS_DIR = "testing/include/zeld/testing"
 OWNED_DIRS = [INCLUDE_DIR, "src/generated", "bench/generated", "tests/library/generated",
-              MOCKS_DIR, "testing/src/generated"]
-OWNED_PATTERNS = [("src", re.compile(r"^[A-Z]\w*\.cpp$"))]
+              "testing/src/generated"]
+OWNED_PATTERNS = [("src", re.compile(r"^[A-Z]\w*\.cpp$")),
+                  (MOCKS_DIR, re.compile(r"^(Mock\w+|mocks)\.h$"))]
 
 
 def banner(comment):
@@ -831,6 +833,31 @@ def mock_header(package, cpp, interface):
     return out
 
 
+def local_services(package, cpp):
+    """Do-nothing local objects of every interface, which fuzzService hands to a service as the
+    callbacks and objects its methods take."""
+    out = banner(["A local object of every interface of the package whose every method answers "
+                  "ok and leaves its result at its default: what fuzzService hands a service "
+                  "where a method takes an interface. See local_services.h."])
+    out += '#include "local_services.h"\n\n'
+    out += include_block("aidl/vendor/tavlo/hardware/zeld/Bn%s.h" % i[1:] for i in package.interfaces)
+    out += "\n#include <cstring>\n\nnamespace %s::fuzzing {\n\nnamespace {\n" % NAMESPACE
+    for name in sorted(package.interfaces):
+        interface = package.interfaces[name]
+        out += "\nclass Quiet%s : public Bn%s {\n public:\n" % (name[1:], name[1:])
+        for m in interface.methods:
+            out += "  ::ndk::ScopedAStatus %s(%s) override { return ::ndk::ScopedAStatus::ok(); }\n" % (
+                m.name, cpp.unnamed_params(m))
+        out += "};\n"
+    out += "\n}  // namespace\n\n"
+    out += "std::shared_ptr<::ndk::ICInterface> makeLocalService(const char* descriptor) {\n"
+    for name in sorted(package.interfaces):
+        out += "  if (std::strcmp(descriptor, %s::descriptor) == 0) " % name
+        out += "return ::ndk::SharedRefBase::make<Quiet%s>();\n" % name[1:]
+    out += "  return nullptr;\n}\n\n}  // namespace %s::fuzzing\n" % NAMESPACE
+    return out
+
+
 def mocks_header(package):
     out = banner(["Every gMock class of the package, MockI<Name> for each interface I<Name>."])
     out += "#pragma once\n\n"
@@ -864,6 +891,7 @@ def generate(package):
     files["bench/generated/noop_zeld_lbs.h"] = noop_lbs(package, cpp)
     files["tests/library/generated/recorders.h"] = recorders(package)
     files["%s/mocks.h" % MOCKS_DIR] = mocks_header(package)
+    files["testing/src/generated/local_services.cpp"] = local_services(package, cpp)
     return files
 
 
