@@ -95,9 +95,11 @@ template <auto Member, typename... Given>
 }
 
 // transact() for a proxy whose class has a log hook: the call, then its record to the hook.
+// Kept out of line, so that the path of a call that is not logged stays as it was.
 template <auto Member, typename Bp, typename Entry, typename... Given>
-[[nodiscard]] ndk::ScopedAStatus transactLogged(Bp& proxy, const Entry& entry,
-                                                const Given&... params) {
+[[nodiscard, gnu::noinline, gnu::cold]] ndk::ScopedAStatus transactLogged(Bp& proxy,
+                                                                          const Entry& entry,
+                                                                          const Given&... params) {
   using Sig = Signature<Member>;
   const typename DeclaredReferences<typename Sig::Params>::type values(params...);
   TransactionLog log =

@@ -49,9 +49,8 @@ class Fuzzer {
   }
 
   void run() {
-    for (size_t calls = 0; calls < kMaxFuzzedCalls && !targets_.empty() &&
-                           provider_.remaining_bytes() > 0;
-         ++calls) {
+    for (size_t calls = 0;
+         calls < kMaxFuzzedCalls && !targets_.empty() && provider_.remaining_bytes() > 0; ++calls) {
       const Target& target =
           targets_[provider_.ConsumeIntegralInRange<size_t>(0, targets_.size() - 1)];
       callOnce(target.binder, *target.interface);
@@ -65,8 +64,8 @@ class Fuzzer {
       sendRaw(binder.get(), provider_.ConsumeIntegral<uint32_t>(), 0, interface.methods.size());
       return;
     }
-    const catalog::Method& method =
-        interface.methods[provider_.ConsumeIntegralInRange<size_t>(0, interface.methods.size() - 1)];
+    const catalog::Method& method = interface.methods[provider_.ConsumeIntegralInRange<size_t>(
+        0, interface.methods.size() - 1)];
     std::vector<catalog::Value> values;
     for (const catalog::Type* type : method.arguments) values.push_back(valueOf(*type));
     if (shape < 32) {
@@ -158,7 +157,8 @@ class Fuzzer {
         }
         return ndk::SpAIBinder();
       default: {
-        std::shared_ptr<ndk::ICInterface> local = fuzzing::makeLocalService(type.descriptor.c_str());
+        std::shared_ptr<ndk::ICInterface> local =
+            fuzzing::makeLocalService(type.descriptor.c_str());
         return local ? local->asBinder() : ndk::SpAIBinder();
       }
     }
