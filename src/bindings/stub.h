@@ -94,8 +94,9 @@ template <auto Member, typename Impl, typename Observer = Unobserved>
 // request that could not be read is logged as that transaction failure; a reply that could not
 // be written is not logged again. Kept out of line, as the proxy's.
 template <auto Member, typename Bn, typename Entry>
-[[nodiscard, gnu::noinline, gnu::cold]] binder_status_t serveLogged(Bn& impl, const Entry& entry, const AParcel* in,
-                                          AParcel* out) {
+[[nodiscard, gnu::noinline, gnu::cold]] binder_status_t serveLogged(Bn& impl, const Entry& entry,
+                                                                    const AParcel* in,
+                                                                    AParcel* out) {
   TransactionLog log =
       startLog<typename Signature<Member>::Interface>(TransactionLog::Side::kStub, entry, &impl);
   log.callingPid = AIBinder_getCallingPid();
