@@ -76,6 +76,14 @@ typedef struct ABinderHostPublishedService {
 int32_t ABinderHost_forEachPublishedService(
     void* context, void (*callback)(const ABinderHostPublishedService* service, void* context));
 
+/*
+ * RPC binder (binder_rpc_unstable.hpp) on a Unix-domain socket at any `path`: binds a new socket
+ * there (replacing a stale socket file) and hands it to ARpcServer_newBoundSocket. Null on
+ * failure (path too long, directory missing, bind refused).
+ */
+struct ARpcServer;
+struct ARpcServer* ARpcServerHost_newUnixDomain(AIBinder* service, const char* path);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif
