@@ -540,6 +540,7 @@ binder_status_t AIBinder_prepareTransaction(AIBinder* binder, AParcel** in) {
   std::unique_ptr<AParcel> parcel(new (std::nothrow) AParcel());
   if (parcel == nullptr) return STATUS_NO_MEMORY;
   parcel->setTarget(binder);
+  parcel->setWireFormat(binder->wireFormat());
   if (clazz->writesInterfaceToken.load()) {
     if (binder_status_t status = binder_host::writeInterfaceToken(parcel.get(), clazz->descriptor);
         status != STATUS_OK) {

@@ -82,6 +82,11 @@ constexpr int32_t kStabilityVintf = 0x3f;
 // Code built against this stand-in is vendor code.
 constexpr int32_t kStabilityLocal = kStabilityVendor;
 
+// How a parcel lays out binder objects, descriptors and the interface token: for the host
+// transport (parcel_internal.h), or for an RPC binder session (rpc/rpc_wire.h).
+enum class WireFormat { kHost, kRpc };
+
+
 // -------------------------------------------------------------------------------------------------
 // References
 
@@ -124,6 +129,17 @@ class StrongBinder {
  private:
   explicit StrongBinder(AIBinder* binder) : binder_(binder) {}
   AIBinder* binder_ = nullptr;
+};
+
+// Turns the addresses of binder objects in a parcel received from an RPC session into binders,
+// as they are read (the RPC layout lists no binder objects up front).
+class RpcObjectResolver {
+ public:
+  virtual ~RpcObjectResolver() = default;
+  // The binder at `address`, whose parcel slot declared `stability`; STATUS_BAD_VALUE for an
+  // address the session refuses, STATUS_BAD_TYPE for a stability it refuses.
+  [[nodiscard]] virtual binder_status_t binderEntering(uint64_t address, int32_t stability,
+                                                       StrongBinder* out) = 0;
 };
 
 // A weak reference to a binder.
@@ -258,8 +274,12 @@ struct AIBinder {
   // Declares the level once: true when it was undeclared or already `stability`; false (nothing
   // changed) when another level was declared before.
   [[nodiscard]] bool declareStability(int32_t stability, int32_t* declared);
+  // The level a mark (or a peer) declared; undeclared when none did.
+  int32_t declaredStability() const { return declaredStability_.load(std::memory_order_relaxed); }
 
   virtual bool isRemote() const = 0;
+  // The layout of the parcels AIBinder_prepareTransaction makes for this binder.
+  virtual binder_host::WireFormat wireFormat() const { return binder_host::WireFormat::kHost; }
   // The user data of a local binder, else null.
   virtual void* userData() const { return nullptr; }
   // The interface descriptor of the object (its class's for a local binder; what the remote

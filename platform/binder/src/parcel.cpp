@@ -66,15 +66,41 @@ void AParcel::clear() {
   position_ = 0;
 }
 
+// In an RPC parcel a binder object is int32 1, its u64 address and int32 stability (a null one
+// int32 0 and int32 0), a descriptor int32 2 and its int32 index among the message's.
+namespace {
+constexpr size_t kRpcBinderSize = 16;
+constexpr size_t kRpcNullBinderSize = 8;
+constexpr size_t kRpcDescriptorSize = 8;
+constexpr int32_t kRpcDescriptorType = 2;
+// An object of this process that no mark declared goes out as a host build's.
+int32_t rpcStability(const AIBinder* binder) {
+  const int32_t declared = binder->declaredStability();
+  return declared != binder_host::kStabilityUndeclared ? declared : binder_host::kStabilitySystem;
+}
+}  // namespace
+
+size_t AParcel::binderSlotSize() const {
+  return wireFormat_ == binder_host::WireFormat::kRpc ? kRpcBinderSize : kBinderSlotSize;
+}
+
+size_t AParcel::descriptorSlotSize() const {
+  return wireFormat_ == binder_host::WireFormat::kRpc ? kRpcDescriptorSize : kBinderSlotSize;
+}
+
 void AParcel::dropObjectsOverlapping(size_t begin, size_t end) {
-  auto overlaps = [&](const auto& object) {
-    return object.offset < end && object.offset + kBinderSlotSize > begin;
+  auto overlapsWithin = [&](size_t slotSize) {
+    return [=](const auto& object) {
+      return object.offset < end && object.offset + slotSize > begin;
+    };
   };
   if (!objects_.empty()) {
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), overlaps), objects_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), overlapsWithin(binderSlotSize())),
+                   objects_.end());
   }
   if (!descriptors_.empty()) {
-    descriptors_.erase(std::remove_if(descriptors_.begin(), descriptors_.end(), overlaps),
+    descriptors_.erase(std::remove_if(descriptors_.begin(), descriptors_.end(),
+                                      overlapsWithin(descriptorSlotSize())),
                        descriptors_.end());
   }
 }
@@ -116,6 +142,7 @@ uint8_t* AParcel::writeInPlaceSlowly(size_t size) {
 binder_status_t AParcel::writeBinder(AIBinder* binder) {
   // Slots sit on 4-byte boundaries so that the table can be checked when a parcel arrives.
   if (position_ % 4 != 0) return STATUS_BAD_VALUE;
+  if (wireFormat_ == binder_host::WireFormat::kRpc) return writeRpcBinder(binder);
 
   binder_host::BinderSlot slot;
   if (binder != nullptr) {
@@ -143,6 +170,7 @@ binder_status_t AParcel::writeBinder(AIBinder* binder) {
 }
 
 binder_status_t AParcel::readBinder(StrongBinder* out) const {
+  if (wireFormat_ == binder_host::WireFormat::kRpc) return readRpcBinder(out);
   if (bytesLeft() < kBinderSlotSize) return STATUS_NOT_ENOUGH_DATA;
 
   auto at = std::lower_bound(objects_.begin(), objects_.end(), position_,
@@ -162,6 +190,66 @@ binder_status_t AParcel::readBinder(StrongBinder* out) const {
   return STATUS_OK;
 }
 
+// The RPC layout: the address is the session's to fill in when the parcel is sent.
+binder_status_t AParcel::writeRpcBinder(AIBinder* binder) {
+  int32_t words[4] = {0, 0, 0, 0};
+  size_t size = kRpcNullBinderSize;
+  if (binder != nullptr) {
+    words[0] = 1;
+    words[3] = rpcStability(binder);
+    size = kRpcBinderSize;
+    try {
+      objects_.reserve(objects_.size() + 1);
+    } catch (const std::bad_alloc&) {
+      return STATUS_NO_MEMORY;
+    }
+  }
+  const size_t offset = position_;
+  uint8_t* out = writeInPlace(size);
+  if (out == nullptr) return STATUS_NO_MEMORY;
+  std::memcpy(out, words, size);
+  if (binder == nullptr) return STATUS_OK;
+  auto at = std::lower_bound(objects_.begin(), objects_.end(), offset,
+                             [](const ParcelObject& o, size_t value) { return o.offset < value; });
+  objects_.insert(at, ParcelObject{offset, StrongBinder::retain(binder)});
+  return STATUS_OK;
+}
+
+binder_status_t AParcel::readRpcBinder(StrongBinder* out) const {
+  if (bytesLeft() < kRpcNullBinderSize) return STATUS_NOT_ENOUGH_DATA;
+  // Written here: the object is in the table.
+  auto at = std::lower_bound(objects_.begin(), objects_.end(), position_,
+                             [](const ParcelObject& o, size_t value) { return o.offset < value; });
+  if (at != objects_.end() && at->offset == position_) {
+    *out = at->binder;
+    position_ += kRpcBinderSize;
+    return STATUS_OK;
+  }
+  int32_t present = 0;
+  std::memcpy(&present, data_.data() + position_, sizeof(present));
+  if ((present & 1) == 0) {
+    int32_t stability = 0;
+    std::memcpy(&stability, data_.data() + position_ + 4, sizeof(stability));
+    if (stability != binder_host::kStabilityUndeclared) return STATUS_BAD_TYPE;
+    *out = StrongBinder();
+    position_ += kRpcNullBinderSize;
+    return STATUS_OK;
+  }
+  // Received: the session resolves the address.
+  if (bytesLeft() < kRpcBinderSize) return STATUS_NOT_ENOUGH_DATA;
+  if (resolver_ == nullptr) return STATUS_BAD_TYPE;
+  uint64_t address = 0;
+  int32_t stability = 0;
+  std::memcpy(&address, data_.data() + position_ + 4, sizeof(address));
+  std::memcpy(&stability, data_.data() + position_ + 12, sizeof(stability));
+  if (binder_status_t status = resolver_->binderEntering(address, stability, out);
+      status != STATUS_OK) {
+    return status;
+  }
+  position_ += kRpcBinderSize;
+  return STATUS_OK;
+}
+
 binder_status_t AParcel::writeDescriptor(int fd) {
   if (position_ % 4 != 0) return STATUS_BAD_VALUE;
   binder_transport::UniqueFd held(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
@@ -172,11 +260,17 @@ binder_status_t AParcel::writeDescriptor(int fd) {
     return STATUS_NO_MEMORY;
   }
   const size_t offset = position_;
-  uint8_t* out = writeInPlace(kBinderSlotSize);
+  uint8_t* out = writeInPlace(descriptorSlotSize());
   if (out == nullptr) return STATUS_NO_MEMORY;
-  binder_host::BinderSlot slot;
-  slot.type = binder_host::kBinderTypeFd;
-  binder_host::encodeBinderSlot(slot, out);
+  if (wireFormat_ == binder_host::WireFormat::kRpc) {
+    // The index among the message's descriptors is the session's to fill in.
+    const int32_t words[2] = {kRpcDescriptorType, 0};
+    std::memcpy(out, words, sizeof(words));
+  } else {
+    binder_host::BinderSlot slot;
+    slot.type = binder_host::kBinderTypeFd;
+    binder_host::encodeBinderSlot(slot, out);
+  }
   auto at = std::lower_bound(
       descriptors_.begin(), descriptors_.end(), offset,
       [](const binder_host::ParcelDescriptor& d, size_t value) { return d.offset < value; });
@@ -186,7 +280,7 @@ binder_status_t AParcel::writeDescriptor(int fd) {
 }
 
 binder_status_t AParcel::readDescriptor(binder_transport::UniqueFd* out) const {
-  if (bytesLeft() < kBinderSlotSize) return STATUS_NOT_ENOUGH_DATA;
+  if (bytesLeft() < descriptorSlotSize()) return STATUS_NOT_ENOUGH_DATA;
   auto at = std::lower_bound(
       descriptors_.begin(), descriptors_.end(), position_,
       [](const binder_host::ParcelDescriptor& d, size_t value) { return d.offset < value; });
@@ -194,7 +288,7 @@ binder_status_t AParcel::readDescriptor(binder_transport::UniqueFd* out) const {
   binder_transport::UniqueFd copy(::fcntl(at->fd.get(), F_DUPFD_CLOEXEC, 0));
   if (!copy) return STATUS_NO_MEMORY;  // out of descriptors
   *out = std::move(copy);
-  position_ += kBinderSlotSize;
+  position_ += descriptorSlotSize();
   return STATUS_OK;
 }
 
@@ -202,9 +296,10 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
   if (start > from.dataSize() || size > from.dataSize() - start) return STATUS_BAD_VALUE;
   if (size == 0) return STATUS_OK;
 
-  // Objects and descriptors whose whole slot lies in the range come along, at their new offsets.
+  // Objects and descriptors whose whole slot lies in the range come along, at their new offsets
+  // (only between parcels of one layout).
   auto inRange = [&](size_t offset) {
-    return offset >= start && offset + kBinderSlotSize <= start + size;
+    return offset >= start && offset + from.binderSlotSize() <= start + size;
   };
   std::vector<ParcelObject> copied;
   for (const ParcelObject& object : from.objects_) {
@@ -219,7 +314,8 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
     copiedDescriptors.push_back({descriptor.offset - start, std::move(copy)});
   }
   const size_t destination = position_;
-  if ((!copied.empty() || !copiedDescriptors.empty()) && destination % 4 != 0) {
+  if ((!copied.empty() || !copiedDescriptors.empty()) &&
+      (destination % 4 != 0 || from.wireFormat_ != wireFormat_)) {
     return STATUS_BAD_VALUE;
   }
 
@@ -269,9 +365,21 @@ binder_status_t AParcel::adopt(binder_host::ParcelBytes bytes, std::vector<Parce
     const bool isObject = d == descriptors.size() ||
                           (o < objects.size() && objects[o].offset < descriptors[d].offset);
     const size_t offset = isObject ? objects[o].offset : descriptors[d].offset;
+    const size_t slotSize = isObject ? binderSlotSize() : descriptorSlotSize();
     const bool fits = offset % 4 == 0 && offset >= nextFree && offset <= bytes.size() &&
-                      bytes.size() - offset >= kBinderSlotSize;
+                      bytes.size() - offset >= slotSize;
     if (!fits) return STATUS_BAD_VALUE;
+    if (wireFormat_ == binder_host::WireFormat::kRpc) {
+      int32_t type = 0;
+      std::memcpy(&type, bytes.data() + offset, sizeof(type));
+      if (isObject ? (!objects[o].binder || type != 1)
+                   : (!descriptors[d].fd || type != kRpcDescriptorType)) {
+        return STATUS_BAD_VALUE;
+      }
+      isObject ? ++o : ++d;
+      nextFree = offset + slotSize;
+      continue;
+    }
     const uint32_t type = binder_host::decodeBinderSlot(bytes.data() + offset).type;
     if (isObject) {
       if (!objects[o].binder) return STATUS_BAD_VALUE;
@@ -283,7 +391,7 @@ binder_status_t AParcel::adopt(binder_host::ParcelBytes bytes, std::vector<Parce
       if (!descriptors[d].fd || type != binder_host::kBinderTypeFd) return STATUS_BAD_VALUE;
       ++d;
     }
-    nextFree = offset + kBinderSlotSize;
+    nextFree = offset + slotSize;
   }
   std::vector<ParcelObject> old = std::move(objects_);
   data_ = std::move(bytes);
@@ -455,6 +563,10 @@ constexpr size_t kTokenHeaderSize = 12;
 }  // namespace
 
 binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descriptor) {
+  // An RPC session's token is the descriptor alone.
+  if (parcel->wireFormat() == WireFormat::kRpc) {
+    return writeString16(parcel, descriptor.data(), descriptor.size());
+  }
   const std::vector<uint8_t>* token = nullptr;
   if (binder_status_t status = encodedToken(descriptor, &token); status != STATUS_OK) {
     return status;
@@ -464,8 +576,10 @@ binder_status_t writeInterfaceToken(AParcel* parcel, const std::string& descript
 
 binder_status_t enforceInterfaceToken(const AParcel* parcel, const std::string& descriptor) {
   int32_t policy, workSource, header;
-  if (readValue(parcel, &policy) != STATUS_OK || readValue(parcel, &workSource) != STATUS_OK ||
-      readValue(parcel, &header) != STATUS_OK || header != kVendorTokenHeader) {
+  // An RPC session's token is the descriptor alone; the host's has three words before it.
+  if (parcel->wireFormat() != WireFormat::kRpc &&
+      (readValue(parcel, &policy) != STATUS_OK || readValue(parcel, &workSource) != STATUS_OK ||
+       readValue(parcel, &header) != STATUS_OK || header != kVendorTokenHeader)) {
     return STATUS_BAD_TYPE;
   }
   // The named descriptor matches exactly when its string item holds the bytes the descriptor

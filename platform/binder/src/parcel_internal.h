@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,20 @@ struct AParcel {
   // never dereferenced), or null.
   const AIBinder* target() const { return target_; }
   void setTarget(const AIBinder* target) { target_ = target; }
+
+  // The layout of binder objects, descriptors and the interface token (binder_internal.h):
+  // chosen before anything is written, by AIBinder_prepareTransaction or by the RPC session
+  // that made or received the parcel. A received RPC parcel resolves binders through
+  // `resolver` as they are read.
+  binder_host::WireFormat wireFormat() const { return wireFormat_; }
+  void setWireFormat(binder_host::WireFormat format,
+                     std::shared_ptr<binder_host::RpcObjectResolver> resolver = nullptr) {
+    wireFormat_ = format;
+    resolver_ = std::move(resolver);
+  }
+  // Bytes a (non-null) binder object and a descriptor take in this layout.
+  size_t binderSlotSize() const;
+  size_t descriptorSlotSize() const;
 
   // The bytes are zeroed before they are freed (AParcel_markSensitive).
   void markSensitive() const { sensitive_ = true; }
@@ -205,6 +220,8 @@ struct AParcel {
   // Grows the room to at least `end` bytes (not filled); false when memory runs out.
   [[nodiscard]] bool reserveRoom(size_t end);
   void dropObjectsOverlapping(size_t begin, size_t end);
+  [[nodiscard]] binder_status_t writeRpcBinder(AIBinder* binder);
+  [[nodiscard]] binder_status_t readRpcBinder(binder_host::StrongBinder* out) const;
 
   // The room: data_.size() bytes, of which the first size_ are the parcel's data; the rest is
   // not initialised, so that appending needs no fill and no reallocation until it is used up.
@@ -216,6 +233,8 @@ struct AParcel {
   std::vector<binder_host::ParcelObject> objects_;
   std::vector<binder_host::ParcelDescriptor> descriptors_;  // sorted by offset
   const AIBinder* target_ = nullptr;
+  binder_host::WireFormat wireFormat_ = binder_host::WireFormat::kHost;
+  std::shared_ptr<binder_host::RpcObjectResolver> resolver_;
   mutable bool sensitive_ = false;  // a flag of the parcel, not of its contents
 };
 
