@@ -38,9 +38,9 @@ std::vector<binder_rpc::Message> decodeAll(const std::vector<uint8_t>& commands,
     RpcReader::Result result;
     while ((result = reader.next(&message)) == RpcReader::Result::kMessage) {
       const std::vector<uint8_t> encoded = reencode(message);
-      EXPECT_EQ(std::vector<uint8_t>(commands.begin() + static_cast<ptrdiff_t>(encodedUpTo),
-                                     commands.begin() +
-                                         static_cast<ptrdiff_t>(encodedUpTo + encoded.size())),
+      EXPECT_EQ(std::vector<uint8_t>(
+                    commands.begin() + static_cast<ptrdiff_t>(encodedUpTo),
+                    commands.begin() + static_cast<ptrdiff_t>(encodedUpTo + encoded.size())),
                 encoded);
       encodedUpTo += encoded.size();
       messages.push_back(std::move(message));
@@ -71,9 +71,9 @@ TEST_P(RpcVectorTest, EveryConnectionDecodesAndEncodesToTheSameBytes) {
     EXPECT_EQ(header.version, binder_rpc::kProtocolVersion);
     header.sessionId.assign(up.begin() + 16, up.begin() + 16 + static_cast<ptrdiff_t>(idSize));
     const std::vector<uint8_t> headerBytes = binder_rpc::encodeConnectionHeader(header);
-    EXPECT_EQ(std::vector<uint8_t>(up.begin(), up.begin() + static_cast<ptrdiff_t>(
-                                                             headerBytes.size())),
-              headerBytes);
+    EXPECT_EQ(
+        std::vector<uint8_t>(up.begin(), up.begin() + static_cast<ptrdiff_t>(headerBytes.size())),
+        headerBytes);
     size_t upAt = headerBytes.size();
     size_t downAt = 0;
     const bool incoming = (header.options & binder_rpc::kOptionIncoming) != 0;
@@ -100,9 +100,8 @@ TEST_P(RpcVectorTest, EveryConnectionDecodesAndEncodesToTheSameBytes) {
 
     for (const size_t piece : {size_t{1}, size_t{7}, size_t{4096}}) {
       SCOPED_TRACE("fed in pieces of " + std::to_string(piece));
-      const auto upMessages =
-          decodeAll(std::vector<uint8_t>(up.begin() + static_cast<ptrdiff_t>(upAt), up.end()),
-                    piece);
+      const auto upMessages = decodeAll(
+          std::vector<uint8_t>(up.begin() + static_cast<ptrdiff_t>(upAt), up.end()), piece);
       const auto downMessages = decodeAll(
           std::vector<uint8_t>(down.begin() + static_cast<ptrdiff_t>(downAt), down.end()), piece);
       if (piece == 1) commandCount += upMessages.size() + downMessages.size();
@@ -142,7 +141,8 @@ TEST(RpcWireTest, DescriptorMessageOfTheUnixModeVectorListsItsFdObject) {
 // One malformed command of each kind, after a good one: the good one comes out, then the
 // reader refuses the stream and stays refused.
 TEST(RpcWireTest, MalformedCommandsEndTheStream) {
-  const std::vector<uint8_t> good = binder_rpc::encodeDecStrong({binder_rpc::makeAddress(true, 0), 1});
+  const std::vector<uint8_t> good =
+      binder_rpc::encodeDecStrong({binder_rpc::makeAddress(true, 0), 1});
   auto header = [](uint32_t command, uint32_t bodySize) {
     std::vector<uint8_t> out(16, 0);
     for (int i = 0; i < 4; ++i) {

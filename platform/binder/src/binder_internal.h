@@ -86,7 +86,6 @@ constexpr int32_t kStabilityLocal = kStabilityVendor;
 // transport (parcel_internal.h), or for an RPC binder session (rpc/rpc_wire.h).
 enum class WireFormat { kHost, kRpc };
 
-
 // -------------------------------------------------------------------------------------------------
 // References
 

@@ -90,13 +90,13 @@ size_t AParcel::descriptorSlotSize() const {
 
 void AParcel::dropObjectsOverlapping(size_t begin, size_t end) {
   auto overlapsWithin = [&](size_t slotSize) {
-    return [=](const auto& object) {
-      return object.offset < end && object.offset + slotSize > begin;
-    };
+    return
+        [=](const auto& object) { return object.offset < end && object.offset + slotSize > begin; };
   };
   if (!objects_.empty()) {
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), overlapsWithin(binderSlotSize())),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), overlapsWithin(binderSlotSize())),
+        objects_.end());
   }
   if (!descriptors_.empty()) {
     descriptors_.erase(std::remove_if(descriptors_.begin(), descriptors_.end(),

@@ -119,7 +119,7 @@ enum class WireError {
   kBodyTooLarge,
   kBadTransaction,  // shorter than its head, parcel beyond the body, or a ragged table
   kBadReply,
-  kBadDecStrong,  // body not 16 bytes
+  kBadDecStrong,    // body not 16 bytes
   kBadDescriptors,  // descriptors without a command header to carry them, or refused ancillary
 };
 const char* wireErrorName(WireError error);
@@ -152,8 +152,8 @@ class RpcReader {
     std::vector<binder_transport::UniqueFd> fds;
   };
   std::deque<PendingFds> pendingFds_;
-  size_t consumed_ = 0;     // stream offset of buffer_[0]
-  size_t lastFeedAt_ = 0;   // stream offset of the bytes fed last
+  size_t consumed_ = 0;    // stream offset of buffer_[0]
+  size_t lastFeedAt_ = 0;  // stream offset of the bytes fed last
   WireError error_ = WireError::kNone;
 };
 

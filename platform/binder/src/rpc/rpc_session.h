@@ -1,0 +1,265 @@
+// One RPC binder session: the connections between one client and one server, the addresses of
+// the objects either side sent in it, and their reference counts (rpc_wire.h for the bytes).
+//
+// Connections
+// ===========
+// Each connection has a direction. On an *outgoing* one this side sends transactions and reads
+// their replies; nobody reads it otherwise. An *incoming* one is served by a thread of this side
+// that reads commands until the session ends. A thread picks a connection for a call as the
+// platform does (so that the peer sees the same traffic): the connection it is serving when it
+// serves a two-way call (a nested call goes back the way the outer one came), else one it has
+// reserved, else a free outgoing one; reference-count decrements fall back to the connection it
+// serves. Oneway calls rotate over the outgoing connections.
+//
+// Objects
+// =======
+// An object's address is assigned by its owner the first time it sends it; the receiver of an
+// unknown address of the other side gets a proxy (RpcBinder), one per address. Each side counts,
+// per address, the references it sent and received: the owner acknowledges what it received
+// with DEC_STRONG right after running a call on the object (before the reply) or when its own
+// object comes back in a parcel; a proxy holder sends what it received when its proxy goes. When
+// a side's table empties the session ends; so does any broken, malformed or refused stream, and
+// then every proxy of the session dies (death recipients run) and every object held for the peer
+// is released.
+//
+// Limits: the setup of a connection must finish within the host transport's handshake timeout,
+// a message that has started to arrive within its frame timeout; bodies over kMaxBodySize are
+// refused before anything is allocated.
+#pragma once
+
+#include <android/binder_status.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "binder_internal.h"
+#include "rpc/rpc_wire.h"
+#include "transport/unique_fd.h"
+
+struct AParcel;
+
+namespace binder_rpc {
+
+class RpcSession;
+
+// One stream socket of a session.
+class RpcConnection {
+ public:
+  RpcConnection(binder_transport::UniqueFd fd, bool outgoing);
+
+  int fd() const { return fd_.get(); }
+  bool outgoing() const { return outgoing_; }
+  // Who is at the other end, as the kernel reports it (the process itself for non-Unix sockets).
+  const binder_host::CallingIdentity& peer() const { return peer_; }
+
+  // Sends one whole message (with `fds`, as SCM_RIGHTS on its first bytes).
+  [[nodiscard]] bool send(const std::vector<uint8_t>& bytes, const std::vector<int>& fds = {});
+  // Reads exactly `size` bytes of setup (no descriptors) within `timeoutMs`.
+  [[nodiscard]] bool readSetup(uint8_t* out, size_t size, int timeoutMs);
+  // The next command; false when the stream ended, failed, stalled or was malformed, with the
+  // reason in `*why`.
+  [[nodiscard]] bool readMessage(Message* out, const char** why);
+  // Ends both directions: a thread blocked reading it returns.
+  void shutdownSocket();
+
+  // The thread that holds it for a call (guarded by the session's lock); none when free.
+  std::thread::id holder;
+
+ private:
+  binder_transport::UniqueFd fd_;
+  const bool outgoing_;
+  const binder_host::CallingIdentity peer_;
+  std::mutex writeMutex_;
+  RpcReader reader_;
+};
+
+struct SessionSettings {
+  bool isServer = false;
+  FdMode fdMode = FdMode::kNone;
+  // What GET_MAX_THREADS answers: the server's max threads, or the client's incoming threads.
+  size_t maxIncomingThreads = 0;
+};
+
+class RpcSession final : public binder_host::RpcObjectResolver,
+                         public std::enable_shared_from_this<RpcSession> {
+ public:
+  explicit RpcSession(SessionSettings settings) : settings_(settings) {}
+  ~RpcSession() override;
+
+  const SessionSettings& settings() const { return settings_; }
+  void setSessionId(std::vector<uint8_t> id) { sessionId_ = std::move(id); }
+  const std::vector<uint8_t>& sessionId() const { return sessionId_; }
+  // The server's root, answered to GET_ROOT.
+  void setRoot(binder_host::StrongBinder root) { root_ = std::move(root); }
+
+  // Adds a connection this side calls on. False once the session ended.
+  [[nodiscard]] bool addOutgoing(std::shared_ptr<RpcConnection> connection);
+  // Adds a connection this side serves; false once the session ended or when it would exceed
+  // the incoming threads (the connection is then to be dropped).
+  [[nodiscard]] bool addIncoming(std::shared_ptr<RpcConnection> connection);
+  // Serves an incoming connection on the calling thread until it or the session ends.
+  void serve(const std::shared_ptr<RpcConnection>& connection);
+
+  // A call to the object at `address` (0: a special transaction) on a connection picked as the
+  // platform picks it. `request` must be an RPC parcel (or empty); `reply` gets the answer.
+  [[nodiscard]] binder_status_t transact(uint64_t address, uint32_t code, const AParcel& request,
+                                         AParcel* reply, binder_flags_t flags);
+
+  // Ends the session: every connection closes, waiting callers fail with STATUS_DEAD_OBJECT,
+  // proxies die, objects held for the peer are released. `why` is logged (BINDER_HOST_LOG).
+  void terminate(const char* why);
+  [[nodiscard]] bool terminated() const;
+  // Called by an RpcBinder as it is destroyed.
+  void proxyGone(const AIBinder* proxy, uint64_t address);
+
+  // The session's entries, for tests: addresses known and how many are proxies.
+  size_t nodeCount() const;
+
+  [[nodiscard]] binder_status_t binderEntering(uint64_t address, int32_t stability,
+                                               binder_host::StrongBinder* out) override;
+
+ private:
+  struct Node {
+    binder_host::StrongBinder local;  // an object of ours: held while the peer may hold it
+    binder_host::WeakBinder proxy;    // the proxy of a peer's object
+    const AIBinder* proxyIdentity = nullptr;
+    uint64_t timesSent = 0;
+    uint64_t timesRecd = 0;
+    uint64_t asyncSent = 0;
+    uint64_t asyncExecuted = 0;
+    std::map<uint64_t, Transaction> queuedOneway;  // by async number
+    std::map<uint64_t, std::vector<binder_transport::UniqueFd>> queuedFds;
+  };
+  enum class Use { kCall, kOneway, kRefcount };
+  struct Picked {
+    std::shared_ptr<RpcConnection> connection;
+    bool reserved = false;  // released by releaseConnection
+  };
+
+  [[nodiscard]] bool isOwnAddress(uint64_t address) const;
+  // Turns a parcel's binders into addresses and its descriptors into an index list.
+  [[nodiscard]] binder_status_t flatten(const AParcel& parcel, std::vector<uint8_t>* bytes,
+                                        std::vector<uint32_t>* fdOffsets, std::vector<int>* fds);
+  [[nodiscard]] binder_status_t unflatten(std::vector<uint8_t> bytes,
+                                          const std::vector<uint32_t>& fdOffsets,
+                                          std::vector<binder_transport::UniqueFd> fds,
+                                          AParcel* out);
+  Picked pickConnection(Use use);
+  void releaseConnection(const Picked& picked);
+  // Reads on `connection` until the reply to the call this thread sent on it.
+  [[nodiscard]] binder_status_t waitForReply(const std::shared_ptr<RpcConnection>& connection,
+                                             AParcel* reply);
+  // Handles one command read while serving or waiting; false ends the session.
+  [[nodiscard]] bool handleCommand(const std::shared_ptr<RpcConnection>& connection,
+                                   Message message);
+  [[nodiscard]] bool handleTransaction(const std::shared_ptr<RpcConnection>& connection,
+                                       Transaction transaction,
+                                       std::vector<binder_transport::UniqueFd> fds);
+  // Runs one transaction on `target`; sends the acknowledging DEC_STRONG, then the reply.
+  [[nodiscard]] bool runTransaction(const std::shared_ptr<RpcConnection>& connection,
+                                    const binder_host::StrongBinder& target,
+                                    const Transaction& transaction,
+                                    std::vector<binder_transport::UniqueFd> fds);
+  [[nodiscard]] bool answerSpecial(const std::shared_ptr<RpcConnection>& connection,
+                                   const Transaction& transaction);
+  [[nodiscard]] bool sendReply(const std::shared_ptr<RpcConnection>& connection, int32_t status,
+                               const AParcel* parcel);
+  void applyDecStrong(const DecStrong& decStrong);
+  // Sends DEC_STRONG for what this side received of `address` beyond `keep`, if anything.
+  void sendDecStrong(uint64_t address);
+  // Erases a node whose counts are both 0 (lock held); true when the table became empty.
+  bool eraseIfUnused(std::map<uint64_t, Node>::iterator it,
+                     std::vector<binder_host::StrongBinder>* released);
+
+  const SessionSettings settings_;
+  std::vector<uint8_t> sessionId_;
+  binder_host::StrongBinder root_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable connectionFreed_;
+  bool terminated_ = false;
+  std::vector<std::shared_ptr<RpcConnection>> outgoing_;
+  std::vector<std::shared_ptr<RpcConnection>> incoming_;
+  size_t onewayOffset_ = 0;
+  std::map<uint64_t, Node> nodes_;
+  std::map<const AIBinder*, uint64_t> addressOfLocal_;
+  uint32_t nextId_ = 0;
+  bool everHadNodes_ = false;
+  // Serializes the running of queued oneway calls per session.
+  std::mutex onewayMutex_;
+};
+
+// A proxy: the AIBinder of an object on the other side of an RPC session.
+class RpcBinder final : public AIBinder {
+ public:
+  RpcBinder(std::shared_ptr<RpcSession> session, uint64_t address, int32_t stability);
+
+  [[nodiscard]] bool isRemote() const override { return true; }
+  binder_host::WireFormat wireFormat() const override { return binder_host::WireFormat::kRpc; }
+  std::string interfaceDescriptor() const override;
+  [[nodiscard]] binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
+                                         binder_flags_t flags) override;
+  [[nodiscard]] bool isAlive() const override;
+  [[nodiscard]] binder_status_t ping() override;
+  // Only on a session with an incoming thread (death is seen only there), as on a device:
+  // else STATUS_INVALID_OPERATION.
+  [[nodiscard]] binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient,
+                                            void* cookie) override;
+  [[nodiscard]] binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient,
+                                              void* cookie) override;
+  [[nodiscard]] binder_status_t dump(int fd, const char** args, uint32_t numArgs) override;
+
+  const std::shared_ptr<RpcSession>& session() const { return session_; }
+  uint64_t address() const { return address_; }
+  void notifyDied() { deathLinks_.notifyDied(this); }
+
+ protected:
+  ~RpcBinder() override;
+  [[nodiscard]] bool canAssociate(const AIBinder_Class* clazz) const override;
+
+ private:
+  const std::shared_ptr<RpcSession> session_;
+  const uint64_t address_;
+  mutable std::mutex descriptorMutex_;
+  mutable std::string descriptor_;
+  binder_host::DeathLinks deathLinks_;
+};
+
+// Client setup (the platform's order): the first connection asks for a new session, then
+// GET_MAX_THREADS and GET_SESSION_ID on it, the further outgoing connections, the incoming ones
+// (each served by a thread of this process), and only then GET_ROOT. `connect` answers a new
+// connected socket or an invalid one.
+struct ClientSettings {
+  FdMode fdMode = FdMode::kNone;
+  size_t maxOutgoingConnections = 10;
+  size_t maxIncomingThreads = 0;
+};
+template <typename Connect>
+binder_host::StrongBinder setupClient(const ClientSettings& settings, Connect connect);
+
+// The non-template part of setupClient.
+class ConnectionSource {
+ public:
+  virtual ~ConnectionSource() = default;
+  virtual binder_transport::UniqueFd connect() = 0;
+};
+binder_host::StrongBinder setupClientSession(const ClientSettings& settings,
+                                             ConnectionSource* source);
+
+template <typename Connect>
+binder_host::StrongBinder setupClient(const ClientSettings& settings, Connect connect) {
+  struct Source final : ConnectionSource {
+    explicit Source(Connect& c) : c_(c) {}
+    binder_transport::UniqueFd connect() override { return c_(); }
+    Connect& c_;
+  } source(connect);
+  return setupClientSession(settings, &source);
+}
+
+}  // namespace binder_rpc
