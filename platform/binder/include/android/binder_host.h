@@ -6,6 +6,8 @@
 
 #include <android/binder_ibinder.h>
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -83,6 +85,12 @@ int32_t ABinderHost_forEachPublishedService(
  */
 struct ARpcServer;
 struct ARpcServer* ARpcServerHost_newUnixDomain(AIBinder* service, const char* path);
+
+/*
+ * The connections an RPC server serves per session (default 1), i.e. what it answers a client's
+ * GET_MAX_THREADS: a client opens at most that many connections to call on. Before clients come.
+ */
+void ARpcServerHost_setMaxThreads(struct ARpcServer* server, size_t threads);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -70,9 +70,9 @@ RpcConnection::RpcConnection(UniqueFd fd, bool outgoing)
 bool RpcConnection::send(const std::vector<uint8_t>& bytes, const std::vector<int>& fds) {
   std::lock_guard<std::mutex> lock(writeMutex_);
   iovec piece{const_cast<uint8_t*>(bytes.data()), bytes.size()};
-  return binder_transport::sendAll(fd_.get(), &piece, 1,
-                                   binder_transport::transportLimits().frame_timeout_ms,
-                                   fds.empty() ? nullptr : fds.data(), fds.size()) == IoStatus::kDone;
+  return binder_transport::sendAll(
+             fd_.get(), &piece, 1, binder_transport::transportLimits().frame_timeout_ms,
+             fds.empty() ? nullptr : fds.data(), fds.size()) == IoStatus::kDone;
 }
 
 bool RpcConnection::readSetup(uint8_t* out, size_t size, int timeoutMs) {
@@ -260,8 +260,7 @@ bool RpcSession::eraseIfUnused(std::map<uint64_t, Node>::iterator it,
   return nodes_.empty();
 }
 
-binder_status_t RpcSession::binderEntering(uint64_t address, int32_t stability,
-                                           StrongBinder* out) {
+binder_status_t RpcSession::binderEntering(uint64_t address, int32_t stability, StrongBinder* out) {
   const uint32_t options = addressOptions(address);
   if ((options & ~(kAddressCreated | kAddressForServer)) != 0 || (options & kAddressCreated) == 0) {
     return STATUS_BAD_VALUE;
@@ -434,8 +433,7 @@ binder_status_t RpcSession::transact(uint64_t address, uint32_t code, const APar
                                      AParcel* reply, binder_flags_t flags) {
   const bool oneway = (flags & FLAG_ONEWAY) != 0;
   // Refused here rather than sent: the peer would end the whole session on it.
-  if (kTransactionHeadSize + request.dataSize() + 4 * request.descriptors().size() >
-      kMaxBodySize) {
+  if (kTransactionHeadSize + request.dataSize() + 4 * request.descriptors().size() > kMaxBodySize) {
     return STATUS_FAILED_TRANSACTION;
   }
   const Picked picked = pickConnection(oneway ? Use::kOneway : Use::kCall);
@@ -509,8 +507,7 @@ void RpcSession::serve(const std::shared_ptr<RpcConnection>& connection) {
   }
 }
 
-bool RpcSession::handleCommand(const std::shared_ptr<RpcConnection>& connection,
-                               Message message) {
+bool RpcSession::handleCommand(const std::shared_ptr<RpcConnection>& connection, Message message) {
   if (!message.fds.empty() && settings_.fdMode != FdMode::kUnix) {
     terminate("descriptors in a session that carries none");
     return false;

@@ -1,0 +1,56 @@
+// An RPC binder server: accepts connections on a listening socket (or receives them over a
+// bootstrap socketpair), gives every new-session connection its own session with the root, and
+// serves each connection the client calls on with a thread of its own.
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "binder_internal.h"
+#include "rpc/rpc_session.h"
+#include "rpc/rpc_wire.h"
+#include "transport/unique_fd.h"
+
+namespace binder_rpc {
+
+class RpcServer : public std::enable_shared_from_this<RpcServer> {
+ public:
+  // `listener` listens already (or, with `bootstrap`, is one end of a socketpair). Null when the
+  // wake-up pipe cannot be made.
+  static std::shared_ptr<RpcServer> create(binder_host::StrongBinder root,
+                                           binder_transport::UniqueFd listener, bool bootstrap);
+
+  void setSupportedFdModes(std::vector<FdMode> modes);
+  // Connections served per session (what GET_MAX_THREADS answers); at least 1.
+  void setMaxThreads(size_t threads);
+  // Accepts until shutdown() (one joiner at a time; a second returns at once).
+  void join();
+  // Stops accepting, ends every session, and waits for a joiner on another thread to return.
+  bool shutdown();
+
+  RpcServer(binder_host::StrongBinder root, binder_transport::UniqueFd listener, bool bootstrap,
+            binder_transport::UniqueFd wakeRead, binder_transport::UniqueFd wakeWrite);
+
+ private:
+  binder_transport::UniqueFd acceptOne();
+  void handleConnection(binder_transport::UniqueFd fd);
+
+  const binder_host::StrongBinder root_;
+  const binder_transport::UniqueFd listener_;
+  const bool bootstrap_;
+  const binder_transport::UniqueFd wakeRead_;
+  const binder_transport::UniqueFd wakeWrite_;
+
+  std::mutex mutex_;
+  std::condition_variable joinerLeft_;
+  bool shutdown_ = false;
+  bool joining_ = false;
+  std::vector<FdMode> modes_{FdMode::kNone};
+  size_t maxThreads_ = 1;
+  std::map<std::vector<uint8_t>, std::weak_ptr<RpcSession>> sessions_;
+};
+
+}  // namespace binder_rpc
