@@ -14,10 +14,11 @@ namespace rpc_test {
 
 enum class Direction { kClientToServer, kServerToClient };
 
-// One line of bytes of a transcript.
+// One line of bytes of a transcript, or a step marker ("# ...": then only `meaning` is set).
 struct VectorLine {
-  Direction direction;
-  int fd;
+  bool isMarker = false;
+  Direction direction = Direction::kClientToServer;
+  int fd = -1;
   std::vector<uint8_t> bytes;
   std::string meaning;
   bool carriesDescriptors = false;  // a "(SCM_RIGHTS ...)" line: the message before it has fds
@@ -31,7 +32,7 @@ struct VectorFile {
   std::vector<uint8_t> stream(int fd, Direction direction) const {
     std::vector<uint8_t> out;
     for (const VectorLine& line : lines) {
-      if (line.fd == fd && line.direction == direction) {
+      if (!line.isMarker && line.fd == fd && line.direction == direction) {
         out.insert(out.end(), line.bytes.begin(), line.bytes.end());
       }
     }
@@ -66,6 +67,13 @@ inline VectorFile readVectorFile(const std::string& path) {
   while (std::getline(in, text)) {
     if (text.rfind("-- new connection, fd ", 0) == 0) {
       file.connections.push_back(std::stoi(text.substr(22)));
+      continue;
+    }
+    if (text.rfind("# ", 0) == 0) {
+      VectorLine marker;
+      marker.isMarker = true;
+      marker.meaning = text.substr(2);
+      file.lines.push_back(std::move(marker));
       continue;
     }
     const bool toServer = text.rfind("C>S fd", 0) == 0;

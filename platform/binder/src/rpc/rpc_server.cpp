@@ -119,7 +119,8 @@ bool RpcServer::shutdown() {
     sessions_.clear();
     joinerLeft_.wait(lock, [this] { return !joining_; });
   }
-  for (const std::shared_ptr<RpcSession>& session : sessions) session->terminate("server shut down");
+  for (const std::shared_ptr<RpcSession>& session : sessions)
+    session->terminate("server shut down");
   return true;
 }
 
