@@ -353,6 +353,8 @@ void RpcSession::applyDecStrong(const DecStrong& decStrong) {
     // Unknown, or more than was sent: ignored, as the platform does.
     if (it == nodes_.end() || decStrong.amount > it->second.timesSent) return;
     it->second.timesSent -= decStrong.amount;
+    // Unpinned outside the lock: a proxy that goes with it releases itself (proxyGone).
+    if (it->second.timesSent == 0) released.push_back(std::move(it->second.proxyPin));
     emptied = eraseIfUnused(it, &released);
   }
   if (emptied) terminate("the last object of the session was released");
@@ -390,6 +392,7 @@ binder_status_t RpcSession::flatten(const AParcel& parcel, std::vector<uint8_t>*
     uint64_t address = 0;
     if (const auto* proxy = dynamic_cast<const RpcBinder*>(object.binder.get())) {
       address = proxy->address();
+      nodes_[address].proxyPin = object.binder;
     } else if (auto known = addressOfLocal_.find(object.binder.get());
                known != addressOfLocal_.end()) {
       address = known->second;
@@ -454,6 +457,7 @@ binder_status_t RpcSession::transact(uint64_t address, uint32_t code, const APar
     std::lock_guard<std::mutex> lock(mutex_);
     Node& node = nodes_[address];
     node.timesSent += 1;  // the call holds the object until the owner acknowledges it
+    if (!node.local && !node.proxyPin) node.proxyPin = node.proxy.promote();
     if (oneway) transaction.asyncNumber = node.asyncSent++;
   }
   if (!picked.connection->send(encodeTransaction(transaction), fds)) {

@@ -128,6 +128,9 @@ class RpcSession final : public binder_host::RpcObjectResolver,
   struct Node {
     binder_host::StrongBinder local;  // an object of ours: held while the peer may hold it
     binder_host::WeakBinder proxy;    // the proxy of a peer's object
+    // A proxy is kept alive while the owner has not acknowledged what it was sent (calls on it,
+    // or itself in parcels), so that its release comes after the acknowledgements.
+    binder_host::StrongBinder proxyPin;
     const AIBinder* proxyIdentity = nullptr;
     uint64_t timesSent = 0;
     uint64_t timesRecd = 0;
