@@ -245,7 +245,9 @@ void singleConnectionSteps(AIBinder* root) {
             STATUS_OK);
   ASSERT_NE(child, nullptr);
   EXPECT_TRUE(AIBinder_associateClass(child, rpc_test::childClass()));
-  EXPECT_EQ(call(child, 1, [](AParcel*) {}, nullptr), STATUS_OK);
+  EXPECT_EQ(call(
+                child, 1, [](AParcel*) {}, nullptr),
+            STATUS_OK);
   AIBinder_decStrong(child);
   AIBinder* callback = rpc_test::newDoublingCallback();
   EXPECT_EQ(call(
@@ -283,10 +285,10 @@ void fdSteps(AIBinder* root) {
   ::close(pipeFds[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, ClientReplayTest,
-    testing::Values(ClientCase{"01-single-connection.txt", 1, 0, false, singleConnectionSteps},
-                    ClientCase{"02-three-connections.txt", 2, 1, false, echo},
-                    ClientCase{"03-fd-unix-mode.txt", 1, 0, true, fdSteps}));
+INSTANTIATE_TEST_SUITE_P(Vectors, ClientReplayTest,
+                         testing::Values(ClientCase{"01-single-connection.txt", 1, 0, false,
+                                                    singleConnectionSteps},
+                                         ClientCase{"02-three-connections.txt", 2, 1, false, echo},
+                                         ClientCase{"03-fd-unix-mode.txt", 1, 0, true, fdSteps}));
 
 }  // namespace
