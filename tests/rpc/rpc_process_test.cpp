@@ -50,7 +50,8 @@ class RpcProcessTest : public testing::Test {
   // Starts the server with `threads` per session and connects a session to it.
   AIBinder* start(int threads, ClientOptions options) {
     socketPath_ = directory_.path() + "/echo";
-    server_.emplace(std::vector<std::string>{RPC_ECHO_SERVER, socketPath_, std::to_string(threads)});
+    server_.emplace(
+        std::vector<std::string>{RPC_ECHO_SERVER, socketPath_, std::to_string(threads)});
     if (!server_->waitForLine("ready")) return nullptr;
     ARpcSession* session = ARpcSession_new();
     ARpcSession_setMaxOutgoingConnections(session, options.maxOutgoing);
@@ -129,7 +130,9 @@ TEST_F(RpcProcessTest, TwoWayCallsAnswer) {
   EXPECT_EQ(number, 42);
   EXPECT_EQ(answer, "echo: hello");
   EXPECT_EQ(AIBinder_ping(root), STATUS_OK);
-  EXPECT_EQ(call(root, 0x00ffffff, [](AParcel*) {}, nullptr), STATUS_UNKNOWN_TRANSACTION);
+  EXPECT_EQ(call(
+                root, 0x00ffffff, [](AParcel*) {}, nullptr),
+            STATUS_UNKNOWN_TRANSACTION);
   EXPECT_TRUE(AIBinder_isAlive(root));
   AIBinder_decStrong(root);
 }
@@ -142,8 +145,8 @@ TEST_F(RpcProcessTest, OnewayCallsRunInTheOrderSentOverSeveralConnections) {
   std::vector<int32_t> sent;
   for (int32_t i = 0; i < 300; ++i) {
     ASSERT_EQ(call(
-                  root, rpc_test::kRecord, [i](AParcel* in) { AParcel_writeInt32(in, i); },
-                  nullptr, FLAG_ONEWAY),
+                  root, rpc_test::kRecord, [i](AParcel* in) { AParcel_writeInt32(in, i); }, nullptr,
+                  FLAG_ONEWAY),
               STATUS_OK);
     sent.push_back(i);
   }
@@ -152,12 +155,13 @@ TEST_F(RpcProcessTest, OnewayCallsRunInTheOrderSentOverSeveralConnections) {
   std::vector<int32_t> recorded;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (recorded.size() < sent.size() && std::chrono::steady_clock::now() < deadline) {
-    ASSERT_EQ(call(
-                  root, rpc_test::kRecorded, [](AParcel*) {},
-                  [&](const AParcel* out) { AParcel_readInt32Array(out, &recorded, allocateInts); }),
-              STATUS_OK);
-    ASSERT_EQ(recorded, std::vector<int32_t>(sent.begin(),
-                                             sent.begin() + static_cast<ptrdiff_t>(recorded.size())));
+    ASSERT_EQ(
+        call(
+            root, rpc_test::kRecorded, [](AParcel*) {},
+            [&](const AParcel* out) { AParcel_readInt32Array(out, &recorded, allocateInts); }),
+        STATUS_OK);
+    ASSERT_EQ(recorded, std::vector<int32_t>(
+                            sent.begin(), sent.begin() + static_cast<ptrdiff_t>(recorded.size())));
   }
   EXPECT_EQ(recorded, sent);
   AIBinder_decStrong(root);
@@ -177,7 +181,8 @@ TEST_F(RpcProcessTest, ObjectsComeBackAsProxiesAndCallbacksAreCalled) {
     EXPECT_TRUE(AIBinder_isRemote(child));
     EXPECT_TRUE(AIBinder_associateClass(child, rpc_test::childClass()));
     std::string name;
-    EXPECT_EQ(call(child, 1, [](AParcel*) {}, [&](const AParcel* out) { name = readString(out); }),
+    EXPECT_EQ(call(
+                  child, 1, [](AParcel*) {}, [&](const AParcel* out) { name = readString(out); }),
               STATUS_OK);
     EXPECT_EQ(name, "kid");
     AIBinder_decStrong(child);

@@ -1,0 +1,251 @@
+// A hostile or broken RPC client against our server: each case ends the connection or the whole
+// session it belongs to, within the host transport's limits (shortened here), logged under
+// BINDER_HOST_LOG, and the server goes on serving others.
+#include <android/binder_host.h>
+#include <binder_rpc_unstable.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "echo_peer.h"
+#include "rpc/rpc_wire.h"
+
+namespace {
+
+// Before anything reads the limits (they are read once per process).
+const bool kShortLimits = [] {
+  ::setenv("BINDER_HOST_HANDSHAKE_TIMEOUT_MS", "300", 1);
+  ::setenv("BINDER_HOST_FRAME_TIMEOUT_MS", "300", 1);
+  ::setenv("BINDER_HOST_LOG", "1", 1);
+  return true;
+}();
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Bytes header(uint32_t command, uint32_t bodySize) {
+  Bytes out(16, 0);
+  for (int i = 0; i < 4; ++i) {
+    out[i] = static_cast<uint8_t>(command >> (8 * i));
+    out[4 + i] = static_cast<uint8_t>(bodySize >> (8 * i));
+  }
+  return out;
+}
+
+Bytes connectionHeader(const Bytes& id, uint8_t options = 0, uint8_t fdMode = 0) {
+  binder_rpc::ConnectionHeader h;
+  h.options = options;
+  h.fdMode = static_cast<binder_rpc::FdMode>(fdMode);
+  h.sessionId = id;
+  return binder_rpc::encodeConnectionHeader(h);
+}
+
+class RawConnection {
+ public:
+  explicit RawConnection(const std::string& path) {
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  ~RawConnection() { ::close(fd_); }
+  bool send(const Bytes& bytes) {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+  }
+  Bytes receive(size_t size) {
+    Bytes out(size);
+    size_t have = 0;
+    while (have < size) {
+      pollfd ready{fd_, POLLIN, 0};
+      if (::poll(&ready, 1, 10000) <= 0) break;
+      const ssize_t got = ::recv(fd_, out.data() + have, size - have, 0);
+      if (got <= 0) break;
+      have += static_cast<size_t>(got);
+    }
+    out.resize(have);
+    return out;
+  }
+  // Reads and drops whatever comes until the server closes (true) or 10 s pass (false).
+  bool closedByServer() {
+    uint8_t buffer[4096];
+    for (;;) {
+      pollfd ready{fd_, POLLIN, 0};
+      if (::poll(&ready, 1, 10000) <= 0) return false;
+      const ssize_t got = ::recv(fd_, buffer, sizeof(buffer), 0);
+      if (got <= 0) return true;
+    }
+  }
+  bool connected() const { return connected_; }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+// A session opened by hand: its first connection, set up, and its id.
+struct RawSession {
+  explicit RawSession(const std::string& path) : first(path) {
+    if (!first.send(connectionHeader({}) + binder_rpc::encodeConnectionInit())) return;
+    if (first.receive(8).size() != 8) return;
+    binder_rpc::Transaction getId;
+    getId.code = binder_rpc::kGetSessionId;
+    if (!first.send(binder_rpc::encodeTransaction(getId))) return;
+    const Bytes reply = first.receive(16 + 20 + 36);
+    if (reply.size() != 72) return;
+    id.assign(reply.begin() + 40, reply.end());
+  }
+  RawConnection first;
+  Bytes id;
+};
+
+class RpcHostileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(kShortLimits);
+    char pattern[] = "/tmp/rpc-hostile-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    path_ = dir_ + "/echo";
+    AIBinder* root = rpc_test::newEchoPeer();
+    server_ = ARpcServerHost_newUnixDomain(root, path_.c_str());
+    AIBinder_decStrong(root);
+    ASSERT_NE(server_, nullptr);
+    ARpcServerHost_setMaxThreads(server_, 2);
+    ARpcServer_start(server_);
+    // The server's log lines land in a file of the test's.
+    logPath_ = dir_ + "/log";
+    savedStderr_ = ::dup(STDERR_FILENO);
+    const int log = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(log, STDERR_FILENO);
+    ::close(log);
+  }
+  void TearDown() override {
+    ARpcServer_free(server_);
+    ::dup2(savedStderr_, STDERR_FILENO);
+    ::close(savedStderr_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::string log() const {
+    std::ifstream in(logPath_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The server still serves a new, well-behaved session.
+  bool stillServes() {
+    RawSession session(path_);
+    return session.id.size() == 32;
+  }
+
+  std::string dir_;
+  std::string path_;
+  std::string logPath_;
+  int savedStderr_ = -1;
+  ARpcServer* server_ = nullptr;
+};
+
+// Input sent on a fresh connection, before any session: that connection is closed.
+TEST_F(RpcHostileTest, BrokenConnectionSetupClosesThatConnection) {
+  const RawSession existing(path_);
+  ASSERT_EQ(existing.id.size(), 32u);
+  Bytes unknownId(32, 0x5a);
+  Bytes badIdSize = connectionHeader({});
+  badIdSize[14] = 31;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    const char* logged;
+  } cases[] = {
+      {"a session id size other than 0 or 32", badIdSize, "bad session id size"},
+      {"a session id that matches nothing", connectionHeader(unknownId), "matches no session"},
+      {"a new session on an incoming connection",
+       connectionHeader({}, binder_rpc::kOptionIncoming), "incoming connection"},
+      {"an fd mode the server does not accept", connectionHeader({}, 0, 1), "descriptor mode"},
+      {"a connection that does not start with cci", connectionHeader({}) + Bytes(8, 'x'),
+       "did not start with cci"},
+      {"a header cut short, then silence", Bytes(7, 0), "did not come in time"},
+      {"silence", Bytes(), "did not come in time"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawConnection connection(path_);
+    ASSERT_TRUE(connection.connected());
+    ASSERT_TRUE(c.bytes.empty() || connection.send(c.bytes));
+    EXPECT_TRUE(connection.closedByServer());
+    EXPECT_NE(log().find(c.logged), std::string::npos) << log();
+  }
+  EXPECT_TRUE(stillServes());
+}
+
+// Input on an established session: the whole session ends, its other connection too.
+TEST_F(RpcHostileTest, BrokenCommandsEndTheWholeSession) {
+  binder_rpc::Transaction toNowhere;
+  toNowhere.address = binder_rpc::makeAddress(true, 77);
+  toNowhere.code = 1;
+  binder_rpc::Transaction claimsClient;
+  claimsClient.address = binder_rpc::makeAddress(false, 0);
+  claimsClient.code = 1;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    const char* logged;
+  } cases[] = {
+      {"an unknown command", header(7, 0), "unknown command"},
+      {"a decrement of the wrong size", header(2, 12) + Bytes(12, 0), "reference-count"},
+      {"a body over the limit", header(0, binder_rpc::kMaxBodySize + 1), "over 100000"},
+      {"a transaction shorter than its head", header(0, 8) + Bytes(8, 0), "malformed transaction"},
+      {"a transaction to an address never sent", binder_rpc::encodeTransaction(toNowhere),
+       "never sent"},
+      {"a transaction to an address of the client's", binder_rpc::encodeTransaction(claimsClient),
+       "never sent"},
+      {"a reply to no call", binder_rpc::encodeReply({}), "a reply to no call"},
+      {"a message cut short, then silence", header(0, 40) + Bytes(10, 0), "stalled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawSession session(path_);
+    ASSERT_EQ(session.id.size(), 32u);
+    RawConnection second(path_);
+    ASSERT_TRUE(second.send(connectionHeader(session.id) + binder_rpc::encodeConnectionInit()));
+    ASSERT_TRUE(session.first.send(c.bytes));
+    EXPECT_TRUE(session.first.closedByServer());
+    EXPECT_TRUE(second.closedByServer());
+    EXPECT_NE(log().find(c.logged), std::string::npos) << log();
+  }
+  EXPECT_TRUE(stillServes());
+}
+
+// More connections than the session serves: the extra one is dropped, the session goes on.
+TEST_F(RpcHostileTest, ConnectionsBeyondTheSessionsThreadsAreDropped) {
+  RawSession session(path_);
+  ASSERT_EQ(session.id.size(), 32u);
+  RawConnection second(path_);
+  ASSERT_TRUE(second.send(connectionHeader(session.id) + binder_rpc::encodeConnectionInit()));
+  RawConnection third(path_);
+  ASSERT_TRUE(third.send(connectionHeader(session.id) + binder_rpc::encodeConnectionInit()));
+  EXPECT_TRUE(third.closedByServer());
+  binder_rpc::Transaction getThreads;
+  getThreads.code = binder_rpc::kGetMaxThreads;
+  ASSERT_TRUE(session.first.send(binder_rpc::encodeTransaction(getThreads)));
+  EXPECT_EQ(session.first.receive(16 + 20 + 4).size(), 40u);
+}
+
+}  // namespace
