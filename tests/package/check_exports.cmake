@@ -33,7 +33,7 @@ endif()
 
 set(declarations "")
 if(C_HEADERS)
-  file(GLOB_RECURSE headers ${C_HEADERS}/*.h)
+  file(GLOB_RECURSE headers ${C_HEADERS}/*.h ${C_HEADERS}/*.hpp)
   foreach(header ${headers})
     file(READ ${header} text)
     string(APPEND declarations "${text}\n")
