@@ -11,6 +11,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -66,6 +68,7 @@ std::vector<uint8_t> receiveExactly(int fd, size_t size) {
 // the other ends in the same order.
 struct Connector {
   std::mutex mutex;
+  std::condition_variable opened;
   std::deque<int> serverEnds;
   static int request(void* self) {
     auto* connector = static_cast<Connector*>(self);
@@ -73,21 +76,18 @@ struct Connector {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return -1;
     std::lock_guard<std::mutex> lock(connector->mutex);
     connector->serverEnds.push_back(pair[1]);
+    connector->opened.notify_all();
     return pair[0];
   }
+  // The server end of the next connection the client opens (-1 if none comes in 10 s).
   int next() {
-    for (int waited = 0; waited < 10000; ++waited) {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!serverEnds.empty()) {
-          const int fd = serverEnds.front();
-          serverEnds.pop_front();
-          return fd;
-        }
-      }
-      ::usleep(1000);  // polling for a connection the client opens; bounded at 10 s
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!opened.wait_for(lock, std::chrono::seconds(10), [&] { return !serverEnds.empty(); })) {
+      return -1;
     }
-    return -1;
+    const int fd = serverEnds.front();
+    serverEnds.pop_front();
+    return fd;
   }
 };
 

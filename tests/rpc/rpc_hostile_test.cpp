@@ -176,8 +176,8 @@ TEST_F(RpcHostileTest, BrokenConnectionSetupClosesThatConnection) {
   } cases[] = {
       {"a session id size other than 0 or 32", badIdSize, "bad session id size"},
       {"a session id that matches nothing", connectionHeader(unknownId), "matches no session"},
-      {"a new session on an incoming connection",
-       connectionHeader({}, binder_rpc::kOptionIncoming), "incoming connection"},
+      {"a new session on an incoming connection", connectionHeader({}, binder_rpc::kOptionIncoming),
+       "incoming connection"},
       {"an fd mode the server does not accept", connectionHeader({}, 0, 1), "descriptor mode"},
       {"a connection that does not start with cci", connectionHeader({}) + Bytes(8, 'x'),
        "did not start with cci"},

@@ -559,8 +559,8 @@ bool RpcSession::handleTransaction(const std::shared_ptr<RpcConnection>& connect
   }
   if (!oneway) return runTransaction(connection, target, transaction, std::move(fds));
 
-  // Oneway: this call, then those queued behind it, in their order.
-  std::lock_guard<std::mutex> order(onewayMutex_);
+  // Oneway: this call, then those queued behind it, in their order (a call that arrives while
+  // this one runs finds the counter behind it and queues).
   const uint64_t address = transaction.address;
   if (!runTransaction(connection, target, transaction, std::move(fds))) return false;
   for (;;) {

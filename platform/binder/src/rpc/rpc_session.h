@@ -194,8 +194,6 @@ class RpcSession final : public binder_host::RpcObjectResolver,
   std::map<const AIBinder*, uint64_t> addressOfLocal_;
   uint32_t nextId_ = 0;
   bool everHadNodes_ = false;
-  // Serializes the running of queued oneway calls per session.
-  std::mutex onewayMutex_;
 };
 
 // A proxy: the AIBinder of an object on the other side of an RPC session.
