@@ -220,6 +220,9 @@ TEST_F(RpcProcessTest, DescriptorsTravelInUnixMode) {
             STATUS_OK);
   EXPECT_EQ(read, "fd-data");
   ::close(pipeFds[0]);
+  // A dump writes into a descriptor sent with the request.
+  const char* args[] = {"-a"};
+  EXPECT_EQ(AIBinder_dump(root, STDOUT_FILENO, args, 1), STATUS_OK);
   AIBinder_decStrong(root);
 }
 

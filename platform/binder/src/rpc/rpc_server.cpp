@@ -1,6 +1,8 @@
 #include "rpc/rpc_server.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/random.h>
 #include <sys/socket.h>
@@ -93,7 +95,11 @@ void RpcServer::join() {
 
 UniqueFd RpcServer::acceptOne() {
   if (!bootstrap_) {
-    return UniqueFd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    UniqueFd accepted(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    // A decrement and the reply after it are separate writes: not to be held back by Nagle.
+    const int on = 1;
+    if (accepted) ::setsockopt(accepted.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    return accepted;
   }
   // Each client connection arrives as 4 zero bytes carrying one socket.
   uint8_t marker[4];
