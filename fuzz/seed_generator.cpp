@@ -6,6 +6,7 @@
 //   zeld_fuzz_seeds <directory>    writes <directory>/<fuzzer>/<name>
 #include "fake_remote_binder.h"
 #include "fuzz_inputs.h"
+#include "rpc/rpc_wire.h"
 
 #include <zeld/catalog.h>
 
@@ -93,6 +94,36 @@ int main(int argc, char** argv) {
     writeSeed(out / "zeld_record_fuzzer", records[r]->name, {static_cast<uint8_t>(r)},
               zeld_fuzz::bytesOf(parcel.get()));
     ++seeds;
+  }
+  // RPC binder command streams: one of each command, and all three in a row.
+  {
+    namespace rpc = binder_rpc;
+    rpc::Transaction call;
+    call.address = rpc::makeAddress(true, 0);
+    call.code = 1;
+    call.parcel = {0x05, 0, 0, 0, 'h', 0, 'i', 0, 0, 0, 0, 0};
+    rpc::Transaction withFd = call;
+    withFd.parcel = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
+    withFd.fdOffsets = {8};
+    rpc::Reply reply;
+    reply.parcel = {0x2a, 0, 0, 0};
+    const std::vector<uint8_t> decStrong = rpc::encodeDecStrong({rpc::makeAddress(false, 0), 1});
+    std::vector<uint8_t> all = rpc::encodeTransaction(call);
+    for (const auto& more : {rpc::encodeReply(reply), decStrong}) {
+      all.insert(all.end(), more.begin(), more.end());
+    }
+    const std::pair<const char*, std::vector<uint8_t>> streams[] = {
+        {"transaction", rpc::encodeTransaction(call)},
+        {"transaction-with-fd", rpc::encodeTransaction(withFd)},
+        {"reply", rpc::encodeReply(reply)},
+        {"dec-strong", decStrong},
+        {"all", all},
+        {"connection-header", rpc::encodeConnectionHeader({})},
+    };
+    for (const auto& [name, bytes] : streams) {
+      writeSeed(out / "zeld_rpc_fuzzer", name, {}, bytes);
+      ++seeds;
+    }
   }
   std::printf("%zu seeds for %zu interfaces and %zu records\n", seeds, interfaces.size(),
               records.size());

@@ -83,8 +83,7 @@ TEST_F(RpcTransportsTest, UnixSocketAtAnyPath) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-        return ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 ? fd
-                                                                                          : -1;
+        return ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 ? fd : -1;
       },
       nullptr);
   // A session is set up once.
@@ -116,7 +115,8 @@ TEST_F(RpcTransportsTest, RefusedSetups) {
   EXPECT_EQ(ARpcServer_newInet(root_, "127.0.0.1", 70000), nullptr);
   EXPECT_EQ(ARpcServer_newBoundSocket(root_, -1), nullptr);
   ARpcSession* session = ARpcSession_new();
-  EXPECT_EQ(ARpcSession_setupPreconnectedClient(session, [](void*) { return -1; }, nullptr),
+  EXPECT_EQ(ARpcSession_setupPreconnectedClient(
+                session, [](void*) { return -1; }, nullptr),
             nullptr);
   ARpcSession_free(session);
   // Nothing listens there: the setup fails rather than waits.
