@@ -237,13 +237,17 @@ TEST_F(RpcHostileTest, BrokenCommandsEndTheWholeSession) {
 TEST_F(RpcHostileTest, ConnectionsBeyondTheSessionsThreadsAreDropped) {
   RawSession session(path_);
   ASSERT_EQ(session.id.size(), 32u);
+  binder_rpc::Transaction getThreads;
+  getThreads.code = binder_rpc::kGetMaxThreads;
   RawConnection second(path_);
-  ASSERT_TRUE(second.send(connectionHeader(session.id) + binder_rpc::encodeConnectionInit()));
+  // Answered on the second connection: it is served before the third arrives.
+  ASSERT_TRUE(second.send(connectionHeader(session.id) + binder_rpc::encodeConnectionInit() +
+                          binder_rpc::encodeTransaction(getThreads)));
+  ASSERT_EQ(second.receive(16 + 20 + 4).size(), 40u);
   RawConnection third(path_);
   ASSERT_TRUE(third.send(connectionHeader(session.id) + binder_rpc::encodeConnectionInit()));
   EXPECT_TRUE(third.closedByServer());
-  binder_rpc::Transaction getThreads;
-  getThreads.code = binder_rpc::kGetMaxThreads;
+  EXPECT_NE(log().find("beyond the session's threads"), std::string::npos) << log();
   ASSERT_TRUE(session.first.send(binder_rpc::encodeTransaction(getThreads)));
   EXPECT_EQ(session.first.receive(16 + 20 + 4).size(), 40u);
 }

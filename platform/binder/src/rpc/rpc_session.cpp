@@ -129,6 +129,13 @@ bool RpcConnection::readMessage(Message* out, const char** why) {
 
 void RpcConnection::shutdownSocket() { ::shutdown(fd_.get(), SHUT_RDWR); }
 
+bool RpcConnection::readable() {
+  if (reader_.holdsPartial()) return true;
+  short events = 0;
+  return binder_transport::waitFor(fd_.get(), POLLIN, 0, &events) == IoStatus::kDone &&
+         (events & POLLIN) != 0;
+}
+
 // =================================================================================================
 // Session: connections
 
@@ -471,7 +478,43 @@ binder_status_t RpcSession::transact(uint64_t address, uint32_t code, const APar
   }
   const binder_status_t status = waitForReply(picked.connection, reply);
   releaseConnection(picked);
+  drainIdleConnections();
   return status;
+}
+
+void RpcSession::drainIdleConnections() {
+  std::vector<Picked> idle;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bool awaitingAcknowledgement = false;
+    for (const auto& [address, node] : nodes_)
+      awaitingAcknowledgement |= node.proxyPin.get() != nullptr;
+    if (!awaitingAcknowledgement || terminated_) return;
+    for (const std::shared_ptr<RpcConnection>& connection : outgoing_) {
+      if (connection->holder != std::thread::id()) continue;
+      connection->holder = std::this_thread::get_id();
+      idle.push_back({connection, true});
+    }
+  }
+  // Acknowledgements of oneway calls wait on connections no call may read again for a while:
+  // take those already there, so that released proxies go (the platform leaves them pinned).
+  bool broken = false;
+  for (const Picked& picked : idle) {
+    while (!broken && picked.connection->readable()) {
+      Message message;
+      const char* why = nullptr;
+      if (!picked.connection->readMessage(&message, &why)) {
+        terminate(why);
+        broken = true;
+      } else if (message.command != kDecStrong) {
+        terminate("a command other than a decrement on an idle connection");
+        broken = true;
+      } else {
+        applyDecStrong(message.decStrong);
+      }
+    }
+    releaseConnection(picked);
+  }
 }
 
 binder_status_t RpcSession::waitForReply(const std::shared_ptr<RpcConnection>& connection,
@@ -604,9 +647,11 @@ bool RpcSession::runTransaction(const std::shared_ptr<RpcConnection>& connection
     status = target->transact(transaction.code, &request, &reply,
                               static_cast<binder_flags_t>(transaction.flags));
   }
-  // The acknowledgement goes before the reply; during it no call may nest.
+  // The acknowledgement goes before the reply; during it no call may nest. It goes whatever the
+  // call answered: a caller keeps its proxy until acknowledged, so an unacknowledged failed call
+  // would keep it (and the session) for good.
   state.allowNested = false;
-  if (status == STATUS_OK) sendDecStrong(transaction.address);
+  sendDecStrong(transaction.address);
   tServing = previous;
   if (oneway) return !terminated();
   return sendReply(connection, status, &reply);

@@ -67,6 +67,8 @@ class RpcConnection {
   [[nodiscard]] bool readMessage(Message* out, const char** why);
   // Ends both directions: a thread blocked reading it returns.
   void shutdownSocket();
+  // Whether bytes wait to be read (without waiting for any).
+  [[nodiscard]] bool readable();
 
   // The thread that holds it for a call (guarded by the session's lock); none when free.
   std::thread::id holder;
@@ -155,6 +157,9 @@ class RpcSession final : public binder_host::RpcObjectResolver,
                                           AParcel* out);
   Picked pickConnection(Use use);
   void releaseConnection(const Picked& picked);
+  // Applies the decrements already waiting on free outgoing connections, when a proxy waits for
+  // them.
+  void drainIdleConnections();
   // Reads on `connection` until the reply to the call this thread sent on it.
   [[nodiscard]] binder_status_t waitForReply(const std::shared_ptr<RpcConnection>& connection,
                                              AParcel* reply);
