@@ -200,6 +200,15 @@ TEST_F(RpcHostileTest, BrokenCommandsEndTheWholeSession) {
   binder_rpc::Transaction toNowhere;
   toNowhere.address = binder_rpc::makeAddress(true, 77);
   toNowhere.code = 1;
+  binder_rpc::Transaction getRoot;
+  getRoot.code = binder_rpc::kGetRoot;
+  binder_rpc::Transaction oneway;
+  oneway.address = binder_rpc::makeAddress(true, 0);
+  oneway.code = rpc_test::kRecord;
+  oneway.flags = FLAG_ONEWAY;
+  const Bytes onewayAgain = binder_rpc::encodeTransaction(getRoot) +
+                            binder_rpc::encodeTransaction(oneway) +
+                            binder_rpc::encodeTransaction(oneway);
   binder_rpc::Transaction claimsClient;
   claimsClient.address = binder_rpc::makeAddress(false, 0);
   claimsClient.code = 1;
@@ -217,6 +226,7 @@ TEST_F(RpcHostileTest, BrokenCommandsEndTheWholeSession) {
       {"a transaction to an address of the client's", binder_rpc::encodeTransaction(claimsClient),
        "never sent"},
       {"a reply to no call", binder_rpc::encodeReply({}), "a reply to no call"},
+      {"a oneway call numbered as one already run", onewayAgain, "out of order"},
       {"a message cut short, then silence", header(0, 40) + Bytes(10, 0), "stalled"},
   };
   for (const auto& c : cases) {

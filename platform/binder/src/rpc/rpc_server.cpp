@@ -131,8 +131,35 @@ bool RpcServer::shutdown() {
 }
 
 void RpcServer::handleConnection(UniqueFd fd) {
-  const int handshakeMs = binder_transport::transportLimits().handshake_timeout_ms;
+  const binder_transport::TransportLimits& limits = binder_transport::transportLimits();
   auto connection = std::make_shared<RpcConnection>(std::move(fd), false);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (liveConnections_ >= limits.max_connections) {
+      binder_host::logConnectionDropped(connection->peer().pid, connection->peer().uid,
+                                        "an RPC connection beyond BINDER_HOST_MAX_CONNECTIONS");
+      return;
+    }
+    ++liveConnections_;
+    if (pendingSetups_.size() >= limits.max_pending_handshakes) {
+      pendingSetups_.front()->shutdownSocket();
+      pendingSetups_.pop_front();
+    }
+    pendingSetups_.push_back(connection);
+  }
+  serveConnection(connection);
+  std::lock_guard<std::mutex> lock(mutex_);
+  pendingSetups_.remove(connection);
+  --liveConnections_;
+}
+
+void RpcServer::setupDone(const std::shared_ptr<RpcConnection>& connection) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pendingSetups_.remove(connection);
+}
+
+void RpcServer::serveConnection(const std::shared_ptr<RpcConnection>& connection) {
+  const int handshakeMs = binder_transport::transportLimits().handshake_timeout_ms;
   auto refuse = [&](const char* why) {
     binder_host::logConnectionDropped(connection->peer().pid, connection->peer().uid, why);
   };
@@ -186,6 +213,7 @@ void RpcServer::handleConnection(UniqueFd fd) {
 
   if (incoming) {
     // The server calls on this one: it opens it with "cci", then only its callers read it.
+    setupDone(connection);
     if (!connection->send(encodeConnectionInit()) || !session->addOutgoing(connection)) {
       return refuse("a write failed");
     }
@@ -196,6 +224,7 @@ void RpcServer::handleConnection(UniqueFd fd) {
     if (idSize == 0) session->terminate("the first connection did not start with cci");
     return refuse("an RPC connection that did not start with cci");
   }
+  setupDone(connection);
   if (!session->addIncoming(connection)) {
     return refuse("an RPC connection beyond the session's threads");
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,8 @@ class RpcServer : public std::enable_shared_from_this<RpcServer> {
  private:
   binder_transport::UniqueFd acceptOne();
   void handleConnection(binder_transport::UniqueFd fd);
+  void serveConnection(const std::shared_ptr<RpcConnection>& connection);
+  void setupDone(const std::shared_ptr<RpcConnection>& connection);
 
   const binder_host::StrongBinder root_;
   const binder_transport::UniqueFd listener_;
@@ -51,6 +54,12 @@ class RpcServer : public std::enable_shared_from_this<RpcServer> {
   std::vector<FdMode> modes_{FdMode::kNone};
   size_t maxThreads_ = 1;
   std::map<std::vector<uint8_t>, std::weak_ptr<RpcSession>> sessions_;
+  // Connections still in their setup, oldest first: beyond the transport's limit the oldest is
+  // closed, so that silent sockets never keep a new client out.
+  std::list<std::shared_ptr<RpcConnection>> pendingSetups_;
+  // Connections a thread of the server reads (setup or serving), against
+  // BINDER_HOST_MAX_CONNECTIONS.
+  size_t liveConnections_ = 0;
 };
 
 }  // namespace binder_rpc

@@ -236,6 +236,9 @@ void RpcSession::terminate(const char* why) {
   std::vector<StrongBinder> proxies;
   for (auto& [address, node] : nodes) {
     if (StrongBinder proxy = node.proxy.promote()) proxies.push_back(std::move(proxy));
+    for (const auto& [number, queued] : node.queuedOneway) {
+      binder_transport::BufferBudget::instance().give(queued.parcel.size());
+    }
   }
   // Recipients run on a thread of their own, never on a caller's stack.
   if (!proxies.empty()) {
@@ -584,9 +587,11 @@ bool RpcSession::handleTransaction(const std::shared_ptr<RpcConnection>& connect
       target = node.local;
       if (oneway && transaction.asyncNumber != node.asyncExecuted) {
         // Numbers already run, a duplicate, or too many waiting: the peer broke the order.
+        // Held calls draw on the transport's shared budget of buffered bytes.
         if (transaction.asyncNumber < node.asyncExecuted ||
             node.queuedOneway.count(transaction.asyncNumber) != 0 ||
-            node.queuedOneway.size() >= kMaxQueuedOneway) {
+            node.queuedOneway.size() >= kMaxQueuedOneway ||
+            !binder_transport::BufferBudget::instance().take(transaction.parcel.size())) {
           target = StrongBinder();
         } else {
           node.queuedFds[transaction.asyncNumber] = std::move(fds);
@@ -619,6 +624,7 @@ bool RpcSession::handleTransaction(const std::shared_ptr<RpcConnection>& connect
       if (queued == node.queuedOneway.end()) return true;
       next = std::move(queued->second);
       node.queuedOneway.erase(queued);
+      binder_transport::BufferBudget::instance().give(next.parcel.size());
       nextFds = std::move(node.queuedFds[next.asyncNumber]);
       node.queuedFds.erase(next.asyncNumber);
     }
