@@ -199,12 +199,13 @@ TEST_P(ServerReplayTest, OurServerAnswersTheCapturedClientBytesWithTheCapturedSe
     }
     i = j;
   }
-  // Nothing more comes before the client hangs up.
+  // Nothing more comes before the client hangs up (checked on all before any closes: closing
+  // one ends the session, and so the others).
   for (const auto& [fd, socket] : sockets) {
     pollfd ready{socket, POLLIN, 0};
     EXPECT_EQ(::poll(&ready, 1, 0), 0) << "unexpected bytes on connection fd " << fd;
-    ::close(socket);
   }
+  for (const auto& [fd, socket] : sockets) ::close(socket);
   ::close(pipeFds[0]);
   ARpcServer_free(server);
 }

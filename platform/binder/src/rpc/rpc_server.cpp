@@ -212,11 +212,12 @@ void RpcServer::serveConnection(const std::shared_ptr<RpcConnection>& connection
   }
 
   if (incoming) {
-    // The server calls on this one: it opens it with "cci", then only its callers read it.
+    // The server calls on this one: it opens it with "cci", then only its callers read it. It
+    // is usable before the "cci" goes, so that a client that waits for it knows the server can
+    // call back on it.
     setupDone(connection);
-    if (!connection->send(encodeConnectionInit()) || !session->addOutgoing(connection)) {
-      return refuse("a write failed");
-    }
+    if (!session->addOutgoing(connection)) return refuse("an RPC session that ended");
+    if (!connection->send(encodeConnectionInit())) session->terminate("a write failed");
     return;
   }
   uint8_t init[kConnectionInitSize];

@@ -861,14 +861,14 @@ StrongBinder setupClientSession(const ClientSettings& settings, ConnectionSource
         !session->addIncoming(connection)) {
       return fail("a write failed");
     }
-    std::thread([session, connection, handshakeMs]() {
-      uint8_t init[kConnectionInitSize];
-      if (!connection->readSetup(init, sizeof(init), handshakeMs) || !isConnectionInit(init)) {
-        session->terminate("an incoming connection did not start with cci");
-        return;
-      }
-      session->serve(connection);
-    }).detach();
+    // Waiting for the server's "cci" here (the platform's client reads it on the serving
+    // thread) costs one round trip once, and makes sure the server can call back on it before
+    // the root is asked for.
+    uint8_t init[kConnectionInitSize];
+    if (!connection->readSetup(init, sizeof(init), handshakeMs) || !isConnectionInit(init)) {
+      return fail("an incoming connection did not start with cci");
+    }
+    std::thread([session, connection]() { session->serve(connection); }).detach();
   }
 
   AParcel rootReply;
