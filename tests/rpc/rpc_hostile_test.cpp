@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "echo_peer.h"
@@ -260,6 +261,62 @@ TEST_F(RpcHostileTest, ConnectionsBeyondTheSessionsThreadsAreDropped) {
   EXPECT_NE(log().find("beyond the session's threads"), std::string::npos) << log();
   ASSERT_TRUE(session.first.send(binder_rpc::encodeTransaction(getThreads)));
   EXPECT_EQ(session.first.receive(16 + 20 + 4).size(), 40u);
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted server on the other end of a socketpair our client connects through.
+struct SilentServerEnd {
+  int clientEnd = -1;
+  int serverEnd = -1;
+  SilentServerEnd() {
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0) {
+      clientEnd = pair[0];
+      serverEnd = pair[1];
+    }
+  }
+  ~SilentServerEnd() { ::close(serverEnd); }
+  static int hand(void* self) {
+    auto* end = static_cast<SilentServerEnd*>(self);
+    return std::exchange(end->clientEnd, -1);
+  }
+};
+
+AIBinder* setupThrough(SilentServerEnd* end) {
+  ARpcSession* session = ARpcSession_new();
+  AIBinder* root = ARpcSession_setupPreconnectedClient(session, SilentServerEnd::hand, end);
+  ARpcSession_free(session);
+  return root;
+}
+
+// Our client against servers that stop talking: its setup or call gives up within the limits.
+TEST(RpcHostileServerTest, ClientGivesUpOnSilentAndHalfOpenServers) {
+  ASSERT_TRUE(kShortLimits);
+  {
+    SCOPED_TRACE("no answer to the new session");
+    SilentServerEnd end;
+    EXPECT_EQ(setupThrough(&end), nullptr);
+  }
+  {
+    SCOPED_TRACE("half a reply, then silence");
+    SilentServerEnd end;
+    // The session answer, then the first 20 bytes of the answer to GET_MAX_THREADS.
+    const Bytes script = binder_rpc::encodeNewSessionResponse(1) + header(1, 24) + Bytes(4, 0);
+    ASSERT_EQ(::send(end.serverEnd, script.data(), script.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(script.size()));
+    EXPECT_EQ(setupThrough(&end), nullptr);
+  }
+  {
+    SCOPED_TRACE("a new-session answer of another version");
+    SilentServerEnd end;
+    const Bytes script = binder_rpc::encodeNewSessionResponse(2);
+    ASSERT_EQ(::send(end.serverEnd, script.data(), script.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(script.size()));
+    EXPECT_EQ(setupThrough(&end), nullptr);
+  }
 }
 
 }  // namespace
