@@ -43,9 +43,9 @@ std::vector<catalog::Value> argumentsFrom(const catalog::Method& m,
 int runCall(const Options& options, const std::string& target,
             const std::vector<std::string>& texts) {
   const size_t dot = target.find('.');
-  // With --service, the method alone names a method of the service's interface.
-  const catalog::Interface* served =
-      options.service.empty() ? nullptr : interfaceOfService(serviceName(options));
+  // With a single object (--service, or a feature root over --rpc), the method alone names a
+  // method of its interface.
+  const catalog::Interface* served = singleInterface(options);
   if (dot == std::string::npos && served == nullptr) {
     fail(kExitUsage, "expected INTERFACE.METHOD, got \"" + target + "\"");
   }
@@ -54,7 +54,7 @@ int runCall(const Options& options, const std::string& target,
   const catalog::Method& method =
       methodNamed(interface, dot == std::string::npos ? target : target.substr(dot + 1));
   const std::vector<catalog::Value> values = argumentsFrom(method, texts);
-  if (options.service.empty() && interface.name != kRootName && getterOf(interface) == nullptr) {
+  if (served == nullptr && interface.name != kRootName && getterOf(interface) == nullptr) {
     fail(kExitUsage, interface.name + " is not handed out by " + kRootName +
                          "; only the root and its feature interfaces can be called (or any "
                          "published instance, with --service)");

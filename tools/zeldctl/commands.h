@@ -25,6 +25,10 @@ struct Options {
   std::string instance = "default";
   bool wait = false;
   std::string service;  // --service: a published instance to reach instead of the root's objects
+  std::string rpc;      // --rpc: the RPC binder server whose root to reach instead
+  // Threads of ours the daemon may call on over --rpc outside our own calls: callbacks and
+  // death notices need at least one.
+  size_t rpcIncomingThreads = 0;
 };
 
 // An error that ends the command with an exit status and a message on stderr.
@@ -51,8 +55,21 @@ void printJson(const Json& json);
 
 // "no daemon publishes NAME in DIR: why", right after a lookup of NAME found nothing.
 std::string noDaemon(const std::string& name);
-// The daemon's root, or a Failure with kExitNoDaemon.
+// The root of --rpc's server, reached once per run, and the interface its descriptor names; a
+// Failure with kExitNoDaemon when no session can be set up or the root is none of the package's.
+struct RpcRoot {
+  const catalog::Interface* interface;
+  ndk::SpAIBinder binder;
+};
+const RpcRoot& rpcRoot(const Options& options);
+// The daemon's IZeldLbs root (published, or --rpc's), or a Failure with kExitNoDaemon.
 ndk::SpAIBinder rootBinder(const Options& options);
+// The one interface a command reaches when it reaches a single object rather than the root and
+// what its getters hand out: --service's, or --rpc's root when it is a feature interface; null
+// otherwise. A Failure with kExitUsage for a --service name of none of the package's interfaces.
+const catalog::Interface* singleInterface(const Options& options);
+// How messages name that single object: the instance name, or "the RPC root at unix:/x".
+std::string singleName(const Options& options);
 // The root method that hands out references to `target`; null when none does.
 const catalog::Method* getterOf(const catalog::Interface& target);
 // The daemon's object of `target`: the root itself, or what its getter answers; null with
@@ -66,9 +83,9 @@ std::string serviceName(const Options& options);
 // The interface a published instance name serves (the part before its first '/'); null when it
 // is none of the package's.
 const catalog::Interface* interfaceOfService(const std::string& name);
-// The object a command reaches for `target`: with --service the published instance (which must
-// serve `target`, else a Failure), else the root's object of `target`. A Failure with
-// kExitNoDaemon when there is none.
+// The object a command reaches for `target`: the single object (which must serve `target`, else
+// a Failure with kExitUsage), else the root's object of `target`. A Failure with kExitNoDaemon
+// when there is none.
 ndk::SpAIBinder objectFor(const catalog::Interface& target, const Options& options);
 
 // What zeldd reads the numbers of `m` as: [{"where": "argument 3", "values": {"1":

@@ -30,17 +30,9 @@ binder_status_t dumpOf(const ndk::SpAIBinder& object, const std::vector<std::str
 }
 
 int runDump(const Options& options, const std::vector<std::string>& arguments) {
-  ndk::SpAIBinder object;
-  if (options.service.empty()) {
-    object = rootBinder(options);
-  } else {
-    const catalog::Interface* served = interfaceOfService(serviceName(options));
-    if (served == nullptr) {
-      fail(kExitUsage, serviceName(options) + " is not an instance of one of the package's " +
-                           "interfaces (see `zeldctl services`)");
-    }
-    object = objectFor(*served, options);
-  }
+  const catalog::Interface* served = singleInterface(options);
+  const ndk::SpAIBinder object =
+      served != nullptr ? objectFor(*served, options) : rootBinder(options);
   std::string text;
   const binder_status_t status = dumpOf(object, arguments, &text);
   if (status != STATUS_OK) fail(kExitFailed, "the dump failed: " + statusName(status));

@@ -35,32 +35,28 @@ bool askIdentity(AIBinder* binder, int32_t* version, std::string* hash) {
 }  // namespace
 
 int runInfo(const Options& options, const std::vector<std::string>& only) {
-  // The root and what it hands out, or the one instance --service names.
+  // The root and what it hands out, or the one object --service or --rpc reaches.
   std::vector<const catalog::Interface*> served;
   ndk::SpAIBinder root;
-  if (options.service.empty()) {
+  const catalog::Interface* single = singleInterface(options);
+  if (single == nullptr) {
     root = rootBinder(options);
     served.push_back(&interfaceNamed(kRootName));
     for (const catalog::Interface& i : catalog::interfaces()) {
       if (getterOf(i) != nullptr) served.push_back(&i);
     }
   } else {
-    const catalog::Interface* i = interfaceOfService(serviceName(options));
-    if (i == nullptr) {
-      fail(kExitUsage, serviceName(options) + " is not an instance of one of the package's " +
-                           "interfaces (see `zeldctl services`)");
-    }
-    served.push_back(i);
+    served.push_back(single);
   }
   if (!only.empty()) {
     std::vector<const catalog::Interface*> chosen;
     for (const std::string& name : only) {
       const catalog::Interface* i = &interfaceNamed(name);
       if (std::find(served.begin(), served.end(), i) == served.end()) {
-        fail(kExitUsage, i->name + " is not served here: " +
-                             (options.service.empty()
-                                  ? std::string("the root hands out only its feature interfaces")
-                                  : serviceName(options) + " serves " + served[0]->name));
+        fail(kExitUsage,
+             i->name + " is not served here: " +
+                 (single == nullptr ? std::string("the root hands out only its feature interfaces")
+                                    : singleName(options) + " serves " + served[0]->name));
       }
       chosen.push_back(i);
     }
@@ -71,7 +67,7 @@ int runInfo(const Options& options, const std::vector<std::string>& only) {
   for (const catalog::Interface* i : served) {
     std::string problem;
     const ndk::SpAIBinder object =
-        options.service.empty() ? objectOf(*i, root, &problem) : objectFor(*i, options);
+        single == nullptr ? objectOf(*i, root, &problem) : objectFor(*i, options);
     int32_t version = 0;
     std::string hash;
     const bool answers = object.get() != nullptr && askIdentity(object.get(), &version, &hash);

@@ -11,9 +11,10 @@
 //   zeldctl fault list|clear|KIND VALUE  zeldd's injected faults at run time
 //   zeldctl dump-api                  the package's API as stable text
 //
-// The global options (--json, --instance, --service, --wait) may come before or after the
-// command. Exit status: 0 success, 1 the call or decode failed, 2 bad usage or arguments, 3 no
-// daemon.
+// The global options (--json, --instance, --service, --rpc, --wait) may come before or after the
+// command. --rpc unix:PATH|inet:HOST:PORT reaches the root of an RPC binder server instead of
+// the socket directory's. Exit status: 0 success, 1 the call or decode failed, 2 bad usage or
+// arguments, 3 no daemon.
 #include "api_dump.h"
 #include "commands.h"
 
@@ -32,7 +33,7 @@ namespace {
 // be taken for one: "--json" is not JSON, and a string argument is quoted.
 std::vector<std::string> globalOptionsFirst(int argc, char** argv) {
   static const std::vector<std::string> kFlags{"--json", "--wait"};
-  static const std::vector<std::string> kValued{"--instance", "--service"};
+  static const std::vector<std::string> kValued{"--instance", "--service", "--rpc"};
   std::vector<std::string> globals, rest;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
@@ -71,11 +72,18 @@ int main(int argc, char** argv) {
   app.add_option("--instance", options.instance, "Instance name of the root service")
       ->capture_default_str();
   app.add_flag("--wait", options.wait,
-               "Wait for the daemon to publish its root service (or the --service instance)");
+               "Wait for the daemon to publish its root service (or the --service instance, or "
+               "for --rpc's server to answer)");
   app.add_option("--service", options.service,
                  "Reach this published instance instead of the root's objects: a full name, "
                  "INTERFACE/INSTANCE or INTERFACE (see zeldctl services); for info, call, "
                  "monitor and dump");
+  app.add_option("--rpc", options.rpc,
+                 "Reach the root of an RPC binder server instead of the socket directory's: "
+                 "unix:PATH or inet:HOST:PORT (e.g. an adb-forwarded device service); the root "
+                 "may be IZeldLbs or a single feature interface; for info, call, monitor and "
+                 "dump")
+      ->excludes("--service");
 
   std::string listInterface;
   CLI::App* list = app.add_subcommand("list",

@@ -100,17 +100,14 @@ const catalog::Method* registrationOf(const catalog::Interface& feature, size_t*
 int runMonitor(const Options& options, std::vector<std::string> names, int count, double timeout) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
-  // With --service the instance it names stands in for the root: its death ends the watch.
-  const catalog::Interface* served = nullptr;
-  if (!options.service.empty()) {
-    served = interfaceOfService(serviceName(options));
-    if (served == nullptr) {
-      fail(kExitUsage, serviceName(options) + " is not an instance of one of the package's " +
-                           "interfaces (see `zeldctl services`)");
-    }
-  }
+  // Over RPC the daemon calls back, and tells of its death, on threads of ours in the session.
+  Options withCallbacks = options;
+  withCallbacks.rpcIncomingThreads = 2;
+  // A single object (--service, a feature root over --rpc) stands in for the root: its death
+  // ends the watch.
+  const catalog::Interface* served = singleInterface(withCallbacks);
   const ndk::SpAIBinder root =
-      served != nullptr ? objectFor(*served, options) : rootBinder(options);
+      served != nullptr ? objectFor(*served, withCallbacks) : rootBinder(withCallbacks);
   const bool all = names.empty();
   if (all && served != nullptr) {
     names.push_back(served->name);
@@ -139,7 +136,7 @@ int runMonitor(const Options& options, std::vector<std::string> names, int count
     }
     std::string problem;
     const ndk::SpAIBinder object =
-        served != nullptr ? objectFor(feature, options) : objectOf(feature, root, &problem);
+        served != nullptr ? objectFor(feature, withCallbacks) : objectOf(feature, root, &problem);
     if (object.get() == nullptr) {
       std::cerr << "zeldctl monitor: " << problem << "\n";
       continue;

@@ -94,6 +94,14 @@ std::string noDaemon(const std::string& name) {
 }
 
 ndk::SpAIBinder rootBinder(const Options& options) {
+  if (!options.rpc.empty()) {
+    const RpcRoot& root = rpcRoot(options);
+    if (root.interface->name != kRootName) {
+      fail(kExitUsage,
+           singleName(options) + " is an " + root.interface->name + ", not an " + kRootName);
+    }
+    return root.binder;
+  }
   const std::string name =
       std::string(interfaceNamed(kRootName).descriptor) + "/" + options.instance;
   ndk::SpAIBinder binder(options.wait ? AServiceManager_waitForService(name.c_str())
@@ -157,21 +165,37 @@ std::string serviceName(const Options& options) {
   return i->descriptor + "/" + instance;
 }
 
+const catalog::Interface* singleInterface(const Options& options) {
+  if (!options.rpc.empty()) {
+    const RpcRoot& root = rpcRoot(options);
+    return root.interface->name == kRootName ? nullptr : root.interface;
+  }
+  if (options.service.empty()) return nullptr;
+  const catalog::Interface* served = interfaceOfService(serviceName(options));
+  if (served == nullptr) {
+    fail(kExitUsage, serviceName(options) + " is not an instance of one of the package's " +
+                         "interfaces (see `zeldctl services`)");
+  }
+  return served;
+}
+
+std::string singleName(const Options& options) {
+  return options.rpc.empty() ? serviceName(options) : "the RPC root at " + options.rpc;
+}
+
 ndk::SpAIBinder objectFor(const catalog::Interface& target, const Options& options) {
-  if (options.service.empty()) {
+  const catalog::Interface* served = singleInterface(options);
+  if (served == nullptr) {
     std::string problem;
     ndk::SpAIBinder object = objectOf(target, rootBinder(options), &problem);
     if (object.get() == nullptr) fail(kExitNoDaemon, problem);
     return object;
   }
-  const std::string name = serviceName(options);
-  const catalog::Interface* served = interfaceOfService(name);
-  if (served == nullptr) {
-    fail(kExitUsage, name + " is not an instance of one of the package's interfaces (see " +
-                         "`zeldctl services`)");
+  if (served != &target) {
+    fail(kExitUsage, singleName(options) + " serves " + served->name + ", not " + target.name);
   }
-  if (served != &target)
-    fail(kExitUsage, name + " serves " + served->name + ", not " + target.name);
+  if (!options.rpc.empty()) return rpcRoot(options).binder;
+  const std::string name = serviceName(options);
   ndk::SpAIBinder binder(options.wait ? AServiceManager_waitForService(name.c_str())
                                       : AServiceManager_checkService(name.c_str()));
   if (binder.get() == nullptr) fail(kExitNoDaemon, noDaemon(name));

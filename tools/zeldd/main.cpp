@@ -1,6 +1,8 @@
 // zeldd: a sample zeld location daemon. Publishes IZeldLbs under
 // "vendor.tavlo.hardware.zeld.IZeldLbs/<instance>", serves every feature interface from small
-// in-memory state, and runs until SIGINT or SIGTERM.
+// in-memory state, optionally serves the same root over RPC binder (--rpc-listen), and runs
+// until SIGINT or SIGTERM.
+#include "rpc_endpoint.h"
 #include "zeldd.h"
 
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace zeld = ::aidl::vendor::tavlo::hardware::zeld;
 
@@ -70,6 +73,23 @@ int main(int argc, char** argv) {
   faultOption("--delay-callbacks", "delay-callbacks", "each report waits MS milliseconds first");
   faultOption("--exit-after", "exit-after",
               "serve N calls, then end at the next one without answering, as a crash would");
+  std::string rpcListen;
+  app.add_option("--rpc-listen", rpcListen,
+                 "also serve the root over RPC binder at unix:PATH or inet:ADDRESS:PORT (port 0: "
+                 "any free port; the one taken is printed)");
+  rpc_endpoint::ListenSettings rpcSettings;
+  app.add_flag("--rpc-allow-remote", rpcSettings.allowRemote,
+               "allow --rpc-listen on an address other than loopback: RPC binder has no "
+               "authentication, so anyone who reaches it can call every method");
+  std::string rpcSocketMode = "0600";
+  app.add_option("--rpc-socket-mode", rpcSocketMode,
+                 "file mode of the unix: socket, in octal: who may connect")
+      ->check([](const std::string& text) -> std::string {
+        char* end = nullptr;
+        const unsigned long mode = std::strtoul(text.c_str(), &end, 8);
+        return !text.empty() && *end == '\0' && mode <= 0777 ? "" : "an octal mode, 0 to 0777";
+      })
+      ->capture_default_str();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -85,6 +105,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zeldd: --%s %s: %s\n", kind.c_str(), value.c_str(), problem.c_str());
       return 2;
     }
+  }
+  std::optional<rpc_endpoint::Endpoint> rpcEndpoint;
+  if (!rpcListen.empty()) {
+    std::string error;
+    rpcEndpoint = rpc_endpoint::parseEndpoint(rpcListen, &error);
+    if (!rpcEndpoint) {
+      std::fprintf(stderr, "zeldd: --rpc-listen: %s\n", error.c_str());
+      return 2;
+    }
+    rpcSettings.socketMode = static_cast<mode_t>(std::strtoul(rpcSocketMode.c_str(), nullptr, 8));
   }
 
   // Blocked before any thread starts, so that only the main thread's sigwait receives them.
@@ -108,6 +138,19 @@ int main(int argc, char** argv) {
   });
   std::shared_ptr<zeld::IZeldLbs> root = zeldd::makeLbs(context);
 
+  // Bound before any thread starts: binding a Unix socket sets the process's umask for a moment.
+  rpc_endpoint::Server rpcServer;
+  if (rpcEndpoint) {
+    std::string error;
+    rpcServer =
+        rpc_endpoint::Server::listen(root->asBinder().get(), *rpcEndpoint, rpcSettings, &error);
+    if (!rpcServer.serving()) {
+      std::fprintf(stderr, "zeldd: cannot serve RPC binder at %s: %s\n",
+                   rpcEndpoint->text().c_str(), error.c_str());
+      return 1;
+    }
+  }
+
   ABinderProcess_setThreadPoolMaxThreadCount(threads);
   ABinderProcess_startThreadPool();
   const std::string name = std::string(zeld::IZeldLbs::descriptor) + "/" + instance;
@@ -119,10 +162,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::fprintf(stderr, "zeldd: serving %s\n", name.c_str());
+  if (rpcServer.serving()) {
+    std::fprintf(stderr, "zeldd: rpc listening on %s\n", rpcServer.bound().text().c_str());
+  }
 
   int received = 0;
   sigwait(&stopSignals, &received);
   std::fprintf(stderr, "zeldd: %s, stopping\n", strsignal(received));
+  rpcServer.removeSocketFile();
   // quick_exit removes the published socket files as exit would, but destroys no static object:
   // pool threads may still be answering a call with them (an interface's hash, its services).
   std::quick_exit(0);
