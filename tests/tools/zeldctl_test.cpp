@@ -2,6 +2,7 @@
 // on for every process. The tests share one zeldd; each uses geofence and cell fence ids of its
 // own.
 #include "api_dump.h"
+#include "shell.h"
 #include "trace_file.h"
 #include "values.h"
 #include "wire.h"
@@ -27,22 +28,8 @@ namespace {
 namespace catalog = aidl::vendor::tavlo::hardware::zeld::catalog;
 using zeldctl::Json;
 
-struct Outcome {
-  int exitCode;
-  std::string out;
-};
-
-// Runs a shell command with stderr folded into out.
-Outcome runShell(const std::string& shellCommand) {
-  const std::string command = shellCommand + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using tools_test::Outcome;
+using tools_test::runShell;
 
 // Runs zeldctl with `args` (a shell word list, quoted by the caller).
 Outcome zeldctl(const std::string& args) { return runShell(std::string(ZELDCTL) + " " + args); }

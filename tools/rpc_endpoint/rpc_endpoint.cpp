@@ -23,9 +23,7 @@ constexpr char kUnixPrefix[] = "unix:";
 constexpr char kInetPrefix[] = "inet:";
 constexpr char kForms[] = "expected unix:PATH or inet:HOST:PORT";
 
-bool startsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 std::string errnoText(int error) { return std::strerror(error); }
 
@@ -41,8 +39,7 @@ bool fillUnixAddress(const std::string& path, sockaddr_un* address) {
 bool someoneListens(const sockaddr_un& address) {
   const ndk::ScopedFileDescriptor probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (probe.get() < 0) return false;
-  return ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) ==
-         0;
+  return ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
 }
 
 }  // namespace
@@ -155,8 +152,9 @@ Client Client::connect(const Endpoint& endpoint, const ClientSettings& settings,
   } else {
     root = ARpcSession_setupInet(client.session_.get(), endpoint.host.c_str(), endpoint.port);
     if (root == nullptr) {
-      *error = "no RPC binder session could be set up (is a server listening there? for a "
-               "device: servicedispatcher and adb forward)";
+      *error =
+          "no RPC binder session could be set up (is a server listening there? for a "
+          "device: servicedispatcher and adb forward)";
     }
   }
   client.root_.set(root);  // the setup's reference is ours
@@ -244,9 +242,9 @@ int bindInet(const std::string& host, uint16_t port, uint16_t* boundPort, std::s
     *error = "getsockname: " + errnoText(errno);
     return -1;
   }
-  *boundPort = ntohs(local.ss_family == AF_INET6
-                         ? reinterpret_cast<const sockaddr_in6*>(&local)->sin6_port
-                         : reinterpret_cast<const sockaddr_in*>(&local)->sin_port);
+  *boundPort =
+      ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6*>(&local)->sin6_port
+                                        : reinterpret_cast<const sockaddr_in*>(&local)->sin_port);
   return socket.release();
 }
 

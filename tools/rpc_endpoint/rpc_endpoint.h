@@ -24,8 +24,8 @@ namespace rpc_endpoint {
 struct Endpoint {
   enum class Kind { kUnix, kInet };
   Kind kind = Kind::kUnix;
-  std::string path;  // unix
-  std::string host;  // inet: the address without brackets
+  std::string path;   // unix
+  std::string host;   // inet: the address without brackets
   uint16_t port = 0;  // inet; 0 only for a server, which then takes any free port
 
   // The form it was parsed from: "unix:/tmp/zeldd.rpc", "inet:127.0.0.1:5000", "inet:[::1]:5000".
