@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  const std::optional<rpc_endpoint::Endpoint> endpoint = rpc_endpoint::parseEndpoint(argv[1], &error);
+  const std::optional<rpc_endpoint::Endpoint> endpoint =
+      rpc_endpoint::parseEndpoint(argv[1], &error);
   if (!endpoint) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;

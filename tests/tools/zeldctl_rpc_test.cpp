@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -84,10 +85,11 @@ class ZeldctlRpcTest : public ::testing::Test {
     directory_ = new ScopedSocketDirectory;
     const std::string& dir = directory_->path();
     unixEndpoint_ = "unix:" + dir + "/zeldd.rpc";
-    unixDaemon_ = new Background(
-        std::string(ZELDD) + " --rpc-listen " + unixEndpoint_, dir + "/zeldd-unix.err");
-    tcpDaemon_ = new Background(std::string(ZELDD) + " --instance tcp --rpc-listen inet:127.0.0.1:0",
-                                dir + "/zeldd-tcp.err");
+    unixDaemon_ = new Background(std::string(ZELDD) + " --rpc-listen " + unixEndpoint_,
+                                 dir + "/zeldd-unix.err");
+    tcpDaemon_ =
+        new Background(std::string(ZELDD) + " --instance tcp --rpc-listen inet:127.0.0.1:0",
+                       dir + "/zeldd-tcp.err");
     if (const auto where = unixDaemon_->lineAfter("zeldd: rpc listening on ")) {
       EXPECT_EQ(*where, unixEndpoint_);
     }
@@ -144,8 +146,9 @@ TEST_F(ZeldctlRpcTest, InfoAndCallsOverUnixAndTcp) {
     }
     EXPECT_EQ(jsonOf(zeldctl(endpoint, "--json call IZeldLbs.getSupportAblity")),
               Json({{"status", "ok"}, {"result", 65535}}));
-    EXPECT_EQ(jsonOf(zeldctl(endpoint, "--json call IDiagnosticInterface.sendDiagnosticCmd "
-                                       "'{\"value1\": 99}'")),
+    EXPECT_EQ(jsonOf(zeldctl(endpoint,
+                             "--json call IDiagnosticInterface.sendDiagnosticCmd "
+                             "'{\"value1\": 99}'")),
               Json({{"status", "ok"}, {"result", false}}));
   }
   const std::string nothing = dir() + "/nothing.rpc";
@@ -164,8 +167,7 @@ TEST_F(ZeldctlRpcTest, MonitorHearsCallbacksAndDumpShowsTheirEffect) {
                          " monitor IZeldGeofenceInterface --count 1 --timeout 60 > " + dir() +
                          "/monitor.out",
                      dir() + "/monitor.err");
-  ASSERT_TRUE(monitor.lineAfter("monitoring IZeldGeofenceCallback through "))
-      << monitor.err();
+  ASSERT_TRUE(monitor.lineAfter("monitoring IZeldGeofenceCallback through ")) << monitor.err();
   ASSERT_EQ(zeldctl(unixEndpoint_, addGeofence(71)).exitCode, 0);
   EXPECT_EQ(monitor.wait(), 0) << monitor.err();
   const Json line = Json::parse(readFile(dir() + "/monitor.out"), nullptr, false);
@@ -179,6 +181,12 @@ TEST_F(ZeldctlRpcTest, MonitorHearsCallbacksAndDumpShowsTheirEffect) {
   EXPECT_NE(dump.out.find("fence 71: circle (48.8584, 2.2945) radius 200 m"), std::string::npos)
       << dump.out;
   EXPECT_NE(dump.out.find("IZeldGeofenceInterface.addGeofences: "), std::string::npos) << dump.out;
+  // The dump is written into a file handed to the daemon, which TCP cannot carry.
+  const Outcome overTcp = zeldctl(inetEndpoint_, "dump");
+  EXPECT_EQ(overTcp.exitCode, 1);
+  EXPECT_NE(overTcp.out.find("only a unix: socket whose server accepts files carries one"),
+            std::string::npos)
+      << overTcp.out;
 }
 
 // A root that is one feature interface is found by its descriptor: info shows it alone, call
@@ -196,8 +204,9 @@ TEST_F(ZeldctlRpcTest, AFeatureRootIsAddressedDirectly) {
   Background monitor(std::string(ZELDCTL) + " --rpc " + endpoint +
                          " monitor --count 1 --timeout 60 > " + dir() + "/feature-monitor.out",
                      dir() + "/feature-monitor.err");
-  ASSERT_TRUE(monitor.lineAfter("monitoring IDiagnosticCallback through "
-                                "IDiagnosticInterface.registerDiagnosticCallback"))
+  ASSERT_TRUE(
+      monitor.lineAfter("monitoring IDiagnosticCallback through "
+                        "IDiagnosticInterface.registerDiagnosticCallback"))
       << monitor.err();
   EXPECT_EQ(jsonOf(zeldctl(endpoint, "--json call sendDiagnosticCmd '{\"value1\": 7}'")),
             Json({{"status", "ok"}, {"result", true}}));
@@ -206,9 +215,9 @@ TEST_F(ZeldctlRpcTest, AFeatureRootIsAddressedDirectly) {
   EXPECT_EQ(line["method"], "onDiagnosticDataReport") << line.dump();
   EXPECT_EQ(line["arguments"], Json({"ran 7"})) << line.dump();
 
-  EXPECT_EQ(zeldctl(endpoint, "call IDiagnosticInterface.sendDiagnosticCmd '{\"value1\": 8}'")
-                .exitCode,
-            0);
+  EXPECT_EQ(
+      zeldctl(endpoint, "call IDiagnosticInterface.sendDiagnosticCmd '{\"value1\": 8}'").exitCode,
+      0);
   EXPECT_EQ(zeldctl(endpoint, "dump").out, "diagnostics: 2 command(s) ran\n");
 
   const Outcome elsewhere = zeldctl(endpoint, "call IZeldLbs.getSupportAblity");
@@ -217,6 +226,14 @@ TEST_F(ZeldctlRpcTest, AFeatureRootIsAddressedDirectly) {
                                " serves IDiagnosticInterface, not IZeldLbs"),
             std::string::npos)
       << elsewhere.out;
+
+  // The session's end is the server's death: the monitor says so and exits 1.
+  Background watching(std::string(ZELDCTL) + " --rpc " + endpoint + " monitor --timeout 60",
+                      dir() + "/feature-death.err");
+  ASSERT_TRUE(watching.lineAfter("monitoring IDiagnosticCallback")) << watching.err();
+  ::kill(server.pid(), SIGKILL);
+  EXPECT_EQ(watching.wait(), 1) << watching.err();
+  EXPECT_TRUE(watching.lineAfter("zeldctl monitor: the daemon died")) << watching.err();
 }
 
 // zeldd's socket is its owner's alone unless asked otherwise: its file mode is who may connect.
@@ -227,12 +244,16 @@ TEST_F(ZeldctlRpcTest, TheUnixSocketIsOwnerOnlyUnlessAModeIsGiven) {
   EXPECT_EQ(made.st_mode & 0777, 0600u);
 
   const std::string endpoint = "unix:" + dir() + "/group.rpc";
-  Background shared(std::string(ZELDD) + " --instance group --rpc-socket-mode 0660 --rpc-listen " +
-                        endpoint,
-                    dir() + "/group.err");
+  Background shared(
+      std::string(ZELDD) + " --instance group --rpc-socket-mode 0660 --rpc-listen " + endpoint,
+      dir() + "/group.err");
   ASSERT_EQ(shared.lineAfter("zeldd: rpc listening on "), endpoint) << shared.err();
   ASSERT_EQ(::lstat((dir() + "/group.rpc").c_str(), &made), 0);
   EXPECT_EQ(made.st_mode & 0777, 0660u);
+  // Stopped, zeldd takes its socket file with it.
+  ::kill(shared.pid(), SIGTERM);
+  EXPECT_EQ(shared.wait(), 0) << shared.err();
+  EXPECT_NE(::lstat((dir() + "/group.rpc").c_str(), &made), 0);
 }
 
 // A Unix socket someone listens on, as another server's.
@@ -279,8 +300,9 @@ TEST(ZelddRpcTest, RefusesPlacesItMustNotServeAt) {
       {"--rpc-listen unix:" + subdirectory, subdirectory + " exists and is not a socket"},
       {"--rpc-listen unix:" + link, link + " exists and is not a socket"},
       {"--rpc-listen unix:" + live, live + " is in use: something accepts connections on it"},
-      {"--rpc-listen inet:0.0.0.0:0", "inet:0.0.0.0:0 is not a numeric loopback address: RPC "
-                                      "binder has no authentication"},
+      {"--rpc-listen inet:0.0.0.0:0",
+       "inet:0.0.0.0:0 is not a numeric loopback address: RPC "
+       "binder has no authentication"},
       {"--rpc-listen inet:192.0.2.1:5000", "--rpc-allow-remote serves there anyway"},
       {"--rpc-listen inet:localhost:5000", "not a numeric loopback address"},
   };

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace rpc_endpoint {
 
@@ -137,6 +138,10 @@ Client Client::connect(const Endpoint& endpoint, const ClientSettings& settings,
     return client;
   }
   ARpcSession_setMaxIncomingThreads(client.session_.get(), settings.incomingThreads);
+  if (settings.fileDescriptors && endpoint.kind == Endpoint::Kind::kUnix) {
+    ARpcSession_setFileDescriptorTransportMode(client.session_.get(),
+                                               ARpcSession_FileDescriptorTransportMode::Unix);
+  }
   AIBinder* root = nullptr;
   if (endpoint.kind == Endpoint::Kind::kUnix) {
     client.unixTarget_ = std::make_unique<UnixTarget>(UnixTarget{endpoint.path, 0});
@@ -276,6 +281,13 @@ Server Server::listen(AIBinder* root, const Endpoint& endpoint, const ListenSett
     *error = "the RPC binder server refused the socket bound at " + server.bound_.text();
     server.removeSocketFile();
     return server;
+  }
+  if (endpoint.kind == Endpoint::Kind::kUnix) {
+    constexpr ARpcSession_FileDescriptorTransportMode kModes[] = {
+        ARpcSession_FileDescriptorTransportMode::None,
+        ARpcSession_FileDescriptorTransportMode::Unix};
+    ARpcServer_setSupportedFileDescriptorTransportModes(server.server_.get(), kModes,
+                                                        std::size(kModes));
   }
   ARpcServer_start(server.server_.get());
   return server;

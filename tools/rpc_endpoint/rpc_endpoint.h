@@ -54,6 +54,9 @@ using ScopedRpcServer = std::unique_ptr<ARpcServer, ServerDeleter>;
 struct ClientSettings {
   // Threads of ours serving the server's calls outside our own (callbacks, death notices).
   size_t incomingThreads = 0;
+  // File descriptors in parcels travel (SCM_RIGHTS): a unix: endpoint only, and the server must
+  // accept it.
+  bool fileDescriptors = false;
 };
 
 // A client session and its root. The session asks for each of its connections through a
@@ -90,7 +93,8 @@ struct ListenSettings {
 
 // The server of `root` at an endpoint: the socket bound by us (so that a Unix path is checked
 // and its mode set before anyone can connect, and a port of 0 is known once taken), then served
-// by the platform on its own thread.
+// by the platform on its own thread. On a Unix socket, sessions may carry file descriptors (a
+// dump is written into one).
 class Server {
  public:
   // A Server without server() and *error set when the endpoint is refused or cannot be bound.

@@ -29,6 +29,8 @@ struct Options {
   // Threads of ours the daemon may call on over --rpc outside our own calls: callbacks and
   // death notices need at least one.
   size_t rpcIncomingThreads = 0;
+  // File descriptors travel over --rpc (a unix: endpoint only): a dump is written into one.
+  bool rpcFileDescriptors = false;
 };
 
 // An error that ends the command with an exit status and a message on stderr.

@@ -26,6 +26,11 @@ binder_status_t dumpOf(const ndk::SpAIBinder& object, const std::vector<std::str
   ::lseek(fd, 0, SEEK_SET);
   while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text->append(buffer, static_cast<size_t>(n));
   ::close(fd);
+  if (status == STATUS_FDS_NOT_ALLOWED) {
+    fail(kExitFailed,
+         "the dump failed: it hands the daemon a file, and this connection carries none (over "
+         "--rpc, only a unix: socket whose server accepts files carries one)");
+  }
   return status;
 }
 

@@ -191,6 +191,10 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   try {
+    // What a command needs of an --rpc session: the daemon calls a monitor back (and tells it of
+    // its death) outside its calls, and a dump, fault's too, is written into a file of ours.
+    if (*monitor) options.rpcIncomingThreads = 2;
+    if (*dump || *fault) options.rpcFileDescriptors = true;
     if (*list) return runList(options, listInterface, listExplain);
     if (*services) return runServices(options);
     if (*info) return runInfo(options, infoNames);

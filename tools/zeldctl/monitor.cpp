@@ -100,14 +100,11 @@ const catalog::Method* registrationOf(const catalog::Interface& feature, size_t*
 int runMonitor(const Options& options, std::vector<std::string> names, int count, double timeout) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
-  // Over RPC the daemon calls back, and tells of its death, on threads of ours in the session.
-  Options withCallbacks = options;
-  withCallbacks.rpcIncomingThreads = 2;
   // A single object (--service, a feature root over --rpc) stands in for the root: its death
   // ends the watch.
-  const catalog::Interface* served = singleInterface(withCallbacks);
+  const catalog::Interface* served = singleInterface(options);
   const ndk::SpAIBinder root =
-      served != nullptr ? objectFor(*served, withCallbacks) : rootBinder(withCallbacks);
+      served != nullptr ? objectFor(*served, options) : rootBinder(options);
   const bool all = names.empty();
   if (all && served != nullptr) {
     names.push_back(served->name);
@@ -136,7 +133,7 @@ int runMonitor(const Options& options, std::vector<std::string> names, int count
     }
     std::string problem;
     const ndk::SpAIBinder object =
-        served != nullptr ? objectFor(feature, withCallbacks) : objectOf(feature, root, &problem);
+        served != nullptr ? objectFor(feature, options) : objectOf(feature, root, &problem);
     if (object.get() == nullptr) {
       std::cerr << "zeldctl monitor: " << problem << "\n";
       continue;

@@ -21,7 +21,8 @@ const RpcRoot& rpcRoot(const Options& options) {
   if (endpoint->kind == rpc_endpoint::Endpoint::Kind::kInet && endpoint->port == 0) {
     fail(kExitUsage, "--rpc: " + endpoint->text() + ": a client needs the server's port");
   }
-  const rpc_endpoint::ClientSettings settings{options.rpcIncomingThreads};
+  const rpc_endpoint::ClientSettings settings{options.rpcIncomingThreads,
+                                              options.rpcFileDescriptors};
   for (;;) {
     client = rpc_endpoint::Client::connect(*endpoint, settings, &error);
     if (client->root().get() != nullptr || !options.wait) break;
