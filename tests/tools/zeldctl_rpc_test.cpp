@@ -163,18 +163,24 @@ TEST_F(ZeldctlRpcTest, InfoAndCallsOverUnixAndTcp) {
 // A monitor over RPC hears the callback another client's call causes: zeldd calls back on the
 // monitor's own session, outside any call of the monitor's. The dump shows what the call left.
 TEST_F(ZeldctlRpcTest, MonitorHearsCallbacksAndDumpShowsTheirEffect) {
-  Background monitor(std::string(ZELDCTL) + " --rpc " + unixEndpoint_ +
-                         " monitor IZeldGeofenceInterface --count 1 --timeout 60 > " + dir() +
-                         "/monitor.out",
-                     dir() + "/monitor.err");
-  ASSERT_TRUE(monitor.lineAfter("monitoring IZeldGeofenceCallback through ")) << monitor.err();
-  ASSERT_EQ(zeldctl(unixEndpoint_, addGeofence(71)).exitCode, 0);
-  EXPECT_EQ(monitor.wait(), 0) << monitor.err();
-  const Json line = Json::parse(readFile(dir() + "/monitor.out"), nullptr, false);
-  ASSERT_FALSE(line.is_discarded()) << readFile(dir() + "/monitor.out");
-  EXPECT_EQ(line["interface"], "IZeldGeofenceCallback");
-  EXPECT_EQ(line["method"], "geofenceAddResultCb");
-  EXPECT_EQ(line["arguments"], Json::parse(R"([[{"value1": 71, "value2": 0}]])"));
+  int id = 70;
+  for (const std::string& endpoint : {unixEndpoint_, inetEndpoint_}) {
+    SCOPED_TRACE(endpoint);
+    ++id;
+    const std::string out = dir() + "/monitor-" + std::to_string(id) + ".out";
+    Background monitor(std::string(ZELDCTL) + " --rpc " + endpoint +
+                           " monitor IZeldGeofenceInterface --count 1 --timeout 60 > " + out,
+                       dir() + "/monitor-" + std::to_string(id) + ".err");
+    ASSERT_TRUE(monitor.lineAfter("monitoring IZeldGeofenceCallback through ")) << monitor.err();
+    ASSERT_EQ(zeldctl(endpoint, addGeofence(id)).exitCode, 0);
+    EXPECT_EQ(monitor.wait(), 0) << monitor.err();
+    const Json line = Json::parse(readFile(out), nullptr, false);
+    ASSERT_FALSE(line.is_discarded()) << readFile(out);
+    EXPECT_EQ(line["interface"], "IZeldGeofenceCallback");
+    EXPECT_EQ(line["method"], "geofenceAddResultCb");
+    EXPECT_EQ(line["arguments"],
+              Json::parse("[[{\"value1\": " + std::to_string(id) + ", \"value2\": 0}]]"));
+  }
 
   const Outcome dump = zeldctl(unixEndpoint_, "dump");
   ASSERT_EQ(dump.exitCode, 0) << dump.out;
