@@ -347,6 +347,8 @@ TEST(ZelddRpcTest, BadEndpointsAreUsageErrors) {
        "zeldd: --rpc-listen: expected unix:PATH or inet:HOST:PORT"},
       {"timeout 60 " + std::string(ZELDD) + " --rpc-socket-mode 9 --rpc-listen unix:/x", 2,
        "an octal mode"},
+      {"timeout 60 " + std::string(ZELDD) + " --rpc-allow-remote", 2,
+       "--rpc-allow-remote requires --rpc-listen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

@@ -74,13 +74,15 @@ int main(int argc, char** argv) {
   faultOption("--exit-after", "exit-after",
               "serve N calls, then end at the next one without answering, as a crash would");
   std::string rpcListen;
-  app.add_option("--rpc-listen", rpcListen,
-                 "also serve the root over RPC binder at unix:PATH or inet:ADDRESS:PORT (port 0: "
-                 "any free port; the one taken is printed)");
+  CLI::Option* listen = app.add_option(
+      "--rpc-listen", rpcListen,
+      "also serve the root over RPC binder at unix:PATH or inet:ADDRESS:PORT (port 0: "
+      "any free port; the one taken is printed)");
   rpc_endpoint::ListenSettings rpcSettings;
   app.add_flag("--rpc-allow-remote", rpcSettings.allowRemote,
                "allow --rpc-listen on an address other than loopback: RPC binder has no "
-               "authentication, so anyone who reaches it can call every method");
+               "authentication, so anyone who reaches it can call every method")
+      ->needs(listen);
   std::string rpcSocketMode = "0600";
   app.add_option("--rpc-socket-mode", rpcSocketMode,
                  "file mode of the unix: socket, in octal: who may connect")
@@ -89,7 +91,8 @@ int main(int argc, char** argv) {
         const unsigned long mode = std::strtoul(text.c_str(), &end, 8);
         return !text.empty() && *end == '\0' && mode <= 0777 ? "" : "an octal mode, 0 to 0777";
       })
-      ->capture_default_str();
+      ->capture_default_str()
+      ->needs(listen);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
