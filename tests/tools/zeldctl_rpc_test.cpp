@@ -330,6 +330,7 @@ TEST(ZelddRpcTest, RefusesPlacesItMustNotServeAt) {
 
 // Mistakes in endpoints on zeldctl's and zeldd's command lines are bad usage (2).
 TEST(ZelddRpcTest, BadEndpointsAreUsageErrors) {
+  const ScopedSocketDirectory directory;  // where a zeldd that wrongly starts would publish
   const std::string ctl = std::string(ZELDCTL) + " ";
   struct Case {
     std::string command;
