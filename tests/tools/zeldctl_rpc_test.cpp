@@ -195,6 +195,29 @@ TEST_F(ZeldctlRpcTest, MonitorHearsCallbacksAndDumpShowsTheirEffect) {
       << overTcp.out;
 }
 
+// A monitor's session ending is its death to zeldd, which drops the callback it registered.
+TEST_F(ZeldctlRpcTest, ZelddDropsTheCallbackOfAMonitorThatDied) {
+  auto geofenceCallbacks = [&] {
+    const std::string dump = zeldctl(unixEndpoint_, "dump").out;
+    const size_t section = dump.find("\nIZeldGeofenceInterface\n");
+    const size_t line = dump.find("  callbacks: ", section);
+    return section == std::string::npos || line == std::string::npos
+               ? dump
+               : dump.substr(line, dump.find('\n', line) - line);
+  };
+  // Earlier monitors' sessions may still be ending.
+  ASSERT_TRUE(eventually([&] { return geofenceCallbacks() == "  callbacks: none"; }))
+      << geofenceCallbacks();
+  Background monitor(std::string(ZELDCTL) + " --rpc " + unixEndpoint_ +
+                         " monitor IZeldGeofenceInterface --timeout 60",
+                     dir() + "/dying-monitor.err");
+  ASSERT_TRUE(monitor.lineAfter("monitoring IZeldGeofenceCallback")) << monitor.err();
+  EXPECT_EQ(geofenceCallbacks().rfind("  callbacks: 1 (client pid ", 0), 0u) << geofenceCallbacks();
+  ::kill(monitor.pid(), SIGKILL);
+  EXPECT_TRUE(eventually([&] { return geofenceCallbacks() == "  callbacks: none"; }))
+      << geofenceCallbacks();
+}
+
 // A root that is one feature interface is found by its descriptor: info shows it alone, call
 // takes the method alone or with its interface, monitor registers with it and dump asks it.
 TEST_F(ZeldctlRpcTest, AFeatureRootIsAddressedDirectly) {
