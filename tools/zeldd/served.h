@@ -2,8 +2,9 @@
 //
 // `makeServed<Impl>(...)` makes an Impl (a subclass of a Bn class) whose binder is of a class of
 // zeldd's own, with the same descriptor: its dispatch asks the fault table, and a call that no
-// fault answers goes on, unchanged, to the library's dispatch through a binder of the
-// interface's own class made for the call. That inner call stays in this thread, so the
+// fault answers goes on to the library's dispatch through a binder of the interface's own class
+// made for the call, its arguments and reply read and written again with the library's codec
+// (so that a call over RPC binder crosses too). That inner call stays in this thread, so the
 // implementation sees the caller's pid and uid as usual.
 #pragma once
 
@@ -23,9 +24,10 @@ namespace zeldd {
 namespace detail {
 
 // Hands a call on to `inner` (a local binder of the interface's own class): the request's
-// arguments as they came, the reply as the library's dispatch wrote it.
-binder_status_t forwardCall(AIBinder* inner, transaction_code_t code, binder_flags_t flags,
-                            const AParcel* in, AParcel* out);
+// arguments as they came, the reply as the library's dispatch wrote it. `method` (null for a
+// code of no method) reads and writes them again where the bytes cannot be copied.
+binder_status_t forwardCall(AIBinder* inner, const catalog::Method* method, transaction_code_t code,
+                            binder_flags_t flags, const AParcel* in, AParcel* out);
 
 }  // namespace detail
 
@@ -57,7 +59,7 @@ class Served final : public Impl {
       ndk::SpAIBinder inner = self->Impl::createBinder();
       const binder_flags_t flags =
           method != nullptr ? method->flags : static_cast<binder_flags_t>(FLAG_PRIVATE_VENDOR);
-      return detail::forwardCall(inner.get(), code, flags, in, out);
+      return detail::forwardCall(inner.get(), method, code, flags, in, out);
     });
   }
 };
