@@ -195,6 +195,17 @@ TEST_F(ZeldctlRpcTest, MonitorHearsCallbacksAndDumpShowsTheirEffect) {
       << overTcp.out;
 }
 
+// zeldctl fault travels as dump arguments with a file for the answer, so it too needs the
+// session to carry files: over the Unix socket it does.
+TEST_F(ZeldctlRpcTest, FaultCommandsReachZelddOverTheUnixSocket) {
+  const Outcome added = zeldctl(unixEndpoint_, "fault delay IZeldLbs.getSupportAblity=1");
+  ASSERT_EQ(added.exitCode, 0) << added.out;
+  EXPECT_EQ(added.out, "delay IZeldLbs.getSupportAblity=1\n");
+  const Outcome cleared = zeldctl(unixEndpoint_, "fault clear");
+  EXPECT_EQ(cleared.exitCode, 0) << cleared.out;
+  EXPECT_EQ(cleared.out, "none\n");
+}
+
 // A monitor's session ending is its death to zeldd, which drops the callback it registered.
 TEST_F(ZeldctlRpcTest, ZelddDropsTheCallbackOfAMonitorThatDied) {
   auto geofenceCallbacks = [&] {
