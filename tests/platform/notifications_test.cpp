@@ -4,6 +4,7 @@
 // process_lazy_test.cpp.
 
 #include "binder_test_util.h"
+#include "private_socket_directory.h"
 
 #include <android/binder_manager.h>
 
@@ -28,26 +29,8 @@ namespace {
 // verdict relies on the bound.
 constexpr auto kSafetyWait = std::chrono::seconds(30);
 
-class PrivateSocketDirectory : public ::testing::Environment {
- public:
-  void SetUp() override {
-    char path[] = "/tmp/binder-notify-test-XXXXXX";  // mkdtemp: mode 0700, as required
-    ASSERT_NE(mkdtemp(path), nullptr);
-    path_ = path;
-    ASSERT_EQ(setenv("BINDER_HOST_DIR", path_.c_str(), 1), 0);
-  }
-  void TearDown() override {
-    unsetenv("BINDER_HOST_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::string path_;
-};
-
 [[maybe_unused]] ::testing::Environment* const gSocketDirectory =
-    ::testing::AddGlobalTestEnvironment(new PrivateSocketDirectory);
+    ::testing::AddGlobalTestEnvironment(new binder_test::PrivateSocketDirectory);
 
 enum class Adopt { kSpAIBinder, kDecStrong };
 

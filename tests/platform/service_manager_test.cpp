@@ -1,6 +1,7 @@
 // The in-process service registry.
 
 #include "binder_test_util.h"
+#include "private_socket_directory.h"
 
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
@@ -16,28 +17,8 @@ using namespace binder_test;
 
 namespace {
 
-// Publishing also listens in the socket directory. Each run gets a directory of its own, set
-// before the first registry call and removed at the end, so two runs at once never meet.
-class PrivateSocketDirectory : public ::testing::Environment {
- public:
-  void SetUp() override {
-    char path[] = "/tmp/binder-platform-test-XXXXXX";  // mkdtemp: mode 0700, as required
-    ASSERT_NE(mkdtemp(path), nullptr);
-    path_ = path;
-    ASSERT_EQ(setenv("BINDER_HOST_DIR", path_.c_str(), 1), 0);
-  }
-  void TearDown() override {
-    unsetenv("BINDER_HOST_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::string path_;
-};
-
 [[maybe_unused]] ::testing::Environment* const gSocketDirectory =
-    ::testing::AddGlobalTestEnvironment(new PrivateSocketDirectory);
+    ::testing::AddGlobalTestEnvironment(new binder_test::PrivateSocketDirectory);
 
 // The registry keeps what it is given for the rest of the process, so the user data must too.
 TEST(ServiceManager, AServiceAskedForInItsOwnProcessIsTheBinderItself) {
