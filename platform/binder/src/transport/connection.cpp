@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include "handshake.h"
@@ -423,9 +424,11 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
   header.flags = flags;
   header.nested_in = oneway ? 0 : nestedInFor();
 
-  Waiter waiter;
+  // A oneway call gets no reply: nothing is set up to wait for one (a Waiter's queue and
+  // condition variable are most of what a small oneway call would otherwise cost).
+  std::optional<Waiter> waiter;
+  if (!oneway) waiter.emplace().deadline = deadlineIn(callTimeoutMs());
   OutgoingFrame frame;
-  if (!oneway) waiter.deadline = deadlineIn(callTimeoutMs());
   {
     std::lock_guard<std::mutex> lock(mu_);
     if (dead_) return STATUS_DEAD_OBJECT;
@@ -436,15 +439,15 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
       return STATUS_FAILED_TRANSACTION;
     }
     // Registered before the frame leaves, since the reply may come back at once.
-    if (!oneway) {
-      waiter.transaction_id = header.transaction_id;
-      waiters_.emplace(header.transaction_id, &waiter);
+    if (waiter) {
+      waiter->transaction_id = header.transaction_id;
+      waiters_.emplace(header.transaction_id, &*waiter);
     }
   }
   frame.setDescriptors(std::move(descriptors));
   const binder_status_t sent = sendFrame(frame);
-  if (oneway) return sent;
-  return awaitReply(&waiter, reply);
+  if (!waiter) return sent;
+  return awaitReply(&*waiter, reply);
 }
 
 StrongBinder Connection::lookup(const std::string& instance) {
