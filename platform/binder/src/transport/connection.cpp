@@ -353,6 +353,8 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
     if (room != STATUS_OK) return room;
   }
 
+  // Nothing to count: the caller's own send finds a dead connection soon enough.
+  if (sent_nodes.empty()) return STATUS_OK;
   std::lock_guard<std::mutex> lock(mu_);
   if (dead_) return STATUS_DEAD_OBJECT;
   for (const auto& [i, at] : sent_nodes) {

@@ -111,7 +111,9 @@ class Reader {
   }
   [[nodiscard]] bool vector(binder_host::ParcelBytes* out, size_t n) {
     if (n > left_) return false;
-    out->assign(p_, p_ + n);
+    // Sized without zero-filling, then one memcpy: assign() would construct byte by byte.
+    out->resize(n);
+    if (n > 0) std::memcpy(out->data(), p_, n);
     p_ += n;
     left_ -= n;
     return true;
