@@ -29,26 +29,11 @@
 namespace {
 
 using rpc_test::Direction;
+using rpc_test::stepBytes;
 using rpc_test::VectorFile;
 using rpc_test::VectorLine;
 
 std::string vectorPath(const std::string& name) { return std::string(RPC_VECTOR_DIR "/") + name; }
-
-std::vector<uint8_t> stepBytes(const VectorFile& file, const std::string& marker,
-                               Direction direction) {
-  std::vector<uint8_t> out;
-  bool inside = false;
-  for (const VectorLine& line : file.lines) {
-    if (line.isMarker) {
-      inside = line.meaning == marker;
-      continue;
-    }
-    if (inside && line.direction == direction) {
-      out.insert(out.end(), line.bytes.begin(), line.bytes.end());
-    }
-  }
-  return out;
-}
 
 std::vector<uint8_t> receiveExactly(int fd, size_t size) {
   std::vector<uint8_t> out(size);

@@ -24,27 +24,11 @@
 namespace {
 
 using rpc_test::Direction;
+using rpc_test::stepBytes;
 using rpc_test::VectorFile;
 using rpc_test::VectorLine;
 
 std::string vectorPath(const std::string& name) { return std::string(RPC_VECTOR_DIR "/") + name; }
-
-// The bytes of the lines under one step marker, in one direction.
-std::vector<uint8_t> stepBytes(const VectorFile& file, const std::string& marker,
-                               Direction direction) {
-  std::vector<uint8_t> out;
-  bool inside = false;
-  for (const VectorLine& line : file.lines) {
-    if (line.isMarker) {
-      inside = line.meaning == marker;
-      continue;
-    }
-    if (inside && line.direction == direction) {
-      out.insert(out.end(), line.bytes.begin(), line.bytes.end());
-    }
-  }
-  return out;
-}
 
 bool isSessionIdLine(const VectorLine& line) {
   return line.meaning.find("session id") != std::string::npos && line.bytes.size() == 32;

@@ -106,4 +106,21 @@ inline std::vector<std::string> vectorFiles() {
   return {"01-single-connection.txt", "02-three-connections.txt", "03-fd-unix-mode.txt"};
 }
 
+// The bytes of the lines under one step marker, in one direction.
+inline std::vector<uint8_t> stepBytes(const VectorFile& file, const std::string& marker,
+                                      Direction direction) {
+  std::vector<uint8_t> out;
+  bool inside = false;
+  for (const VectorLine& line : file.lines) {
+    if (line.isMarker) {
+      inside = line.meaning == marker;
+      continue;
+    }
+    if (inside && line.direction == direction) {
+      out.insert(out.end(), line.bytes.begin(), line.bytes.end());
+    }
+  }
+  return out;
+}
+
 }  // namespace rpc_test
