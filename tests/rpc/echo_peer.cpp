@@ -1,6 +1,10 @@
 #include "echo_peer.h"
 
 #include <android/binder_parcel.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <android/binder_parcel.h>
 
 #include <unistd.h>
 
@@ -153,5 +157,33 @@ const AIBinder_Class* callbackClass() {
 
 AIBinder* newEchoPeer() { return AIBinder_new(echoPeerClass(), nullptr); }
 AIBinder* newDoublingCallback() { return AIBinder_new(callbackClass(), nullptr); }
+
+binder_status_t call(AIBinder* binder, transaction_code_t code,
+                     const std::function<void(AParcel*)>& write,
+                     const std::function<void(const AParcel*)>& read, binder_flags_t flags) {
+  AParcel* request = nullptr;
+  AParcel* reply = nullptr;
+  binder_status_t status = AIBinder_prepareTransaction(binder, &request);
+  if (status != STATUS_OK) return status;
+  write(request);
+  status = AIBinder_transact(binder, code, &request, &reply, flags);
+  if (status == STATUS_OK && read) read(reply);
+  AParcel_delete(reply);
+  return status;
+}
+
+std::vector<uint8_t> receiveExactly(int fd, size_t size) {
+  std::vector<uint8_t> out(size);
+  size_t have = 0;
+  while (have < size) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 10000) <= 0) break;
+    const ssize_t got = ::recv(fd, out.data() + have, size - have, 0);
+    if (got <= 0) break;
+    have += static_cast<size_t>(got);
+  }
+  out.resize(have);
+  return out;
+}
 
 }  // namespace rpc_test

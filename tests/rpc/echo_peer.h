@@ -7,7 +7,10 @@
 
 #include <android/binder_ibinder.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace rpc_test {
 
@@ -29,5 +32,13 @@ const AIBinder_Class* callbackClass();
 AIBinder* newEchoPeer();
 // A new callback whose code 1 answers twice its int32.
 AIBinder* newDoublingCallback();
+
+// One call with the request written by `write` and the reply read by `read`.
+binder_status_t call(AIBinder* binder, transaction_code_t code,
+                     const std::function<void(AParcel*)>& write,
+                     const std::function<void(const AParcel*)>& read, binder_flags_t flags = 0);
+
+// Exactly `size` bytes, or fewer when the stream ends or nothing comes for 10 s.
+std::vector<uint8_t> receiveExactly(int fd, size_t size);
 
 }  // namespace rpc_test

@@ -28,26 +28,15 @@
 
 namespace {
 
+using rpc_test::call;
+using rpc_test::receiveExactly;
+
 using rpc_test::Direction;
 using rpc_test::stepBytes;
 using rpc_test::VectorFile;
 using rpc_test::VectorLine;
 
 std::string vectorPath(const std::string& name) { return std::string(RPC_VECTOR_DIR "/") + name; }
-
-std::vector<uint8_t> receiveExactly(int fd, size_t size) {
-  std::vector<uint8_t> out(size);
-  size_t have = 0;
-  while (have < size) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 10000) <= 0) break;
-    const ssize_t got = ::recv(fd, out.data() + have, size - have, 0);
-    if (got <= 0) break;
-    have += static_cast<size_t>(got);
-  }
-  out.resize(have);
-  return out;
-}
 
 // Hands out one end of a fresh socketpair per connection the client asks for; the script gets
 // the other ends in the same order.
@@ -142,21 +131,6 @@ void playServer(const VectorFile& file, const VectorFile& single, Connector* con
     }
     ::close(socket);
   }
-}
-
-// One call with the request written by `write` and the reply read by `read`.
-binder_status_t call(AIBinder* binder, transaction_code_t code,
-                     const std::function<void(AParcel*)>& write,
-                     const std::function<void(const AParcel*)>& read, binder_flags_t flags = 0) {
-  AParcel* request = nullptr;
-  AParcel* reply = nullptr;
-  binder_status_t status = AIBinder_prepareTransaction(binder, &request);
-  if (status != STATUS_OK) return status;
-  write(request);
-  status = AIBinder_transact(binder, code, &request, &reply, flags);
-  if (status == STATUS_OK && read) read(reply);
-  AParcel_delete(reply);
-  return status;
 }
 
 void writeString(AParcel* parcel, const char* s) {

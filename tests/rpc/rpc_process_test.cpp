@@ -24,6 +24,8 @@
 
 namespace {
 
+using rpc_test::call;
+
 using transport_test::ChildProcess;
 using transport_test::ScopedSocketDirectory;
 
@@ -74,20 +76,6 @@ class RpcProcessTest : public testing::Test {
   std::string socketPath_;
   std::optional<ChildProcess> server_;
 };
-
-binder_status_t call(AIBinder* binder, transaction_code_t code,
-                     const std::function<void(AParcel*)>& write,
-                     const std::function<void(const AParcel*)>& read, binder_flags_t flags = 0) {
-  AParcel* request = nullptr;
-  AParcel* reply = nullptr;
-  binder_status_t status = AIBinder_prepareTransaction(binder, &request);
-  if (status != STATUS_OK) return status;
-  write(request);
-  status = AIBinder_transact(binder, code, &request, &reply, flags);
-  if (status == STATUS_OK && read) read(reply);
-  AParcel_delete(reply);
-  return status;
-}
 
 bool allocateString(void* data, int32_t length, char** buffer) {
   auto* out = static_cast<std::string*>(data);

@@ -23,6 +23,8 @@
 
 namespace {
 
+using rpc_test::receiveExactly;
+
 using rpc_test::Direction;
 using rpc_test::stepBytes;
 using rpc_test::VectorFile;
@@ -75,21 +77,6 @@ bool sendWithDescriptor(int fd, const std::vector<uint8_t>& bytes, int passed) {
     std::memcpy(CMSG_DATA(header), &passed, sizeof(int));
   }
   return ::sendmsg(fd, &message, MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-}
-
-// Exactly `size` bytes, or fewer when the stream ends or nothing comes for 10 s.
-std::vector<uint8_t> receiveExactly(int fd, size_t size) {
-  std::vector<uint8_t> out(size);
-  size_t have = 0;
-  while (have < size) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 10000) <= 0) break;
-    const ssize_t got = ::recv(fd, out.data() + have, size - have, 0);
-    if (got <= 0) break;
-    have += static_cast<size_t>(got);
-  }
-  out.resize(have);
-  return out;
 }
 
 struct ReplayCase {
