@@ -100,6 +100,16 @@ struct IsInterfaceRef<std::shared_ptr<I>> : std::true_type {};
   return AParcel_readChar(p, v);
 }
 
+// Bytes a fixed-size value takes on any NDK parcel (each is one item of 4 or 8 bytes, and a
+// successful read or write moves the position by exactly that much); 0 for every other kind.
+template <typename T>
+inline constexpr int32_t kFixedWireSize =
+    std::is_same_v<T, int64_t> || std::is_same_v<T, double> ? 8
+    : std::is_same_v<T, int32_t> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+            std::is_same_v<T, int8_t> || std::is_same_v<T, char16_t> || std::is_enum_v<T>
+        ? 4
+        : 0;
+
 // ---------------------------------------------------------------------------------------------
 // Bounds for allocators: what the rest of the parcel can hold.
 

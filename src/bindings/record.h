@@ -55,6 +55,24 @@ constexpr Field<R, T> field(const char* name, T R::*member) {
 
 // ---------------------------------------------------------------------------------------------
 
+template <typename F>
+struct FieldValue;
+template <typename R, typename T>
+struct FieldValue<Field<R, T>> {
+  using type = T;
+};
+
+// Bytes the fields take when every one is fixed-size, else 0 (then only the parcel knows).
+template <typename... F>
+inline constexpr int32_t kFixedFieldBytes = ((kFixedWireSize<typename FieldValue<F>::type> > 0) &&
+                                             ...)
+                                                ? (kFixedWireSize<typename FieldValue<F>::type> +
+                                                   ... + 0)
+                                                : 0;
+
+// The record's members that call these two are flattened (ZELD_RECORD_MEMBERS): the field list is
+// a constant there, so each field becomes its parcel call and status check in line, with no call
+// per field into the generic frame and no member offsets to look up.
 template <typename R, typename... F>
 [[nodiscard]] binder_status_t writeRecord(AParcel* p, const R& record,
                                           const std::tuple<F...>& fields) {
@@ -64,7 +82,8 @@ template <typename R, typename... F>
   status = untilFailure(fields, [&](const auto& f) { return writeValue(p, record.*(f.member)); });
   if (status != STATUS_OK) return status;
   // The size is patched in place; these three calls cannot fail on a parcel just written.
-  const int32_t end = AParcel_getDataPosition(p);
+  constexpr int32_t kFixedBytes = kFixedFieldBytes<F...>;
+  const int32_t end = kFixedBytes > 0 ? start + 4 + kFixedBytes : AParcel_getDataPosition(p);
   AParcel_setDataPosition(p, start);
   AParcel_writeInt32(p, end - start);
   AParcel_setDataPosition(p, end);
@@ -82,13 +101,21 @@ template <typename R, typename... F>
   if (start > std::numeric_limits<int32_t>::max() - size) return STATUS_BAD_VALUE;
 
   // A field that starts at or past the envelope's end is not there: it keeps its value, and so
-  // does every field after it, since reading nothing leaves the position where it was.
+  // does every field after it, since reading nothing leaves the position where it was. The
+  // position is followed here rather than asked for: a fixed-size value that was read moved it
+  // by its wire size, so only a variable-size one needs the parcel's answer.
+  int32_t position = start + 4;
   status = untilFailure(fields, [&](const auto& f) -> binder_status_t {
-    if (AParcel_getDataPosition(p) - start >= size) return STATUS_OK;
-    return readValue(p, &(record.*(f.member)));
+    if (position - start >= size) return STATUS_OK;
+    auto* target = &(record.*(f.member));
+    const binder_status_t read = readValue(p, target);
+    constexpr int32_t kWireSize = kFixedWireSize<std::remove_pointer_t<decltype(target)>>;
+    position = kWireSize > 0 ? position + kWireSize : AParcel_getDataPosition(p);
+    return read;
   });
   if (status != STATUS_OK) return status;
-  AParcel_setDataPosition(p, start + size);
+  // Whatever the fields consumed, the read ends at the envelope's end.
+  if (position != start + size) AParcel_setDataPosition(p, start + size);
   return STATUS_OK;
 }
 
@@ -140,10 +167,10 @@ const char* shortName(const char* descriptor);
 // (Member definitions cannot come from a template; this macro only forwards to the ones above.)
 #define ZELD_RECORD_MEMBERS(TYPE, DESCRIPTOR, FIELDS)                                           \
   const char* TYPE::descriptor = DESCRIPTOR;                                                    \
-  binder_status_t TYPE::writeToParcel(AParcel* parcel) const {                                  \
+  [[gnu::flatten]] binder_status_t TYPE::writeToParcel(AParcel* parcel) const {                 \
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::writeRecord(parcel, *this, FIELDS); \
   }                                                                                             \
-  binder_status_t TYPE::readFromParcel(const AParcel* parcel) {                                 \
+  [[gnu::flatten]] binder_status_t TYPE::readFromParcel(const AParcel* parcel) {                \
     return ::aidl::vendor::tavlo::hardware::zeld::bindings::readRecord(parcel, *this, FIELDS);  \
   }                                                                                             \
   bool TYPE::operator==(const TYPE& other) const {                                              \

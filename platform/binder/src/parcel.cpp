@@ -139,6 +139,13 @@ uint8_t* AParcel::writeInPlaceSlowly(size_t size) {
   return out;
 }
 
+binder_status_t AParcel::writeBytesSlowly(const void* bytes, size_t size) {
+  uint8_t* out = writeInPlaceSlowly(size);
+  if (out == nullptr) return STATUS_NO_MEMORY;
+  std::memcpy(out, bytes, size);
+  return STATUS_OK;
+}
+
 binder_status_t AParcel::writeBinder(AIBinder* binder) {
   // Slots sit on 4-byte boundaries so that the table can be checked when a parcel arrives.
   if (position_ % 4 != 0) return STATUS_BAD_VALUE;
@@ -426,14 +433,12 @@ class PositionGuard {
 
 template <typename T>
 binder_status_t writeValue(AParcel* parcel, T value) {
-  static_assert(sizeof(T) == 4 || sizeof(T) == 8, "items are 4 or 8 bytes");
-  return parcel->writeBytes(&value, sizeof(T));
+  return parcel->writeItem(value);
 }
 
 template <typename T>
 binder_status_t readValue(const AParcel* parcel, T* value) {
-  static_assert(sizeof(T) == 4 || sizeof(T) == 8, "items are 4 or 8 bytes");
-  return parcel->readBytes(value, sizeof(T));
+  return parcel->readItem(value);
 }
 
 }  // namespace

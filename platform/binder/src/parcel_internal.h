@@ -198,6 +198,39 @@ struct AParcel {
     return STATUS_OK;
   }
 
+  // One 4- or 8-byte item, which needs no padding: the lean forms of writeBytes and readBytes
+  // for the fixed-size values that make up most of a parcel. Appending inside the room, or
+  // overwriting data past every slot, is the store alone; everything else (growing the room,
+  // a gap to fill, slots to drop) takes the general path.
+  template <typename T>
+  [[nodiscard]] binder_status_t writeItem(T value) {
+    static_assert(sizeof(T) == 4 || sizeof(T) == 8, "items are 4 or 8 bytes");
+    const size_t at = position_;
+    const size_t end = at + sizeof(T);  // cannot overflow: positions are far below SIZE_MAX
+    // Appending: every slot lies inside the data, so none is at or after its end.
+    if (at == size_ && end <= data_.size()) {
+      std::memcpy(data_.data() + at, &value, sizeof(T));
+      position_ = end;
+      size_ = end;
+      return STATUS_OK;
+    }
+    if (at >= slotsEnd_ && end <= size_) {
+      std::memcpy(data_.data() + at, &value, sizeof(T));
+      position_ = end;
+      return STATUS_OK;
+    }
+    return writeItemSlowly(value);
+  }
+  template <typename T>
+  [[nodiscard]] binder_status_t readItem(T* value) const {
+    static_assert(sizeof(T) == 4 || sizeof(T) == 8, "items are 4 or 8 bytes");
+    const size_t at = position_;
+    if (at + sizeof(T) > size_) return STATUS_NOT_ENOUGH_DATA;  // as above, cannot overflow
+    std::memcpy(value, data_.data() + at, sizeof(T));
+    position_ = at + sizeof(T);
+    return STATUS_OK;
+  }
+
   // Writes a binder slot at the position and records the object (null: a null slot).
   [[nodiscard]] binder_status_t writeBinder(AIBinder* binder);
   // Reads the binder slot at the position. Neither a table entry nor a null slot there:
@@ -217,6 +250,12 @@ struct AParcel {
 
  private:
   uint8_t* writeInPlaceSlowly(size_t size);
+  // Out of line and taking the value itself, so that the lean path keeps it in a register.
+  template <typename T>
+  [[nodiscard, gnu::noinline]] binder_status_t writeItemSlowly(T value) {
+    return writeBytesSlowly(&value, sizeof(T));
+  }
+  [[nodiscard]] binder_status_t writeBytesSlowly(const void* bytes, size_t size);
   // Grows the room to at least `end` bytes (not filled); false when memory runs out.
   [[nodiscard]] bool reserveRoom(size_t end);
   void dropObjectsOverlapping(size_t begin, size_t end);
