@@ -11,10 +11,18 @@ namespace {
 constexpr uint32_t kInvalid = 0xFFFFFFFF;
 constexpr uint64_t kByteHighBits = 0x8080808080808080ULL;      // any byte >= 0x80
 constexpr uint64_t kUnitNonAsciiBits = 0xFF80FF80FF80FF80ULL;  // any unit >= 0x80
+constexpr uint32_t kByteHighBits32 = 0x80808080U;
+constexpr uint32_t kUnitNonAsciiBits32 = 0xFF80FF80U;
 
 [[nodiscard]] uint64_t load64(const uint8_t* in) {
   uint64_t word;
   std::memcpy(&word, in, 8);
+  return word;
+}
+
+[[nodiscard]] uint32_t load32(const uint8_t* in) {
+  uint32_t word;
+  std::memcpy(&word, in, 4);
   return word;
 }
 
@@ -34,6 +42,20 @@ void storeUnit(uint8_t* out, uint32_t unit) {
   uint64_t word = bytes;
   word = (word | (word << 16)) & 0x0000FFFF0000FFFFULL;
   return (word | (word << 8)) & 0x00FF00FF00FF00FFULL;
+}
+
+// Two ASCII units as two bytes.
+[[nodiscard]] uint16_t narrowPair(uint32_t units) {
+  return static_cast<uint16_t>((units | (units >> 8)) & 0xFFFF);
+}
+
+// Short tails, shorter than a word, are covered by two overlapping loads (the first and the last
+// four bytes, or two units) instead of a loop over single characters: 4 to 7 bytes, 2 or 3 units.
+[[nodiscard]] bool isAsciiByteTail(const uint8_t* in, size_t left) {
+  return left >= 4 && ((load32(in) | load32(in + left - 4)) & kByteHighBits32) == 0;
+}
+[[nodiscard]] bool isAsciiUnitTail(const uint8_t* in, size_t left) {
+  return left >= 2 && ((load32(in) | load32(in + 2 * (left - 2))) & kUnitNonAsciiBits32) == 0;
 }
 
 // Four ASCII UTF-16 units as four bytes: the inverse of widen.
@@ -102,6 +124,7 @@ void storeUnit(uint8_t* out, uint32_t unit) {
 [[nodiscard]] size_t asciiRunFrom(const uint8_t* in, size_t size, size_t i) {
   const size_t start = i;
   while (size - i >= 8 && (load64(in + i) & kByteHighBits) == 0) i += 8;
+  if (size - i < 8 && isAsciiByteTail(in + i, size - i)) return size - start;
   while (i < size && in[i] < 0x80) ++i;
   return i - start;
 }
@@ -110,6 +133,7 @@ void storeUnit(uint8_t* out, uint32_t unit) {
 [[nodiscard]] size_t asciiUnitRunFrom(const uint8_t* in, size_t units, size_t i) {
   const size_t start = i;
   while (units - i >= 4 && (load64(in + 2 * i) & kUnitNonAsciiBits) == 0) i += 4;
+  if (units - i < 4 && isAsciiUnitTail(in + 2 * i, units - i)) return units - start;
   while (i < units && unitAt(in, i) < 0x80) ++i;
   return i - start;
 }
@@ -121,12 +145,11 @@ void storeUnit(uint8_t* out, uint32_t unit) {
   return 4;
 }
 
-}  // namespace
-
-bool measureUtf8AsUtf16(const char* text, size_t size, size_t* units) {
-  const auto* in = reinterpret_cast<const uint8_t*>(text);
-  size_t count = 0;
-  size_t i = 0;
+// The general forms, from the first character the ASCII prefix did not take. Out of line, so
+// that the prefix's loops keep their state in registers.
+[[gnu::noinline]] bool measureUtf8AsUtf16From(const uint8_t* in, size_t size, size_t i,
+                                              size_t* units) {
+  size_t count = i;
   while (i < size) {
     const size_t run = asciiRunFrom(in, size, i);
     i += run;
@@ -140,9 +163,8 @@ bool measureUtf8AsUtf16(const char* text, size_t size, size_t* units) {
   return true;
 }
 
-void convertUtf8ToUtf16(const char* text, size_t size, uint8_t* out) {
-  const auto* in = reinterpret_cast<const uint8_t*>(text);
-  size_t i = 0;
+[[gnu::noinline]] void convertUtf8ToUtf16From(const uint8_t* in, size_t size, size_t i,
+                                              uint8_t* out) {
   while (i < size) {
     while (size - i >= 8) {
       const uint64_t word = load64(in + i);
@@ -169,9 +191,9 @@ void convertUtf8ToUtf16(const char* text, size_t size, uint8_t* out) {
   }
 }
 
-bool measureUtf16AsUtf8(const uint8_t* in, size_t units, size_t* bytes) {
-  size_t count = 0;
-  size_t i = 0;
+[[gnu::noinline]] bool measureUtf16AsUtf8From(const uint8_t* in, size_t units, size_t i,
+                                              size_t* bytes) {
+  size_t count = i;
   while (i < units) {
     const size_t run = asciiUnitRunFrom(in, units, i);
     i += run;
@@ -185,8 +207,8 @@ bool measureUtf16AsUtf8(const uint8_t* in, size_t units, size_t* bytes) {
   return true;
 }
 
-void convertUtf16ToUtf8(const uint8_t* in, size_t units, char* out) {
-  size_t i = 0;
+[[gnu::noinline]] void convertUtf16ToUtf8From(const uint8_t* in, size_t units, size_t i,
+                                              char* out) {
   while (i < units) {
     while (units - i >= 4) {
       const uint64_t word = load64(in + 2 * i);
@@ -221,6 +243,85 @@ void convertUtf16ToUtf8(const uint8_t* in, size_t units, char* out) {
         break;
     }
   }
+}
+
+// The ASCII prefix of the text, converted: whole words, then a short tail in two overlapping
+// words or character by character. Returns the characters it took.
+[[nodiscard]] size_t widenAsciiPrefix(const uint8_t* in, size_t size, uint8_t* out) {
+  size_t i = 0;
+  for (; size - i >= 8; i += 8) {
+    const uint64_t word = load64(in + i);
+    if ((word & kByteHighBits) != 0) break;
+    const uint64_t low = widen(static_cast<uint32_t>(word));
+    const uint64_t high = widen(static_cast<uint32_t>(word >> 32));
+    std::memcpy(out + 2 * i, &low, 8);
+    std::memcpy(out + 2 * i + 8, &high, 8);
+  }
+  if (const size_t left = size - i; left < 8 && isAsciiByteTail(in + i, left)) {
+    // The two halves overlap; where they do, both write the same units.
+    const uint64_t first = widen(load32(in + i));
+    const uint64_t last = widen(load32(in + size - 4));
+    std::memcpy(out + 2 * i, &first, 8);
+    std::memcpy(out + 2 * (size - 4), &last, 8);
+    return size;
+  }
+  for (; i < size && in[i] < 0x80; ++i) storeUnit(out + 2 * i, in[i]);
+  return i;
+}
+
+[[nodiscard]] size_t narrowAsciiPrefix(const uint8_t* in, size_t units, char* out) {
+  size_t i = 0;
+  for (; units - i >= 4; i += 4) {
+    const uint64_t word = load64(in + 2 * i);
+    if ((word & kUnitNonAsciiBits) != 0) break;
+    const uint32_t bytes = narrow(word);
+    std::memcpy(out + i, &bytes, 4);
+  }
+  if (const size_t left = units - i; left < 4 && isAsciiUnitTail(in + 2 * i, left)) {
+    const uint16_t first = narrowPair(load32(in + 2 * i));
+    const uint16_t last = narrowPair(load32(in + 2 * (units - 2)));
+    std::memcpy(out + i, &first, 2);
+    std::memcpy(out + units - 2, &last, 2);
+    return units;
+  }
+  for (uint32_t unit; i < units && (unit = unitAt(in, i)) < 0x80; ++i)
+    out[i] = static_cast<char>(unit);
+  return i;
+}
+
+}  // namespace
+
+// Most strings are ASCII: each direction takes the ASCII prefix first, in line, and only the
+// rest (if any) goes the general way.
+
+bool measureUtf8AsUtf16(const char* text, size_t size, size_t* units) {
+  const auto* in = reinterpret_cast<const uint8_t*>(text);
+  const size_t prefix = asciiRunFrom(in, size, 0);
+  if (prefix == size) {
+    *units = size;
+    return true;
+  }
+  return measureUtf8AsUtf16From(in, size, prefix, units);
+}
+
+void convertUtf8ToUtf16(const char* text, size_t size, uint8_t* out) {
+  const auto* in = reinterpret_cast<const uint8_t*>(text);
+  const size_t prefix = widenAsciiPrefix(in, size, out);
+  if (prefix != size) convertUtf8ToUtf16From(in, size, prefix, out + 2 * prefix);
+}
+
+bool measureUtf16AsUtf8(const uint8_t* in, size_t units, size_t* bytes) {
+  const size_t prefix = asciiUnitRunFrom(in, units, 0);
+  if (prefix == units) {
+    *bytes = units;
+    return true;
+  }
+  return measureUtf16AsUtf8From(in, units, prefix, bytes);
+}
+
+void convertUtf16ToUtf8(const uint8_t* in, size_t units, char* out) {
+  const size_t prefix = narrowAsciiPrefix(in, units, out);
+  if (prefix != units) convertUtf16ToUtf8From(in, units, prefix, out + prefix);
 }
 
 }  // namespace binder_host
