@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace zeld = aidl::vendor::tavlo::hardware::zeld;
@@ -70,6 +71,144 @@ TEST(RecordTest, EnvelopeSizeDecidesWhichFieldsAreRead) {
     EXPECT_EQ(record, c.expected);
     EXPECT_EQ(AParcel_getDataPosition(parcel.get()), c.endPosition);
   }
+}
+
+zeld::NlpLocation fullNlp() {
+  zeld::NlpLocation r;
+  r.value1 = -5;
+  r.value2 = 48.1;
+  r.value3 = 11.5;
+  r.value4 = -0.25;
+  r.value5 = 1.5f;
+  r.value6 = 2.5f;
+  r.value7 = 3.5f;
+  r.value8 = 8;
+  r.value9 = 9;
+  r.value10 = 10;
+  r.value11 = 11;
+  r.value12 = 12;
+  r.value13 = 13;
+  r.value14 = u'Z';
+  return r;
+}
+
+// The first `count` fields of `full`, the rest of `previous`.
+zeld::NlpLocation firstFields(const zeld::NlpLocation& full, const zeld::NlpLocation& previous,
+                              int count) {
+  zeld::NlpLocation r = previous;
+  auto take = [&](auto member, int index) {
+    if (index < count) r.*member = full.*member;
+  };
+  using N = zeld::NlpLocation;
+  take(&N::value1, 0);
+  take(&N::value2, 1);
+  take(&N::value3, 2);
+  take(&N::value4, 3);
+  take(&N::value5, 4);
+  take(&N::value6, 5);
+  take(&N::value7, 6);
+  take(&N::value8, 7);
+  take(&N::value9, 8);
+  take(&N::value10, 9);
+  take(&N::value11, 10);
+  take(&N::value12, 11);
+  take(&N::value13, 12);
+  take(&N::value14, 13);
+  return r;
+}
+
+// A record of fixed-size fields only, after a word so that the envelope does not start at 0:
+// a field is read when it starts before the envelope's end, even one the end cuts through, and
+// the read ends at the envelope's end, even when that is behind the last field read.
+TEST(RecordTest, EnvelopeEndingAmongFixedSizeFieldsReadsThoseStartingBeforeIt) {
+  struct Case {
+    const char* name;
+    int32_t size;
+    int fieldsRead;
+  };
+  const Case cases[] = {
+      {"no fields", 4, 0},
+      {"inside the first (8-byte) field", 8, 1},
+      {"right after the first field", 12, 1},
+      {"inside the second field", 13, 2},
+      {"all but the last field", 72, 13},
+      {"inside the last field", 73, 14},
+      {"all fields", 76, 14},
+      {"unknown tail skipped", 84, 14},
+  };
+  const zeld::NlpLocation full = fullNlp();
+  const Bytes body = envelope(full);
+  ASSERT_EQ(body.size(), 76u);
+  zeld::NlpLocation previous;
+  previous.value1 = 77;
+  previous.value13 = -13;
+  previous.value14 = u'p';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes wire = concat({words({99}), body, words({0, 0})});
+    std::memcpy(wire.data() + 4, &c.size, 4);
+    ndk::ScopedAParcel parcel = parcelOf(wire);
+    AParcel_setDataPosition(parcel.get(), 4);
+    zeld::NlpLocation record = previous;
+    ASSERT_EQ(record.readFromParcel(parcel.get()), STATUS_OK);
+    EXPECT_EQ(record, firstFields(full, previous, c.fieldsRead));
+    EXPECT_EQ(AParcel_getDataPosition(parcel.get()), 4 + c.size);
+  }
+}
+
+// Fixed-size fields after a variable-size one (the nested record): the envelope's end is found
+// from where the nested record ended.
+TEST(RecordTest, EnvelopeEndingAmongFixedSizeFieldsAfterANestedRecord) {
+  struct Case {
+    const char* name;
+    int32_t size;
+    bool value6Read;
+    bool value7Read;
+  };
+  // size, value1..3, marker, LppeBitString (16 bytes), then value5 at 36, value6 40, value7 44.
+  const Case cases[] = {
+      {"ends before value6", 40, false, false},
+      {"ends inside value6", 42, true, false},
+      {"ends after value6", 44, true, false},
+      {"ends inside value7", 46, true, true},
+  };
+  zeld::WlanApLocationInfo full;
+  full.value3 = 3;
+  full.lppeBitString = bitString(24, "");
+  full.value5 = true;
+  full.value6 = 6;
+  full.value7 = true;
+  full.value8 = -60;
+  const Bytes body = envelope(full);
+  ASSERT_EQ(body.size(), 60u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes wire = body;
+    std::memcpy(wire.data(), &c.size, 4);
+    ndk::ScopedAParcel parcel = parcelOf(wire);
+    zeld::WlanApLocationInfo record;
+    ASSERT_EQ(record.readFromParcel(parcel.get()), STATUS_OK);
+    EXPECT_EQ(record.lppeBitString, full.lppeBitString);
+    EXPECT_TRUE(record.value5);
+    EXPECT_EQ(record.value6, c.value6Read ? 6 : 0);
+    EXPECT_EQ(record.value7, c.value7Read);
+    EXPECT_EQ(record.value8, 0);
+    EXPECT_EQ(AParcel_getDataPosition(parcel.get()), c.size);
+  }
+}
+
+// The writer of a record of fixed-size fields patches its size and ends where the fields end,
+// wherever the envelope starts.
+TEST(RecordTest, FixedSizeRecordWrittenAfterOtherData) {
+  ndk::ScopedAParcel parcel(AParcel_create());
+  ASSERT_EQ(AParcel_writeInt32(parcel.get(), 99), STATUS_OK);
+  ASSERT_EQ(fullNlp().writeToParcel(parcel.get()), STATUS_OK);
+  EXPECT_EQ(AParcel_getDataPosition(parcel.get()), 80);
+  const Bytes wire = zeld_test::bytesOf(parcel.get());
+  ASSERT_EQ(wire.size(), 80u);
+  EXPECT_EQ(wordAt(wire, 0), 99);
+  EXPECT_EQ(wordAt(wire, 4), 76);
+  EXPECT_EQ(Bytes(wire.begin() + 4, wire.end()), envelope(fullNlp()));
 }
 
 TEST(RecordTest, ImpossibleSizesAreRefused) {
