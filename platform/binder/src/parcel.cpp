@@ -478,7 +478,8 @@ struct String16Item {
 
 // Reads the string item at the position. Invalid UTF-16 or a missing terminator:
 // STATUS_BAD_VALUE; too short: STATUS_NOT_ENOUGH_DATA. Position unchanged on failure.
-[[nodiscard]] binder_status_t readString16Item(const AParcel* parcel, String16Item* item) {
+[[nodiscard, gnu::always_inline]] inline binder_status_t readString16Item(const AParcel* parcel,
+                                                                          String16Item* item) {
   PositionGuard guard(parcel);
   int32_t length;
   if (binder_status_t status = readValue(parcel, &length); status != STATUS_OK) {

@@ -121,7 +121,8 @@ void storeUnit(uint8_t* out, uint32_t unit) {
 }
 
 // The length of the ASCII run starting at byte `i`: whole words, then single bytes.
-[[nodiscard]] size_t asciiRunFrom(const uint8_t* in, size_t size, size_t i) {
+[[nodiscard, gnu::always_inline]] inline size_t asciiRunFrom(const uint8_t* in, size_t size,
+                                                             size_t i) {
   const size_t start = i;
   while (size - i >= 8 && (load64(in + i) & kByteHighBits) == 0) i += 8;
   if (size - i < 8 && isAsciiByteTail(in + i, size - i)) return size - start;
@@ -130,7 +131,8 @@ void storeUnit(uint8_t* out, uint32_t unit) {
 }
 
 // The length of the ASCII run starting at unit `i`: whole words, then single units.
-[[nodiscard]] size_t asciiUnitRunFrom(const uint8_t* in, size_t units, size_t i) {
+[[nodiscard, gnu::always_inline]] inline size_t asciiUnitRunFrom(const uint8_t* in, size_t units,
+                                                                 size_t i) {
   const size_t start = i;
   while (units - i >= 4 && (load64(in + 2 * i) & kUnitNonAsciiBits) == 0) i += 4;
   if (units - i < 4 && isAsciiUnitTail(in + 2 * i, units - i)) return units - start;
