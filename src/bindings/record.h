@@ -62,13 +62,15 @@ struct FieldValue<Field<R, T>> {
   using type = T;
 };
 
-// Bytes the fields take when every one is fixed-size, else 0 (then only the parcel knows).
+// Bytes values of these types take when every one is fixed-size, else 0 (then only the parcel
+// knows).
+template <typename... T>
+constexpr int32_t fixedBytesOf() {
+  const bool allFixed = ((kFixedWireSize<T> > 0) && ...);
+  return allFixed ? (kFixedWireSize<T> + ... + 0) : 0;
+}
 template <typename... F>
-inline constexpr int32_t kFixedFieldBytes = ((kFixedWireSize<typename FieldValue<F>::type> > 0) &&
-                                             ...)
-                                                ? (kFixedWireSize<typename FieldValue<F>::type> +
-                                                   ... + 0)
-                                                : 0;
+inline constexpr int32_t kFixedFieldBytes = fixedBytesOf<typename FieldValue<F>::type...>();
 
 // The record's members that call these two are flattened (ZELD_RECORD_MEMBERS): the field list is
 // a constant there, so each field becomes its parcel call and status check in line, with no call
@@ -104,9 +106,10 @@ template <typename R, typename... F>
   // does every field after it, since reading nothing leaves the position where it was. The
   // position is followed here rather than asked for: a fixed-size value that was read moved it
   // by its wire size, so only a variable-size one needs the parcel's answer.
+  const int32_t end = start + size;
   int32_t position = start + 4;
   status = untilFailure(fields, [&](const auto& f) -> binder_status_t {
-    if (position - start >= size) return STATUS_OK;
+    if (position >= end) return STATUS_OK;
     auto* target = &(record.*(f.member));
     const binder_status_t read = readValue(p, target);
     constexpr int32_t kWireSize = kFixedWireSize<std::remove_pointer_t<decltype(target)>>;
@@ -115,7 +118,7 @@ template <typename R, typename... F>
   });
   if (status != STATUS_OK) return status;
   // Whatever the fields consumed, the read ends at the envelope's end.
-  if (position != start + size) AParcel_setDataPosition(p, start + size);
+  if (position != end) AParcel_setDataPosition(p, end);
   return STATUS_OK;
 }
 
