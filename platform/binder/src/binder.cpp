@@ -567,13 +567,19 @@ binder_status_t AIBinder_transact(AIBinder* binder, transaction_code_t code, APa
     return STATUS_FDS_NOT_ALLOWED;
   }
 
-  std::unique_ptr<AParcel> reply(new (std::nothrow) AParcel());
+  // AParcel_delete, so that a oneway call's reply goes back to its thread.
+  struct DeleteParcel {
+    void operator()(AParcel* parcel) const { AParcel_delete(parcel); }
+  };
+  const bool oneway = (flags & FLAG_ONEWAY) != 0;
+  std::unique_ptr<AParcel, DeleteParcel> reply(oneway ? binder_host::takeOnewayReply()
+                                                      : new (std::nothrow) AParcel());
   if (reply == nullptr) return STATUS_NO_MEMORY;
   if (binder_status_t status = binder->transact(code, request.get(), reply.get(), flags);
       status != STATUS_OK) {
     return status;
   }
-  if ((flags & FLAG_ONEWAY) != 0) reply->clear();
+  if (oneway) reply->clear();
   reply->setPosition(0);
   *out = reply.release();
   return STATUS_OK;

@@ -54,6 +54,15 @@ BinderSlot decodeBinderSlot(const uint8_t in[kBinderSlotSize]) {
 
 AParcel::~AParcel() { clear(); }
 
+void AParcel::reset() {
+  clear();
+  target_ = nullptr;
+  wireFormat_ = binder_host::WireFormat::kHost;
+  resolver_.reset();
+  sensitive_ = false;
+  oneway_reply_ = false;
+}
+
 void AParcel::clear() {
   // Release the objects last: a destruction callback must not see a half-cleared parcel.
   std::vector<ParcelObject> objects = std::move(objects_);
@@ -705,7 +714,72 @@ struct StringElementTarget {
 
 AParcel* AParcel_create() { return new (std::nothrow) AParcel(); }
 
-void AParcel_delete(AParcel* parcel) { delete parcel; }
+void AParcel_delete(AParcel* parcel) {
+  if (!binder_host::keepOnewayReply(parcel)) delete parcel;
+}
+
+namespace binder_host {
+namespace {
+
+// Under AddressSanitizer every reply is a fresh allocation, so that a use after
+// AParcel_delete is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepOnewayReplies = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepOnewayReplies = false;
+#else
+constexpr bool kKeepOnewayReplies = true;
+#endif
+#else
+constexpr bool kKeepOnewayReplies = true;
+#endif
+
+// A reply that grew beyond this (a local oneway call's stub wrote into it) is not kept.
+constexpr size_t kMaxKeptReplyRoom = 4096;
+
+// Trivially destructible, so that it can be used while the thread's destructors run; the
+// holder below frees what it keeps when the thread ends, and from then on keeps nothing.
+struct KeptReply {
+  AParcel* parcel = nullptr;
+  bool closed = false;
+};
+thread_local KeptReply tKeptReply;
+struct KeptReplyHolder {
+  ~KeptReplyHolder() {
+    tKeptReply.closed = true;
+    delete tKeptReply.parcel;
+    tKeptReply.parcel = nullptr;
+  }
+};
+thread_local KeptReplyHolder tKeptReplyHolder;
+
+}  // namespace
+
+AParcel* takeOnewayReply() {
+  AParcel* parcel = nullptr;
+  if (tKeptReply.parcel != nullptr) {
+    parcel = tKeptReply.parcel;
+    tKeptReply.parcel = nullptr;
+  } else {
+    parcel = new (std::nothrow) AParcel();
+    if (parcel == nullptr) return nullptr;
+  }
+  parcel->setOnewayReply(kKeepOnewayReplies);
+  return parcel;
+}
+
+bool keepOnewayReply(AParcel* parcel) {
+  if (parcel == nullptr || !parcel->isOnewayReply()) return false;
+  if (tKeptReply.closed || tKeptReply.parcel != nullptr) return false;
+  parcel->reset();
+  if (parcel->roomSize() > kMaxKeptReplyRoom) return false;
+  static_cast<void>(&tKeptReplyHolder);  // registers its destructor for this thread
+  tKeptReply.parcel = parcel;
+  return true;
+}
+
+}  // namespace binder_host
 
 binder_status_t AParcel_setDataPosition(const AParcel* parcel, int32_t position) {
   if (position < 0) return STATUS_BAD_VALUE;

@@ -146,6 +146,12 @@ struct AParcel {
 
   void setPosition(size_t position) const { position_ = position; }
   void clear();
+  // Back to what a new parcel is, keeping the room it has grown (a parcel reused).
+  void reset();
+  // What the room holds, whatever of it is in use.
+  size_t roomSize() const { return data_.capacity(); }
+  bool isOnewayReply() const { return oneway_reply_; }
+  void setOnewayReply(bool onewayReply) { oneway_reply_ = onewayReply; }
 
   // Space for `size` bytes at the position, padded to 4 with zeros, zero-filling any gap
   // before it. The caller must write all `size` bytes (new space is not cleared first). Drops the
@@ -275,6 +281,7 @@ struct AParcel {
   binder_host::WireFormat wireFormat_ = binder_host::WireFormat::kHost;
   std::shared_ptr<binder_host::RpcObjectResolver> resolver_;
   mutable bool sensitive_ = false;  // a flag of the parcel, not of its contents
+  bool oneway_reply_ = false;       // handed out by binder_host::takeOnewayReply
 };
 
 namespace binder_host {
@@ -300,5 +307,13 @@ namespace binder_host {
 // Reads a token and checks it names `descriptor`; a mismatch or malformed token: STATUS_BAD_TYPE.
 [[nodiscard]] binder_status_t enforceInterfaceToken(const AParcel* parcel,
                                                     const std::string& descriptor);
+
+// The reply of a oneway call is always empty, so each thread keeps one and hands it out again
+// once the caller deleted it: a stream of oneway calls allocates no reply. Null when memory
+// runs out.
+[[nodiscard]] AParcel* takeOnewayReply();
+// AParcel_delete: true when `parcel` was such a reply and this thread keeps it for the next
+// call; false when the caller is to delete it.
+[[nodiscard]] bool keepOnewayReply(AParcel* parcel);
 
 }  // namespace binder_host

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -15,6 +16,21 @@
 #include "process_state.h"
 
 namespace binder_transport {
+
+namespace {
+
+// One step of a short busy wait: tells the CPU this is a spin, without giving up the thread.
+inline void spinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#else
+  std::this_thread::yield();
+#endif
+}
+
+}  // namespace
 
 ThreadPool& ThreadPool::instance() {
   static ThreadPool* const pool = new ThreadPool();
@@ -242,6 +258,7 @@ void ThreadPool::enqueueOneways(std::vector<IncomingTransaction>* calls, WorkLis
       const AIBinder* target = call.target.get();
       OnewayQueue& queue = oneway_[target];
       queue.pending.push_back(std::move(call));
+      queue.arrivals.fetch_add(1, std::memory_order_relaxed);
       if (queue.running) continue;
       queue.running = true;
       IncomingWork batch;
@@ -255,14 +272,31 @@ void ThreadPool::enqueueOneways(std::vector<IncomingTransaction>* calls, WorkLis
 
 void ThreadPool::runOnewayBatch(const AIBinder* target) {
   std::deque<IncomingTransaction> batch;
+  bool lingered = false;
   for (;;) {
     {
-      std::lock_guard<std::mutex> lock(oneway_mu_);
+      std::unique_lock<std::mutex> lock(oneway_mu_);
       auto queue = oneway_.find(target);
+      if (queue->second.pending.empty() && !lingered) {
+        // In a stream the next call is usually microseconds away: wait for it here, so that
+        // the reader finds the batch running and reads on instead of sleeping (connection.h,
+        // "Reading"), rather than end the batch and have the next call start another.
+        lingered = true;
+        const size_t seen = queue->second.arrivals.load(std::memory_order_relaxed);
+        const std::atomic<size_t>& arrivals = queue->second.arrivals;
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kStreamSpinUs);
+        while (arrivals.load(std::memory_order_relaxed) == seen &&
+               std::chrono::steady_clock::now() < until) {
+          spinPause();
+        }
+        lock.lock();
+      }
       if (queue->second.pending.empty()) {
         oneway_.erase(queue);
         return;
       }
+      lingered = false;
       batch.swap(queue->second.pending);
     }
     // Each call counts as started (its credit owed to its sender) when it runs, not when it is

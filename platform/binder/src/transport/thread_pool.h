@@ -14,7 +14,10 @@
 // Oneway calls to one object run one at a time, in the order sent: the reader appends each to
 // the object's queue; when the queue was idle, running it is work for the reader, and the
 // thread that runs it runs every call queued behind (a batch, in order), including those other
-// readers append meanwhile, with no wake-up per call.
+// readers append meanwhile, with no wake-up per call. A batch whose queue runs dry waits up to
+// kStreamSpinUs for the next call before it ends: in a stream, the reader then finds the batch
+// still running and reads on (connection.h, "Reading") instead of sleeping until the sender's
+// next frame wakes it, which would cost the sender a wake-up per call.
 //
 // The set also holds a timer that ticks while it is live (every quarter of the shortest of the
 // handshake and frame deadlines, at most every 250 ms); the thread it wakes runs
@@ -145,6 +148,7 @@ class ThreadPool {
   struct OnewayQueue {
     bool running = false;
     std::deque<IncomingTransaction> pending;
+    std::atomic<size_t> arrivals{0};  // calls ever queued; read unlocked by a lingering batch
   };
   std::mutex oneway_mu_;
   std::unordered_map<const AIBinder*, OnewayQueue> oneway_;
