@@ -6,6 +6,7 @@
 
 #include <android/binder_host.h>
 #include <android/binder_ibinder.h>
+#include <android/binder_parcel_platform.h>
 #include <android/binder_stability.h>
 
 #include <gmock/gmock.h>
@@ -233,6 +234,30 @@ TEST_F(LocalTransaction, OnewayCallsRunButGiveAnEmptyReply) {
   EXPECT_EQ(counters.transactions, 1);
   ASSERT_NE(reply.get(), nullptr);
   EXPECT_EQ(AParcel_getDataSize(reply.get()), 0);
+}
+
+// A oneway reply is handed out again once deleted: what the caller did with it must not show.
+TEST_F(LocalTransaction, AOnewayReplyWrittenToAndDeletedComesBackEmpty) {
+  const auto oneway = static_cast<binder_flags_t>(FLAG_ONEWAY) | FLAG_PRIVATE_VENDOR;
+  {
+    ndk::ScopedAParcel used;
+    ASSERT_EQ(call(LAST_CALL_TRANSACTION, 5, &used, oneway), STATUS_OK);
+    ASSERT_EQ(AParcel_writeInt32(used.get(), 7), STATUS_OK);
+    ASSERT_EQ(AParcel_writeString(used.get(), "left behind", 11), STATUS_OK);
+    AParcel_markSensitive(used.get());
+  }
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(call(LAST_CALL_TRANSACTION, 6, &reply, oneway), STATUS_OK);
+  ASSERT_NE(reply.get(), nullptr);
+  EXPECT_EQ(AParcel_getDataSize(reply.get()), 0);
+  EXPECT_EQ(AParcel_getDataPosition(reply.get()), 0);
+  int32_t value = 0;
+  EXPECT_EQ(AParcel_readInt32(reply.get(), &value), STATUS_NOT_ENOUGH_DATA);
+  // A two-way call's reply is its own parcel, whatever oneway replies were kept.
+  ndk::ScopedAParcel twoWay;
+  ASSERT_EQ(call(FIRST_CALL_TRANSACTION + 4, 21, &twoWay), STATUS_OK);
+  ASSERT_EQ(AParcel_readInt32(twoWay.get(), &value), STATUS_OK);
+  EXPECT_EQ(value, 42);
 }
 
 TEST_F(LocalTransaction, AWrongTokenIsBadTypeAndNeverReachesTheClass) {

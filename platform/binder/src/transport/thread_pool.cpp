@@ -285,7 +285,8 @@ void ThreadPool::runOnewayBatch(const AIBinder* target) {
         const size_t seen = queue->second.arrivals.load(std::memory_order_relaxed);
         const std::atomic<size_t>& arrivals = queue->second.arrivals;
         lock.unlock();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kStreamSpinUs);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(kStreamSpinUs);
         while (arrivals.load(std::memory_order_relaxed) == seen &&
                std::chrono::steady_clock::now() < until) {
           spinPause();
