@@ -379,18 +379,20 @@ binder_status_t Connection::reserveOnewayRoom(size_t bytes) {
   std::unique_lock<std::mutex> lock(mu_);
   // As on a device, a call larger than the whole room never fits.
   if (bytes > peer_oneway_room_) return dead_ ? STATUS_DEAD_OBJECT : STATUS_FAILED_TRANSACTION;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kOnewayRoomWaitMs);
+  std::optional<std::chrono::steady_clock::time_point> deadline;  // set once the room is full
   for (;;) {
     if (dead_) return STATUS_DEAD_OBJECT;
     if (oneway_in_flight_ + bytes <= peer_oneway_room_) break;
+    if (!deadline) {
+      deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOnewayRoomWaitMs);
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+        *deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return STATUS_FAILED_TRANSACTION;
     if (!reading_) {
       readTurnAsCaller(lock, static_cast<int>(left.count()));
     } else {
-      room_changed_.wait_until(lock, deadline);
+      room_changed_.wait_until(lock, *deadline);
     }
   }
   oneway_in_flight_ += bytes;
