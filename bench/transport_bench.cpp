@@ -609,6 +609,40 @@ void BinderOnewayStream(benchmark::State& state) {
   state.counters["refused"] = static_cast<double>(refused);
 }
 
+// The same stream split over state.range(0) threads of this process, each making its share of
+// the calls at once on the one connection, then one two-way call once all are done.
+void BinderOnewayStreamThreads(benchmark::State& state) {
+  AIBinder* binder = pingService();
+  const size_t threads = static_cast<size_t>(state.range(0));
+  std::atomic<int64_t> refused{0};
+  for (auto _ : state) {
+    std::atomic<int64_t> went{0};
+    std::vector<std::thread> senders;
+    for (size_t t = 0; t < threads; ++t) {
+      senders.emplace_back([&] {
+        for (size_t i = 0; i < gStreamCalls / threads; ++i) {
+          const binder_status_t s = transact(binder, kCount, FLAG_ONEWAY | FLAG_PRIVATE_VENDOR,
+                                             [](AParcel* in) { return writeInts(in, 6); });
+          if (s == STATUS_OK)
+            went.fetch_add(1, std::memory_order_relaxed);
+          else
+            refused.fetch_add(1, std::memory_order_relaxed);
+        }
+      });
+    }
+    for (std::thread& sender : senders) sender.join();
+    const int64_t expected = went.load();
+    if (transact(binder, kSync, FLAG_PRIVATE_VENDOR,
+                 [&](AParcel* in) { return AParcel_writeInt64(in, expected); }) != STATUS_OK) {
+      state.SkipWithError("sync");
+      break;
+    }
+  }
+  state.SetItemsProcessed(
+      static_cast<int64_t>(state.iterations() * (gStreamCalls / threads) * threads));
+  state.counters["refused"] = static_cast<double>(refused.load());
+}
+
 void RawBulk512K(benchmark::State& state) {
   std::vector<uint8_t> request(kBulkBytes, 0x22);
   uint8_t reply[kPingReply];
@@ -742,6 +776,7 @@ BENCHMARK(RawPing);
 BENCHMARK(BinderPing);
 BENCHMARK(RawOnewayStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BinderOnewayStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BinderOnewayStreamThreads)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RawBulk512K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BinderBulk512K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LibraryRecordCall);
