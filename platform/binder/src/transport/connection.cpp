@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -248,19 +249,113 @@ void Connection::kill(const char* reason) {
 // =================================================================================================
 // Sending
 
-binder_status_t Connection::sendFrame(const OutgoingFrame& frame) {
+namespace {
+
+const char* writeFailure(IoStatus sent) {
+  return sent == IoStatus::kTimedOut ? "a write stalled: the peer stopped reading"
+                                     : "a write failed";
+}
+
+}  // namespace
+
+binder_status_t Connection::sendFrame(const OutgoingFrame& frame, bool may_join) {
+  if (may_join) return sendJoined(frame);
   IoStatus sent = IoStatus::kDone;
+  IoStatus joined = IoStatus::kDone;
   {
     std::lock_guard<std::mutex> lock(write_mu_);
     sent = sendAll(fd_.get(), frame.pieces(), frame.pieceCount(), kWriteStallMs,
                    frame.descriptors().data(), frame.descriptors().size());
+    sends_made_.fetch_add(1, std::memory_order_relaxed);
+    // Oneway frames that queued while this one went.
+    if (sent == IoStatus::kDone) joined = sendJoinedBatchLocked();
   }
-  flushAnswers();  // LOOKUP answers that came while this frame went out
-  if (sent == IoStatus::kDone) return STATUS_OK;
   // A frame cut short leaves the stream unusable.
-  kill(sent == IoStatus::kTimedOut ? "a write stalled: the peer stopped reading"
-                                   : "a write failed");
-  return STATUS_DEAD_OBJECT;
+  if (sent != IoStatus::kDone || joined != IoStatus::kDone) {
+    kill(writeFailure(sent != IoStatus::kDone ? sent : joined));
+  }
+  afterWrite();
+  return sent == IoStatus::kDone ? STATUS_OK : STATUS_DEAD_OBJECT;
+}
+
+binder_status_t Connection::sendJoined(const OutgoingFrame& frame) {
+  JoinedFrame mine;
+  mine.pieces = frame.pieces();
+  mine.piece_count = frame.pieceCount();
+  mine.bytes = frame.size();
+  std::unique_lock<std::mutex> queue(joined_mu_);
+  joined_.push_back(&mine);
+  joined_pending_.store(true);
+  // Queued (and flagged) before the write lock is tried: a holder that lets it go after this
+  // sees the frame and hands it the turn.
+  for (;;) {
+    queue.unlock();
+    if (write_mu_.try_lock()) {
+      const IoStatus sent = sendJoinedBatchLocked();
+      write_mu_.unlock();
+      if (sent != IoStatus::kDone) kill(writeFailure(sent));
+      afterWrite();
+    }
+    queue.lock();
+    mine.wake.wait(queue, [&] { return mine.done || mine.turn; });
+    if (mine.done) return mine.status;
+    mine.turn = false;
+  }
+}
+
+IoStatus Connection::sendJoinedBatchLocked() {
+  if (!joined_pending_.load()) return IoStatus::kDone;
+  iovec pieces[kMaxSendPieces];
+  JoinedFrame* batch[kMaxSendPieces];
+  size_t piece_count = 0;
+  size_t frames = 0;
+  size_t bytes = 0;
+  {
+    std::lock_guard<std::mutex> queue(joined_mu_);
+    while (!joined_.empty()) {
+      JoinedFrame* next = joined_.front();
+      if (frames > 0 && (piece_count + next->piece_count > kMaxSendPieces ||
+                         bytes + next->bytes > kMaxJoinedBytes)) {
+        break;
+      }
+      std::copy(next->pieces, next->pieces + next->piece_count, pieces + piece_count);
+      piece_count += next->piece_count;
+      if (frames > 0) bytes += next->bytes;
+      batch[frames++] = next;
+      joined_.pop_front();
+    }
+    joined_pending_.store(!joined_.empty());
+  }
+  if (frames == 0) return IoStatus::kDone;
+  const IoStatus sent = sendAll(fd_.get(), pieces, piece_count, kWriteStallMs);
+  sends_made_.fetch_add(1, std::memory_order_relaxed);
+  // Released under the queue's lock: a caller cannot return, and take its frame away, before
+  // it is told.
+  std::lock_guard<std::mutex> queue(joined_mu_);
+  for (size_t i = 0; i < frames; ++i) {
+    batch[i]->done = true;
+    batch[i]->status = sent == IoStatus::kDone ? STATUS_OK : STATUS_DEAD_OBJECT;
+    batch[i]->wake.notify_one();
+  }
+  return sent;
+}
+
+void Connection::afterWrite() {
+  flushAnswers();
+  handJoinedTurn();
+}
+
+void Connection::handJoinedTurn() {
+  if (!joined_pending_.load()) return;
+  std::lock_guard<std::mutex> queue(joined_mu_);
+  if (joined_.empty()) return;
+  joined_.front()->turn = true;
+  joined_.front()->wake.notify_one();
+}
+
+size_t Connection::framesWaitingToJoin() const {
+  std::lock_guard<std::mutex> queue(joined_mu_);
+  return joined_.size();
 }
 
 void Connection::sendAnswerAtOnce(std::vector<uint8_t> frame) {
@@ -269,7 +364,7 @@ void Connection::sendAnswerAtOnce(std::vector<uint8_t> frame) {
     answers_.push_back(std::move(frame));
     answers_pending_.store(true);
   }
-  flushAnswers();
+  afterWrite();
 }
 
 void Connection::flushAnswers() {
@@ -448,8 +543,9 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
       waiters_.emplace(header.transaction_id, &*waiter);
     }
   }
+  const bool may_join = oneway && descriptors.empty();
   frame.setDescriptors(std::move(descriptors));
-  const binder_status_t sent = sendFrame(frame);
+  const binder_status_t sent = sendFrame(frame, may_join);
   if (!waiter) return sent;
   return awaitReply(&*waiter, reply);
 }
@@ -740,8 +836,13 @@ bool Connection::takeHello(const HelloFrame& hello) {
 }
 
 bool Connection::sendWelcome(bool accepted) {
-  std::lock_guard<std::mutex> lock(write_mu_);
-  return sendAtOnce(fd_.get(), encodeWelcome(accepted));
+  bool sent = false;
+  {
+    std::lock_guard<std::mutex> lock(write_mu_);
+    sent = sendAtOnce(fd_.get(), encodeWelcome(accepted));
+  }
+  handJoinedTurn();  // not afterWrite: a failed answer would kill under the caller's lock
+  return sent;
 }
 
 void Connection::establish() {

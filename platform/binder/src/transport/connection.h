@@ -51,6 +51,18 @@
 // sendFrame() is the one way out: a frame's pieces (header, parcel bytes where they lie, object
 // table) in one sendmsg under the write lock, with the parcel's file descriptors as its
 // ancillary data (frame.h, "File descriptors"). Sockets are sized for the largest transaction.
+// Oneway calls of several threads are joined, with no delay: a oneway TRANSACTION without
+// descriptors that finds the write lock held queues its pieces (which point into its caller's
+// frame and parcel, alive while the caller waits) and waits. Whoever holds the write lock, once
+// its own send returns, sends the oldest queued frames (at most kMaxSendPieces pieces, and
+// kMaxJoinedBytes beyond the first) as one send in the order they queued, then lets the lock go
+// and hands the next turn to the frame then oldest in the queue, whose caller takes the lock and
+// does the same; so no caller sends more than its own frame and one batch, and no frame is left
+// queued with nobody to send it (every release of the write lock hands the turn on). The callers
+// of a batch are released together once all of it is in the kernel, or when it failed, with
+// STATUS_DEAD_OBJECT, as for any failed send. Frames with descriptors, and every other kind, go
+// alone: the receiver matches a send's descriptors to the frame that declares them. A call's
+// oneway room is taken before it queues, so joining changes nothing of the room's accounting.
 //
 // Oneway room
 // ===========
@@ -97,6 +109,7 @@
 
 #include "binder_internal.h"
 #include "frame.h"
+#include "io.h"
 #include "parcel_internal.h"
 #include "socket_dir.h"
 #include "unique_fd.h"
@@ -199,6 +212,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Sizes of the node and proxy tables (host-only counters).
   void countObjects(size_t* nodes, size_t* proxies) const;
+  // Sends made so far, a joined batch counting once, and the oneway frames queued to join the
+  // next one (host-only counters, see "Sending").
+  [[nodiscard]] uint64_t sendsMade() const { return sends_made_.load(std::memory_order_relaxed); }
+  [[nodiscard]] size_t framesWaitingToJoin() const;
 
   const PeerCredentials& peer() const { return peer_; }
   int fd() const { return fd_.get(); }
@@ -269,8 +286,30 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Connection(UniqueFd fd, PeerCredentials peer, bool established, uint32_t peer_oneway_room,
              FrameReader reader);
 
-  // ---- Sending: the one seam every frame goes out through.
-  [[nodiscard]] binder_status_t sendFrame(const OutgoingFrame& frame);
+  // A oneway frame queued to go out with others (see "Sending"); lives on its caller's stack.
+  struct JoinedFrame {
+    const iovec* pieces = nullptr;
+    size_t piece_count = 0;
+    size_t bytes = 0;
+    bool done = false;  // sent, or refused (then `status` says how)
+    bool turn = false;  // the oldest queued when the write lock was let go: its caller takes it
+    binder_status_t status = STATUS_OK;
+    std::condition_variable wake;
+  };
+
+  // ---- Sending: the one seam every frame goes out through. `may_join`: a oneway TRANSACTION
+  // without descriptors, which may go out in one send with others (see "Sending").
+  [[nodiscard]] binder_status_t sendFrame(const OutgoingFrame& frame, bool may_join = false);
+  // The queued frame's part of sendFrame: sends it, or waits for whoever does.
+  [[nodiscard]] binder_status_t sendJoined(const OutgoingFrame& frame);
+  // With the write lock held: sends the oldest queued frames as one send and releases their
+  // callers. kDone also when none were queued.
+  IoStatus sendJoinedBatchLocked();
+  // Follows every release of the write lock: the LOOKUP answers queued meanwhile, then the turn
+  // of the oldest queued frame.
+  void afterWrite();
+  // The second half of afterWrite: wakes the caller of the oldest queued frame to take its turn.
+  void handJoinedTurn();
   // sendFrame for frames whose sender has nothing to do when they fail: the failure has killed
   // the connection, which ends every wait on it.
   void sendOrKill(const OutgoingFrame& frame);
@@ -313,7 +352,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Sends a LOOKUP answer without waiting for room (see "Failure"); the frame is queued when
   // another thread writes, and that thread sends it when it is done.
   void sendAnswerAtOnce(std::vector<uint8_t> frame);
-  // Sends the queued LOOKUP answers, if the write lock is free; never waits.
+  // Sends the queued LOOKUP answers, if the write lock is free; never waits. Called only by
+  // afterWrite, which hands the queued frames their turn after it.
   void flushAnswers();
   // Draws on (or gives back to) the shared BufferBudget what this connection holds beyond
   // kFreeBufferedBytes; false when the budget cannot cover it. mu_ held.
@@ -386,6 +426,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Room for a turn's oneway calls, kept across turns (reader role only).
   std::vector<IncomingTransaction> oneway_scratch_;
   std::mutex write_mu_;
+  std::atomic<uint64_t> sends_made_{0};
+  mutable std::mutex joined_mu_;
+  std::deque<JoinedFrame*> joined_;          // oneway frames waiting to join a send, oldest first
+  std::atomic<bool> joined_pending_{false};  // joined_ is not empty (read without its lock)
   std::mutex answers_mu_;
   std::deque<std::vector<uint8_t>> answers_;  // LOOKUP answers waiting for the write lock
   std::atomic<bool> answers_pending_{false};  // answers_ is not empty (read without its lock)
@@ -407,6 +451,10 @@ constexpr int kStreamSpinUs = 50;
 
 // A write that makes no progress for this long kills the connection (the peer stopped reading).
 constexpr int kWriteStallMs = 10000;
+
+// Most bytes of queued oneway frames one send takes beyond its first frame (see "Sending"): what
+// the receiver takes in per receive.
+constexpr size_t kMaxJoinedBytes = 64 * 1024;
 
 // Two-way calls that timed out whose replies may still come; beyond this the peer is taken for
 // stuck and the connection is killed, so that the record of them stays small.

@@ -74,9 +74,9 @@ ReceiveResult receiveSome(int fd, iovec space, bool wait, bool whole,
 
 IoStatus sendAll(int fd, const iovec* pieces, size_t count, int stall_ms, const int* descriptors,
                  size_t descriptor_count) {
-  assert(count <= 4);
+  assert(count <= kMaxSendPieces);
   assert(descriptor_count <= kMaxDescriptorsPerSend);
-  iovec left[4];
+  iovec left[kMaxSendPieces];
   std::copy(pieces, pieces + count, left);
   ControlBuffer control;
   if (descriptor_count > 0) {

@@ -46,8 +46,13 @@ struct ReceiveResult {
 ReceiveResult receiveSome(int fd, iovec space, bool wait, bool whole,
                           std::vector<UniqueFd>* descriptors = nullptr);
 
-// Sends every byte of `pieces` (at most 4), in order, as one sendmsg when the socket has room.
-// When it has none, waits up to `stall_ms` for room each time (0: does not wait and fails).
+// The most pieces one sendAll takes: a frame's few, or the frames of several oneway calls sent
+// together (connection.h, "Sending"); well under the kernel's IOV_MAX.
+constexpr size_t kMaxSendPieces = 256;
+
+// Sends every byte of `pieces` (at most kMaxSendPieces), in order, as one sendmsg when the socket
+// has room. When it has none, waits up to `stall_ms` for room each time (0: does not wait and
+// fails).
 // `descriptors` (`descriptor_count` of them, at most kMaxDescriptorsPerSend) go with the first
 // bytes; the caller keeps its own. kDone, or kClosed / kTimedOut (the frame may be cut short:
 // the stream is then unusable).
