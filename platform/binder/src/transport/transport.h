@@ -51,11 +51,12 @@
 // as one scatter-gather send) and, for a large parcel, on the way in (received straight into
 // the storage the parcel adopts); socket buffers hold the largest transaction. A oneway call is
 // its one frame's sendmsg and returns once the kernel has taken those bytes or the call was
-// refused; it sets up nothing to wait for a reply. Frames of separate calls are not joined into
-// one send (each call returns only after its own send), so a stream of oneway calls costs one
-// sendmsg per call; the receiver takes in up to 64 KiB per receive and routes every whole frame
-// of it in one turn, and a pool reader in a stream keeps reading for kStreamSpinUs before it
-// sleeps.
+// refused; it sets up nothing to wait for a reply. Oneway calls of several threads that find
+// another send under way are joined, with no delay: whoever holds the write lock sends the ones
+// queued meanwhile in one sendmsg once its own returns (connection.h, "Sending"). A single
+// thread's stream still costs one sendmsg per call, since each call returns only after its own
+// bytes went; the receiver takes in up to 64 KiB per receive and routes every whole frame of it
+// in one turn, and a pool reader in a stream keeps reading for kStreamSpinUs before it sleeps.
 //
 // Seams: every frame leaves through Connection::sendFrame and arrives through
 // Connection::readTurn; every socket loop is in io.h; FrameReader decodes bytes it is fed and
