@@ -841,7 +841,8 @@ bool Connection::sendWelcome(bool accepted) {
     std::lock_guard<std::mutex> lock(write_mu_);
     sent = sendAtOnce(fd_.get(), encodeWelcome(accepted));
   }
-  handJoinedTurn();  // not afterWrite: a failed answer would kill under the caller's lock
+  // Not afterWrite: a LOOKUP answer that fails kills, which takes the lock admit() holds.
+  handJoinedTurn();
   return sent;
 }
 

@@ -60,7 +60,8 @@
 // does the same; so no caller sends more than its own frame and one batch, and no frame is left
 // queued with nobody to send it (every release of the write lock hands the turn on). The callers
 // of a batch are released together once all of it is in the kernel, or when it failed, with
-// STATUS_DEAD_OBJECT, as for any failed send. Frames with descriptors, and every other kind, go
+// STATUS_DEAD_OBJECT, as for any failed send (frames still queued then are tried by their own
+// callers after the kill, and fail alike). Frames with descriptors, and every other kind, go
 // alone: the receiver matches a send's descriptors to the frame that declares them. A call's
 // oneway room is taken before it queues, so joining changes nothing of the room's accounting.
 //
@@ -291,7 +292,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const iovec* pieces = nullptr;
     size_t piece_count = 0;
     size_t bytes = 0;
-    bool done = false;  // sent, or refused (then `status` says how)
+    bool done = false;  // its send is over; `status`: STATUS_OK, or STATUS_DEAD_OBJECT
     bool turn = false;  // the oldest queued when the write lock was let go: its caller takes it
     binder_status_t status = STATUS_OK;
     std::condition_variable wake;

@@ -50,8 +50,8 @@
 // parcel's bytes are copied only by the kernel on the way out (header, data and object table go
 // as one scatter-gather send) and, for a large parcel, on the way in (received straight into
 // the storage the parcel adopts); socket buffers hold the largest transaction. A oneway call is
-// its one frame's sendmsg and returns once the kernel has taken those bytes or the call was
-// refused; it sets up nothing to wait for a reply. Oneway calls of several threads that find
+// its frame's part of one sendmsg and returns once the kernel has taken those bytes or the call
+// was refused; it sets up nothing to wait for a reply. Oneway calls of several threads that find
 // another send under way are joined, with no delay: whoever holds the write lock sends the ones
 // queued meanwhile in one sendmsg once its own returns (connection.h, "Sending"). A single
 // thread's stream still costs one sendmsg per call, since each call returns only after its own
