@@ -38,7 +38,8 @@
 //   CREDIT                     -> the room our oneway calls have (see "Oneway room").
 // A pool thread that read only oneway calls for a batch that already runs elsewhere keeps
 // reading for up to kStreamSpinUs after the last one came: in a stream, the next frame is
-// usually that close, and sleeping until it comes would cost its sender a wake-up per call.
+// usually that close, and sleeping until it comes would cost its sender a wake-up per call. (A
+// batch waits as long for its next call before it ends, so in a stream it is still running.)
 // A pool thread that read keeps the first piece of work and runs it itself after giving the
 // role back (the call runs, and its reply is sent, on the thread that read it: one wake-up per
 // call); the rest goes to the pool's queue. A waiting reader queues all of it and goes back to
@@ -447,7 +448,8 @@ constexpr size_t kLookupQueueCharge = 256;
 // How long a oneway call that finds the peer's room full waits for credit before it fails.
 constexpr int kOnewayRoomWaitMs = 5;
 
-// How long a pool reader in a oneway stream keeps reading after the last frame (see "Reading").
+// How long a pool reader in a oneway stream keeps reading after the last frame, and a oneway
+// batch waits for its next call (see "Reading").
 constexpr int kStreamSpinUs = 50;
 
 // A write that makes no progress for this long kills the connection (the peer stopped reading).

@@ -56,7 +56,9 @@
 // queued meanwhile in one sendmsg once its own returns (connection.h, "Sending"). A single
 // thread's stream still costs one sendmsg per call, since each call returns only after its own
 // bytes went; the receiver takes in up to 64 KiB per receive and routes every whole frame of it
-// in one turn, and a pool reader in a stream keeps reading for kStreamSpinUs before it sleeps.
+// in one turn, and a pool reader in a stream keeps reading for kStreamSpinUs before it sleeps,
+// while the batch that runs the stream's calls waits as long for the next one before it ends
+// (thread_pool.h): in a steady stream neither sleeps, so the sender's sends wake nobody.
 //
 // Seams: every frame leaves through Connection::sendFrame and arrives through
 // Connection::readTurn; every socket loop is in io.h; FrameReader decodes bytes it is fed and
