@@ -468,7 +468,7 @@ binder_status_t writeString16(AParcel* parcel, const char* utf8, size_t size) {
   if (out == nullptr) return STATUS_NO_MEMORY;
   const int32_t length = static_cast<int32_t>(units);
   std::memcpy(out, &length, 4);
-  convertUtf8ToUtf16(utf8, size, out + 4);
+  convertUtf8ToUtf16(utf8, size, units, out + 4);
   std::memset(out + 4 + units * 2, 0, 2);
   return STATUS_OK;
 }
@@ -530,7 +530,7 @@ binder_status_t readString16(const AParcel* parcel, std::string* utf8, bool* isN
   } catch (const std::bad_alloc&) {
     return guard.fail(STATUS_NO_MEMORY);
   }
-  convertUtf16ToUtf8(item.units, item.unitCount, utf8->data());
+  convertUtf16ToUtf8(item.units, item.unitCount, item.utf8Size, utf8->data());
   return guard.succeed();
 }
 
@@ -1006,7 +1006,7 @@ binder_status_t AParcel_readString(const AParcel* parcel, void* stringData,
   if (!allocator(stringData, withTerminator, &buffer) || buffer == nullptr) {
     return STATUS_NO_MEMORY;
   }
-  binder_host::convertUtf16ToUtf8(item.units, item.unitCount, buffer);
+  binder_host::convertUtf16ToUtf8(item.units, item.unitCount, item.utf8Size, buffer);
   buffer[item.utf8Size] = '\0';
   return STATUS_OK;
 }
