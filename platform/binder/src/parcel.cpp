@@ -455,22 +455,33 @@ binder_status_t readValue(const AParcel* parcel, T* value) {
 // =================================================================================================
 // Strings and the interface token
 
-namespace binder_host {
+namespace {
 
-binder_status_t writeString16(AParcel* parcel, const char* utf8, size_t size) {
+// The string item: length, units, terminating zero unit (then padding). In line in
+// AParcel_writeString, the path of every string field.
+[[nodiscard, gnu::always_inline]] inline binder_status_t appendString16(AParcel* parcel,
+                                                                        const char* utf8,
+                                                                        size_t size) {
   size_t units;
-  if (!measureUtf8AsUtf16(utf8, size, &units)) return STATUS_BAD_VALUE;
+  if (!binder_host::measureUtf8AsUtf16(utf8, size, &units)) return STATUS_BAD_VALUE;
   if (units >= static_cast<size_t>(INT32_MAX) / 2) return STATUS_BAD_VALUE;
 
-  // One item: length, units, terminating zero unit (then padding).
   const size_t textBytes = (units + 1) * 2;
   uint8_t* out = parcel->writeInPlace(4 + textBytes);
   if (out == nullptr) return STATUS_NO_MEMORY;
   const int32_t length = static_cast<int32_t>(units);
   std::memcpy(out, &length, 4);
-  convertUtf8ToUtf16(utf8, size, units, out + 4);
+  binder_host::convertUtf8ToUtf16(utf8, size, units, out + 4);
   std::memset(out + 4 + units * 2, 0, 2);
   return STATUS_OK;
+}
+
+}  // namespace
+
+namespace binder_host {
+
+binder_status_t writeString16(AParcel* parcel, const char* utf8, size_t size) {
+  return appendString16(parcel, utf8, size);
 }
 
 }  // namespace binder_host
@@ -503,7 +514,9 @@ struct String16Item {
   const size_t units = static_cast<size_t>(length);
   const uint8_t* text = parcel->readInPlace((units + 1) * 2);
   if (text == nullptr) return guard.fail(STATUS_NOT_ENOUGH_DATA);
-  if (text[units * 2] != 0 || text[units * 2 + 1] != 0) return guard.fail(STATUS_BAD_VALUE);
+  uint16_t terminator;
+  std::memcpy(&terminator, text + units * 2, 2);
+  if (terminator != 0) return guard.fail(STATUS_BAD_VALUE);
   if (!binder_host::measureUtf16AsUtf8(text, units, &item->utf8Size)) {
     return guard.fail(STATUS_BAD_VALUE);
   }
@@ -987,7 +1000,7 @@ binder_status_t AParcel_writeString(AParcel* parcel, const char* string, int32_t
     return writeValue<int32_t>(parcel, -1);
   }
   if (length < 0) return STATUS_BAD_VALUE;
-  return binder_host::writeString16(parcel, string, static_cast<size_t>(length));
+  return appendString16(parcel, string, static_cast<size_t>(length));
 }
 
 binder_status_t AParcel_readString(const AParcel* parcel, void* stringData,
