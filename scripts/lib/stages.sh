@@ -9,9 +9,13 @@ stage_lines=()
 stage_passed=0
 stage_failed=0
 
-# stage_record <name> <passed> <failed> <seconds>
+# stage_record <name> <passed> <failed> <seconds> [<what failed, a line each>]
 stage_record() {
   stage_lines+=("$(printf '%-34s %5d passed, %d failed  (%dm%02ds)' "$1" "$2" "$3" $(($4 / 60)) $(($4 % 60)))")
+  local failure
+  while IFS= read -r failure; do
+    [ -n "$failure" ] && stage_lines+=("    failed: $failure")
+  done <<<"${5:-}"
   stage_passed=$((stage_passed + $2))
   stage_failed=$((stage_failed + $3))
 }
@@ -51,22 +55,25 @@ stage_counted() {
 }
 
 # stage_ctest <name> <ctest arguments...>: the tests ctest runs, from its closing line. No test
-# found, or ctest failing without a closing line, is one failure.
+# found, or ctest failing without a closing line, is one failure. The summary names the tests
+# that failed, since a log's tail may be all that is kept of a run.
 stage_ctest() {
-  local name=$1 start=$SECONDS log status line passed=0 failed=1
+  local name=$1 start=$SECONDS log status line failures passed=0 failed=1
   shift
   echo "=== $name ==="
   log=$(mktemp)
   ctest "$@" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  # ctest closes a failed run with "The following tests FAILED:" and a line per test.
+  failures=$(sed -n '/^The following tests FAILED:/,$ { /^[[:space:]]*[0-9]\+ - /{ s/^[[:space:]]*[0-9]\+ - //; p } }' "$log")
   rm -f "$log"
   if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]] && [ "${BASH_REMATCH[2]}" -gt 0 ]; then
     failed=${BASH_REMATCH[1]}
     passed=$((BASH_REMATCH[2] - failed))
     [ "$status" -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
   fi
-  stage_record "$name" "$passed" "$failed" $((SECONDS - start))
+  stage_record "$name" "$passed" "$failed" $((SECONDS - start)) "$failures"
   [ "$failed" -eq 0 ]
 }
 
