@@ -103,6 +103,16 @@ const NotificationCase kNotificationCases[] = {
 
 class Notifications : public ::testing::TestWithParam<NotificationCase> {};
 
+// What publishing adds to a binder's strong count, read off a twin that nobody watches: once a
+// watched binder is published, a delivery may already hold it too.
+int32_t heldByPublishing(const std::string& instance) {
+  static std::list<Counters> counters;  // the registry keeps its binder, so its data stays too
+  ndk::SpAIBinder twin = newBinder(&counters.emplace_back());
+  const int32_t unpublished = AIBinder_debugGetRefCount(twin.get());
+  EXPECT_EQ(AServiceManager_addService(twin.get(), (instance + ".twin").c_str()), EX_NONE);
+  return AIBinder_debugGetRefCount(twin.get()) - unpublished;
+}
+
 TEST_P(Notifications, TheCallbackOwnsTheBinderEveryLookupGivesAndNeverRunsAfterDelete) {
   const NotificationCase& c = GetParam();
   const std::string instance = std::string("test.platform.INotified/") + c.name;
@@ -124,9 +134,9 @@ TEST_P(Notifications, TheCallbackOwnsTheBinderEveryLookupGivesAndNeverRunsAfterD
     AServiceManager_NotificationRegistration_delete(registration);
     registration = nullptr;
   }
-  ASSERT_EQ(AServiceManager_addService(service.get(), instance.c_str()), EX_NONE);
   // Held by this test and by the registry; whatever the callback is given, it gives back.
-  const int32_t heldBefore = AIBinder_debugGetRefCount(service.get());
+  const int32_t heldBefore = AIBinder_debugGetRefCount(service.get()) + heldByPublishing(instance);
+  ASSERT_EQ(AServiceManager_addService(service.get(), instance.c_str()), EX_NONE);
   if (c.registered == Registered::kAfterPublishing) registerNow();
 
   if (c.deleted == Deleted::kBeforePublishing) {

@@ -65,6 +65,17 @@ bool ChildProcess::waitForLineStartingWith(const std::string& prefix) {
   return readLine(&got) && got.compare(0, prefix.size(), prefix) == 0;
 }
 
+bool ChildProcess::waitForLinesInAnyOrder(std::vector<std::string> lines) {
+  while (!lines.empty()) {
+    std::string got;
+    if (!readLine(&got)) return false;
+    const auto expected = std::find(lines.begin(), lines.end(), got);
+    if (expected == lines.end()) return false;
+    lines.erase(expected);
+  }
+  return true;
+}
+
 bool ChildProcess::stop() {
   if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0) return false;
   for (int i = 0; i < 3000; ++i) {

@@ -25,6 +25,9 @@ class ChildProcess {
   bool waitForLine(const std::string& line);
   // The same for a line that starts with `prefix`, for lines that end in varying details.
   bool waitForLineStartingWith(const std::string& prefix);
+  // Waits for the child's next lines to be `lines` in any order: what different threads of the
+  // child print. False if it exited or printed something else first.
+  bool waitForLinesInAnyOrder(std::vector<std::string> lines);
   // Stops the child with SIGSTOP and waits until the kernel reports it stopped (the signal is
   // delivered asynchronously; safety bound: 30 s). False if it never was.
   bool stop();

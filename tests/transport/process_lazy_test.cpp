@@ -81,11 +81,12 @@ TEST_F(LazyServiceTest, AClientComesAndGoesTheDaemonExitsAndTheNextClientFindsIt
   // The next client waits; the supervisor starts the daemon again; the client finds it.
   ndk::SpAIBinder found;
   std::thread client([&] { found.set(AServiceManager_waitForService(kLazyInstance)); });
-  ChildProcess restarted = startLazyDaemon("exit");
+  ChildProcess restarted({TRANSPORT_TEST_LAZY_DAEMON, kLazyInstance, "exit"});
+  // The waiting client may reach the daemon before its main thread says "ready".
+  EXPECT_TRUE(restarted.waitForLinesInAnyOrder({"ready", "active 1"}));
   client.join();
   ASSERT_NE(found.get(), nullptr);
   EXPECT_TRUE(echoes(found.get()));
-  EXPECT_TRUE(restarted.waitForLine("active 1"));
 }
 
 TEST_F(LazyServiceTest, AClientKilledWhileHoldingTheServiceIsAClientGone) {
