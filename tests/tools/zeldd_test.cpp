@@ -473,10 +473,18 @@ class VerboseZelddTest : public ZelddTest {
 };
 
 TEST_F(VerboseZelddTest, LogsOneLinePerCall) {
-  ASSERT_TRUE(zeldd_->waitForLine("zeldd: serving " + kRootInstance));
   const std::string from = " (pid " + std::to_string(getpid()) + ", ";
-  ASSERT_TRUE(zeldd_->waitForLineStartingWith(
-      "zeldd: IZeldLbs.getZeldGeofenceInterface() -> ok: IZeldGeofenceInterface" + from));
+  // zeldd's main thread says it serves once publishing returned; a pool thread may log the
+  // fixture's first call before that.
+  std::string serving, firstCall;
+  ASSERT_TRUE(zeldd_->readLine(&serving) && zeldd_->readLine(&firstCall));
+  if (serving.rfind("zeldd: serving", 0) != 0) std::swap(serving, firstCall);
+  EXPECT_EQ(serving, "zeldd: serving " + kRootInstance);
+  EXPECT_EQ(firstCall.rfind(
+                "zeldd: IZeldLbs.getZeldGeofenceInterface() -> ok: IZeldGeofenceInterface" + from,
+                0),
+            0u)
+      << firstCall;
   ASSERT_TRUE(root->sendBatteryState(42).isOk());
   EXPECT_TRUE(zeldd_->waitForLineStartingWith("zeldd: IZeldLbs.sendBatteryState(42) -> ok" + from));
   ASSERT_TRUE(fences->removeGeofences({3, 4}).isOk());

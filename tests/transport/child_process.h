@@ -20,6 +20,9 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   pid_t pid() const { return pid_; }
+  // The next line the child prints, without its newline (safety bound: 30 s); false when it
+  // exited first.
+  bool readLine(std::string* line);
   // Waits for the child to print `line` (safety bound: 30 s). False if it exited or printed
   // something else first.
   bool waitForLine(const std::string& line);
@@ -37,9 +40,6 @@ class ChildProcess {
   int wait();
 
  private:
-  // The next line the child prints, without its newline; false when it exited first.
-  bool readLine(std::string* line);
-
   pid_t pid_ = -1;
   int stdout_fd_ = -1;
 };
