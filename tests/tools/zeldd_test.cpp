@@ -480,11 +480,9 @@ TEST_F(VerboseZelddTest, LogsOneLinePerCall) {
   ASSERT_TRUE(zeldd_->readLine(&serving) && zeldd_->readLine(&firstCall));
   if (serving.rfind("zeldd: serving", 0) != 0) std::swap(serving, firstCall);
   EXPECT_EQ(serving, "zeldd: serving " + kRootInstance);
-  EXPECT_EQ(firstCall.rfind(
-                "zeldd: IZeldLbs.getZeldGeofenceInterface() -> ok: IZeldGeofenceInterface" + from,
-                0),
-            0u)
-      << firstCall;
+  const std::string firstCallLogged =
+      "zeldd: IZeldLbs.getZeldGeofenceInterface() -> ok: IZeldGeofenceInterface" + from;
+  EXPECT_EQ(firstCall.rfind(firstCallLogged, 0), 0u) << firstCall;
   ASSERT_TRUE(root->sendBatteryState(42).isOk());
   EXPECT_TRUE(zeldd_->waitForLineStartingWith("zeldd: IZeldLbs.sendBatteryState(42) -> ok" + from));
   ASSERT_TRUE(fences->removeGeofences({3, 4}).isOk());
