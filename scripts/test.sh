@@ -4,9 +4,9 @@
 # the threading tests (those labelled "threads"); each benchmark once (so none can rot); the
 # fuzzers' kept inputs and a short run of each (scripts/fuzz.sh).
 #
-# Every stage runs even when one before it failed. The run ends with a line per stage and then
-# exactly "N passed, M failed", summed over the tests, fuzzers and checks; the exit status is 0
-# only when M is 0.
+# Every stage runs even when one before it failed. The run ends with a line per stage (and the
+# tests that failed in it) and then exactly "N passed, M failed", summed over the tests, fuzzers
+# and checks; the exit status is 0 only when M is 0.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh || exit 1

@@ -2,7 +2,8 @@
 #
 # Each stage adds what it ran to the tally: a ctest run its tests, a script that ends with a line
 # "N passed, M failed" those counts, any other command one check. stage_summary prints a line per
-# stage and ends with exactly "N passed, M failed", the sum; it fails when M is not 0. A stage
+# stage (and, under a ctest stage, a "failed:" line per failed test) and ends with exactly
+# "N passed, M failed", the sum; it fails when M is not 0. A stage
 # that fails does not stop the run, so that the summary shows every stage.
 
 stage_lines=()
