@@ -277,9 +277,9 @@ TEST_F(ReliabilityTest, HostilePeersLeaveOthersServedAndMemoryBounded) {
   for (const HostileCase& c : cases) {
     const std::string path = binder_transport::socketPathFor(
         dir_.path(), *binder_transport::encodeInstanceName(kInstance));
-    std::vector<binder_transport::UniqueFd> sockets;
+    std::vector<binder_base::UniqueFd> sockets;
     for (int i = 0; i < peers; ++i) {
-      binder_transport::UniqueFd fd = binder_transport::connectToSocket(path);
+      binder_base::UniqueFd fd = binder_transport::connectToSocket(path);
       ASSERT_TRUE(fd) << c.name;
       if (!c.bytes.empty()) {
         // Best effort: the daemon may close the socket before it has read everything.

@@ -20,6 +20,9 @@
 #include "transport/process_state.h"
 
 namespace binder_transport {
+
+using binder_base::UniqueFd;
+
 namespace {
 
 class ConnectionTest : public ::testing::Test {

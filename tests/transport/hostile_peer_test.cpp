@@ -16,16 +16,17 @@
 #include <random>
 #include <thread>
 
+#include "base/io.h"
 #include "child_process.h"
 #include "parcel_internal.h"
 #include "test_service.h"
 #include "transport/frame.h"
-#include "transport/io.h"
 #include "transport/socket_dir.h"
 
 namespace transport_test {
 namespace {
 
+using binder_base::UniqueFd;
 using binder_transport::Frame;
 using binder_transport::FrameReader;
 using binder_transport::HelloFrame;
@@ -34,7 +35,6 @@ using binder_transport::ParcelView;
 using binder_transport::ProcessToken;
 using binder_transport::ReplyFrame;
 using binder_transport::TransactionFrame;
-using binder_transport::UniqueFd;
 using binder_transport::WelcomeFrame;
 using binder_transport::WireObject;
 
@@ -151,9 +151,9 @@ class RawClient {
   // Sends `size` bytes with `descriptors` passed alongside (SCM_RIGHTS).
   void sendWithDescriptors(const uint8_t* bytes, size_t size, const std::vector<int>& descriptors) {
     const iovec piece{const_cast<uint8_t*>(bytes), size};
-    EXPECT_EQ(binder_transport::sendAll(fd_.get(), &piece, 1, 1000, descriptors.data(),
-                                        descriptors.size()),
-              binder_transport::IoStatus::kDone);
+    EXPECT_EQ(
+        binder_base::sendAll(fd_.get(), &piece, 1, 1000, descriptors.data(), descriptors.size()),
+        binder_base::IoStatus::kDone);
   }
   void shutdownWrite() { ::shutdown(fd_.get(), SHUT_WR); }
 
@@ -210,7 +210,7 @@ std::vector<uint8_t> request(int slots = 0) {
   EXPECT_EQ(binder_host::writeInterfaceToken(&parcel, kServiceDescriptor), STATUS_OK);
   std::vector<uint8_t> data(parcel.data(), parcel.data() + parcel.dataSize());
   for (int i = 0; i < slots; ++i) {
-    uint8_t slot[binder_host::kBinderSlotSize];
+    uint8_t slot[binder_base::kBinderSlotSize];
     binder_host::encodeBinderSlot(
         binder_host::BinderSlot{binder_host::kBinderTypeHandle, 0, 0, 0, 0}, slot);
     data.insert(data.end(), slot, slot + sizeof slot);
@@ -657,12 +657,12 @@ TEST_F(HostileDescriptorTest, DescriptorsThatDoNotMatchTheirFrameCloseTheConnect
       {"declared, none passed", 1, 0, Shape::kOneSend},
       {"passed, none declared", 0, 2, Shape::kOneSend},
       {"more passed than declared", 1, 2, Shape::kOneSend},
-      {"all a send may carry for one declared", 1, binder_transport::kMaxDescriptorsPerSend,
+      {"all a send may carry for one declared", 1, binder_base::kMaxDescriptorsPerSend,
        Shape::kOneSend},
       {"fewer passed than declared", 3, 2, Shape::kOneSend},
       {"one frame's descriptors in two sends", 2, 2, Shape::kTwoSends},
       {"more declared than a frame may carry", binder_transport::kMaxDescriptorsPerFrame + 1,
-       binder_transport::kMaxDescriptorsPerSend, Shape::kOneSend},
+       binder_base::kMaxDescriptorsPerSend, Shape::kOneSend},
       {"a descriptor with a lookup", 0, 1, Shape::kLookup},
   };
   for (const Case& c : cases) {

@@ -28,10 +28,10 @@
 namespace transport_test {
 namespace {
 
+using binder_base::UniqueFd;
 using binder_transport::Frame;
 using binder_transport::FrameReader;
 using binder_transport::HelloFrame;
-using binder_transport::UniqueFd;
 using binder_transport::WelcomeFrame;
 
 constexpr char kInstance[] = "test.transport.IEchoService/limits";

@@ -18,6 +18,9 @@
 #include "transport/socket_dir.h"
 
 namespace binder_transport {
+
+using binder_base::UniqueFd;
+
 namespace {
 
 // Sets or unsets environment variables for one scope.

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/unique_fd.h"
 #include "transport/frame.h"
-#include "transport/unique_fd.h"
 
 namespace binder_transport {
+
+using binder_base::kBinderSlotSize;
+using binder_base::UniqueFd;
+
 namespace {
 
 std::vector<uint8_t> payloadOf(const std::vector<uint8_t>& frame) {

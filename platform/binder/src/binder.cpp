@@ -292,7 +292,7 @@ binder_status_t LocalBinder::transact(transaction_code_t code, AParcel* request,
       return reply->writeBinder(extension().get());
     case kDumpTransaction: {
       // AIBinder_dump of a proxy of this object in another process.
-      binder_transport::UniqueFd fd;
+      binder_base::UniqueFd fd;
       std::vector<std::string> args;
       if (binder_status_t status = readDumpRequest(request, &fd, &args); status != STATUS_OK) {
         return status;
@@ -563,7 +563,7 @@ binder_status_t AIBinder_transact(AIBinder* binder, transaction_code_t code, APa
   // As on a device: a request belongs to the binder it was prepared for.
   if (request->target() != binder) return STATUS_BAD_VALUE;
   // The same bound whether or not the request crosses a connection, where it is one frame.
-  if (request->descriptors().size() > binder_transport::kMaxDescriptorsPerFrame) {
+  if (request->descriptors().size() > binder_base::kMaxDescriptorsPerTransaction) {
     return STATUS_FDS_NOT_ALLOWED;
   }
 

@@ -18,7 +18,7 @@
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the parcel layout is little-endian and is copied to and from host memory");
 
-using binder_host::kBinderSlotSize;
+using binder_base::kBinderSlotSize;
 using binder_host::kMaxParcelSize;
 using binder_host::padTo4;
 using binder_host::ParcelObject;
@@ -268,7 +268,7 @@ binder_status_t AParcel::readRpcBinder(StrongBinder* out) const {
 
 binder_status_t AParcel::writeDescriptor(int fd) {
   if (position_ % 4 != 0) return STATUS_BAD_VALUE;
-  binder_transport::UniqueFd held(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  binder_base::UniqueFd held(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
   if (!held) return STATUS_BAD_VALUE;
   try {
     descriptors_.reserve(descriptors_.size() + 1);  // so that recording it below cannot fail
@@ -295,13 +295,13 @@ binder_status_t AParcel::writeDescriptor(int fd) {
   return STATUS_OK;
 }
 
-binder_status_t AParcel::readDescriptor(binder_transport::UniqueFd* out) const {
+binder_status_t AParcel::readDescriptor(binder_base::UniqueFd* out) const {
   if (bytesLeft() < descriptorSlotSize()) return STATUS_NOT_ENOUGH_DATA;
   auto at = std::lower_bound(
       descriptors_.begin(), descriptors_.end(), position_,
       [](const binder_host::ParcelDescriptor& d, size_t value) { return d.offset < value; });
   if (at == descriptors_.end() || at->offset != position_) return STATUS_BAD_TYPE;
-  binder_transport::UniqueFd copy(::fcntl(at->fd.get(), F_DUPFD_CLOEXEC, 0));
+  binder_base::UniqueFd copy(::fcntl(at->fd.get(), F_DUPFD_CLOEXEC, 0));
   if (!copy) return STATUS_NO_MEMORY;  // out of descriptors
   *out = std::move(copy);
   position_ += descriptorSlotSize();
@@ -325,7 +325,7 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
   std::vector<binder_host::ParcelDescriptor> copiedDescriptors;
   for (const binder_host::ParcelDescriptor& descriptor : from.descriptors_) {
     if (!inRange(descriptor.offset)) continue;
-    binder_transport::UniqueFd copy(::fcntl(descriptor.fd.get(), F_DUPFD_CLOEXEC, 0));
+    binder_base::UniqueFd copy(::fcntl(descriptor.fd.get(), F_DUPFD_CLOEXEC, 0));
     if (!copy) return STATUS_NO_MEMORY;
     copiedDescriptors.push_back({descriptor.offset - start, std::move(copy)});
   }
@@ -370,7 +370,7 @@ binder_status_t AParcel::appendFrom(const AParcel& from, size_t start, size_t si
   return STATUS_OK;
 }
 
-binder_status_t AParcel::adopt(binder_host::ParcelBytes bytes, std::vector<ParcelObject> objects,
+binder_status_t AParcel::adopt(binder_base::ParcelBytes bytes, std::vector<ParcelObject> objects,
                                std::vector<binder_host::ParcelDescriptor> descriptors) {
   if (bytes.size() > kMaxParcelSize) return STATUS_BAD_VALUE;
   // Both tables in offset order at once, so that a binder slot cannot overlap a descriptor's.
@@ -828,7 +828,7 @@ binder_status_t AParcel_unmarshal(AParcel* parcel, const uint8_t* buffer, size_t
   if (len > kMaxParcelSize) return STATUS_BAD_VALUE;
   if (buffer == nullptr && len > 0) return STATUS_UNEXPECTED_NULL;
   try {
-    binder_host::ParcelBytes bytes(buffer, buffer + len);
+    binder_base::ParcelBytes bytes(buffer, buffer + len);
     return parcel->adopt(std::move(bytes), {});
   } catch (const std::bad_alloc&) {
     return STATUS_NO_MEMORY;
@@ -890,7 +890,7 @@ binder_status_t AParcel_readParcelFileDescriptor(const AParcel* parcel, int* fd)
     return guard.fail(status);
   }
   if (present != 1 || commChannel != 0) return guard.fail(STATUS_BAD_VALUE);
-  binder_transport::UniqueFd read;
+  binder_base::UniqueFd read;
   if (binder_status_t status = parcel->readDescriptor(&read); status != STATUS_OK) {
     return guard.fail(status);
   }
@@ -1324,7 +1324,7 @@ binder_status_t writeDumpRequest(AParcel* parcel, int fd, const char** args, uin
   return STATUS_OK;
 }
 
-binder_status_t readDumpRequest(const AParcel* parcel, binder_transport::UniqueFd* fd,
+binder_status_t readDumpRequest(const AParcel* parcel, binder_base::UniqueFd* fd,
                                 std::vector<std::string>* args) {
   if (binder_status_t status = parcel->readDescriptor(fd); status != STATUS_OK) return status;
   int32_t count = 0;

@@ -35,10 +35,10 @@
 //     inside the data, 4-aligned, in increasing order, no two slots overlapping.
 #pragma once
 
+#include "base/byte_buffer.h"
+#include "base/parcel_slots.h"
+#include "base/unique_fd.h"
 #include "binder_internal.h"
-#include "byte_buffer.h"
-#include "transport/frame.h"
-#include "transport/unique_fd.h"
 
 #include <android/binder_host.h>
 #include <android/binder_parcel.h>
@@ -56,8 +56,8 @@ namespace binder_host {
 constexpr uint32_t kBinderTypeBinder = packChars('s', 'b', '*', static_cast<char>(0x85));
 constexpr uint32_t kBinderTypeHandle = packChars('s', 'h', '*', static_cast<char>(0x85));
 constexpr uint32_t kBinderTypeFd = packChars('f', 'd', '*', static_cast<char>(0x85));
-// The slot's size is the transport's too: it checks the slots of the parcels it carries.
-using binder_transport::kBinderSlotSize;
+// The slot's size is the transports' too: they check the slots of the parcels they carry.
+using binder_base::kBinderSlotSize;
 
 // The biggest parcel the stand-in builds (positions and sizes are int32 in the API).
 constexpr size_t kMaxParcelSize = static_cast<size_t>(std::numeric_limits<int32_t>::max());
@@ -72,8 +72,8 @@ struct ParcelObject {
 
 // One file descriptor of a parcel.
 struct ParcelDescriptor {
-  size_t offset;                  // of its slot in the data
-  binder_transport::UniqueFd fd;  // owned by the parcel, always valid
+  size_t offset;             // of its slot in the data
+  binder_base::UniqueFd fd;  // owned by the parcel, always valid
 };
 
 // The decoded fields of a binder slot.
@@ -111,13 +111,13 @@ struct AParcel {
   // table: STATUS_BAD_VALUE and the parcel is unchanged (the descriptors are closed). Each
   // object's slot must already carry the type word of a binder, each descriptor's that of a
   // descriptor, and no two slots may overlap.
-  [[nodiscard]] binder_status_t adopt(binder_host::ParcelBytes bytes,
+  [[nodiscard]] binder_status_t adopt(binder_base::ParcelBytes bytes,
                                       std::vector<binder_host::ParcelObject> objects,
                                       std::vector<binder_host::ParcelDescriptor> descriptors = {});
   // The same from a plain vector (copied).
   [[nodiscard]] binder_status_t adopt(const std::vector<uint8_t>& bytes,
                                       std::vector<binder_host::ParcelObject> objects) {
-    return adopt(binder_host::ParcelBytes(bytes.begin(), bytes.end()), std::move(objects));
+    return adopt(binder_base::ParcelBytes(bytes.begin(), bytes.end()), std::move(objects));
   }
 
   // The binder this parcel was prepared for by AIBinder_prepareTransaction (identity only,
@@ -248,7 +248,7 @@ struct AParcel {
   [[nodiscard]] binder_status_t writeDescriptor(int fd);
   // Reads the descriptor slot at the position into a new duplicate owned by the caller. No
   // descriptor there: STATUS_BAD_TYPE (also for a slot whose descriptor was not carried).
-  [[nodiscard]] binder_status_t readDescriptor(binder_transport::UniqueFd* out) const;
+  [[nodiscard]] binder_status_t readDescriptor(binder_base::UniqueFd* out) const;
 
   // Appends `size` bytes of `from` starting at `start`, with the objects and (duplicated)
   // descriptors inside that range.
@@ -270,7 +270,7 @@ struct AParcel {
 
   // The room: data_.size() bytes, of which the first size_ are the parcel's data; the rest is
   // not initialised, so that appending needs no fill and no reallocation until it is used up.
-  binder_host::ParcelBytes data_;
+  binder_base::ParcelBytes data_;
   size_t size_ = 0;
   // No binder or descriptor slot ends after this offset (it may lag behind dropped slots).
   size_t slotsEnd_ = 0;
@@ -299,7 +299,7 @@ namespace binder_host {
                                                uint32_t numArgs);
 // Reads what writeDumpRequest wrote; a malformed request: STATUS_BAD_VALUE (or the read's own
 // failure).
-[[nodiscard]] binder_status_t readDumpRequest(const AParcel* parcel, binder_transport::UniqueFd* fd,
+[[nodiscard]] binder_status_t readDumpRequest(const AParcel* parcel, binder_base::UniqueFd* fd,
                                               std::vector<std::string>* args);
 
 // The interface token of <android/binder_ibinder.h>.

@@ -20,13 +20,13 @@
 #include <string>
 #include <thread>
 
+#include "base/io.h"
 #include "rpc/rpc_server.h"
 #include "rpc/rpc_session.h"
-#include "transport/io.h"
 
+using binder_base::UniqueFd;
 using binder_host::StrongBinder;
 using binder_rpc::FdMode;
-using binder_transport::UniqueFd;
 
 struct ARpcServer {
   std::shared_ptr<binder_rpc::RpcServer> server;
@@ -228,8 +228,8 @@ AIBinder* ARpcSession_setupUnixDomainBootstrapClient(ARpcSession* session, int b
     uint8_t marker[4] = {0, 0, 0, 0};
     iovec piece{marker, sizeof(marker)};
     const int passed = theirs.get();
-    if (binder_transport::sendAll(bootstrap.get(), &piece, 1, 5000, &passed, 1) !=
-        binder_transport::IoStatus::kDone) {
+    if (binder_base::sendAll(bootstrap.get(), &piece, 1, 5000, &passed, 1) !=
+        binder_base::IoStatus::kDone) {
       return UniqueFd();
     }
     return ours;

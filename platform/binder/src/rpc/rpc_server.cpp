@@ -12,14 +12,14 @@
 #include <thread>
 #include <utility>
 
+#include "base/io.h"
+#include "base/limits.h"
 #include "host_log.h"
-#include "transport/io.h"
-#include "transport/limits.h"
 
 namespace binder_rpc {
 
-using binder_transport::IoStatus;
-using binder_transport::UniqueFd;
+using binder_base::IoStatus;
+using binder_base::UniqueFd;
 
 namespace {
 
@@ -104,8 +104,8 @@ UniqueFd RpcServer::acceptOne() {
   // Each client connection arrives as 4 zero bytes carrying one socket.
   uint8_t marker[4];
   std::vector<UniqueFd> fds;
-  const binder_transport::ReceiveResult result = binder_transport::receiveSome(
-      listener_.get(), iovec{marker, sizeof(marker)}, false, false, &fds);
+  const binder_base::ReceiveResult result =
+      binder_base::receiveSome(listener_.get(), iovec{marker, sizeof(marker)}, false, false, &fds);
   if (result.status != IoStatus::kDone || fds.size() != 1 || result.ancillary_refused) {
     return UniqueFd();
   }
@@ -131,7 +131,7 @@ bool RpcServer::shutdown() {
 }
 
 void RpcServer::handleConnection(UniqueFd fd) {
-  const binder_transport::TransportLimits& limits = binder_transport::transportLimits();
+  const binder_base::TransportLimits& limits = binder_base::transportLimits();
   auto connection = std::make_shared<RpcConnection>(std::move(fd), false);
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -159,7 +159,7 @@ void RpcServer::setupDone(const std::shared_ptr<RpcConnection>& connection) {
 }
 
 void RpcServer::serveConnection(const std::shared_ptr<RpcConnection>& connection) {
-  const int handshakeMs = binder_transport::transportLimits().handshake_timeout_ms;
+  const int handshakeMs = binder_base::transportLimits().handshake_timeout_ms;
   auto refuse = [&](const char* why) {
     binder_host::logConnectionDropped(connection->peer().pid, connection->peer().uid, why);
   };

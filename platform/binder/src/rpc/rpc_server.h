@@ -10,10 +10,10 @@
 #include <mutex>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "binder_internal.h"
 #include "rpc/rpc_session.h"
 #include "rpc/rpc_wire.h"
-#include "transport/unique_fd.h"
 
 namespace binder_rpc {
 
@@ -22,7 +22,7 @@ class RpcServer : public std::enable_shared_from_this<RpcServer> {
   // `listener` listens already (or, with `bootstrap`, is one end of a socketpair). Null when the
   // wake-up pipe cannot be made.
   static std::shared_ptr<RpcServer> create(binder_host::StrongBinder root,
-                                           binder_transport::UniqueFd listener, bool bootstrap);
+                                           binder_base::UniqueFd listener, bool bootstrap);
 
   void setSupportedFdModes(std::vector<FdMode> modes);
   // Connections served per session (what GET_MAX_THREADS answers); at least 1.
@@ -32,20 +32,20 @@ class RpcServer : public std::enable_shared_from_this<RpcServer> {
   // Stops accepting, ends every session, and waits for a joiner on another thread to return.
   bool shutdown();
 
-  RpcServer(binder_host::StrongBinder root, binder_transport::UniqueFd listener, bool bootstrap,
-            binder_transport::UniqueFd wakeRead, binder_transport::UniqueFd wakeWrite);
+  RpcServer(binder_host::StrongBinder root, binder_base::UniqueFd listener, bool bootstrap,
+            binder_base::UniqueFd wakeRead, binder_base::UniqueFd wakeWrite);
 
  private:
-  binder_transport::UniqueFd acceptOne();
-  void handleConnection(binder_transport::UniqueFd fd);
+  binder_base::UniqueFd acceptOne();
+  void handleConnection(binder_base::UniqueFd fd);
   void serveConnection(const std::shared_ptr<RpcConnection>& connection);
   void setupDone(const std::shared_ptr<RpcConnection>& connection);
 
   const binder_host::StrongBinder root_;
-  const binder_transport::UniqueFd listener_;
+  const binder_base::UniqueFd listener_;
   const bool bootstrap_;
-  const binder_transport::UniqueFd wakeRead_;
-  const binder_transport::UniqueFd wakeWrite_;
+  const binder_base::UniqueFd wakeRead_;
+  const binder_base::UniqueFd wakeWrite_;
 
   std::mutex mutex_;
   std::condition_variable joinerLeft_;

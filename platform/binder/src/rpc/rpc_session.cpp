@@ -10,16 +10,16 @@
 #include <cstring>
 #include <utility>
 
+#include "base/io.h"
+#include "base/limits.h"
 #include "host_log.h"
 #include "parcel_internal.h"
-#include "transport/io.h"
-#include "transport/limits.h"
 
 namespace binder_rpc {
 
+using binder_base::IoStatus;
+using binder_base::UniqueFd;
 using binder_host::StrongBinder;
-using binder_transport::IoStatus;
-using binder_transport::UniqueFd;
 
 namespace {
 
@@ -70,17 +70,16 @@ RpcConnection::RpcConnection(UniqueFd fd, bool outgoing)
 bool RpcConnection::send(const std::vector<uint8_t>& bytes, const std::vector<int>& fds) {
   std::lock_guard<std::mutex> lock(writeMutex_);
   iovec piece{const_cast<uint8_t*>(bytes.data()), bytes.size()};
-  return binder_transport::sendAll(
-             fd_.get(), &piece, 1, binder_transport::transportLimits().frame_timeout_ms,
-             fds.empty() ? nullptr : fds.data(), fds.size()) == IoStatus::kDone;
+  return binder_base::sendAll(fd_.get(), &piece, 1, binder_base::transportLimits().frame_timeout_ms,
+                              fds.empty() ? nullptr : fds.data(), fds.size()) == IoStatus::kDone;
 }
 
 bool RpcConnection::readSetup(uint8_t* out, size_t size, int timeoutMs) {
   size_t have = 0;
   while (have < size) {
-    if (binder_transport::waitFor(fd_.get(), POLLIN, timeoutMs) != IoStatus::kDone) return false;
-    const binder_transport::ReceiveResult result =
-        binder_transport::receiveSome(fd_.get(), iovec{out + have, size - have}, false, false);
+    if (binder_base::waitFor(fd_.get(), POLLIN, timeoutMs) != IoStatus::kDone) return false;
+    const binder_base::ReceiveResult result =
+        binder_base::receiveSome(fd_.get(), iovec{out + have, size - have}, false, false);
     if (result.status == IoStatus::kWouldBlock) continue;
     if (result.status != IoStatus::kDone) return false;
     have += result.bytes;
@@ -102,8 +101,8 @@ bool RpcConnection::readMessage(Message* out, const char** why) {
     }
     // An idle connection may wait without bound; a message that started must finish in time.
     const int timeout =
-        reader_.holdsPartial() ? binder_transport::transportLimits().frame_timeout_ms : -1;
-    const IoStatus ready = binder_transport::waitFor(fd_.get(), POLLIN, timeout);
+        reader_.holdsPartial() ? binder_base::transportLimits().frame_timeout_ms : -1;
+    const IoStatus ready = binder_base::waitFor(fd_.get(), POLLIN, timeout);
     if (ready == IoStatus::kTimedOut) {
       *why = "a message stalled";
       return false;
@@ -113,7 +112,7 @@ bool RpcConnection::readMessage(Message* out, const char** why) {
       return false;
     }
     std::vector<UniqueFd> fds;
-    const binder_transport::ReceiveResult result = binder_transport::receiveSome(
+    const binder_base::ReceiveResult result = binder_base::receiveSome(
         fd_.get(), iovec{buffer, std::min(sizeof(buffer), std::max<size_t>(reader_.missing(), 16))},
         false, false, &fds);
     if (result.status == IoStatus::kWouldBlock) continue;
@@ -132,7 +131,7 @@ void RpcConnection::shutdownSocket() { ::shutdown(fd_.get(), SHUT_RDWR); }
 bool RpcConnection::readable() {
   if (reader_.holdsPartial()) return true;
   short events = 0;
-  return binder_transport::waitFor(fd_.get(), POLLIN, 0, &events) == IoStatus::kDone &&
+  return binder_base::waitFor(fd_.get(), POLLIN, 0, &events) == IoStatus::kDone &&
          (events & POLLIN) != 0;
 }
 
@@ -237,7 +236,7 @@ void RpcSession::terminate(const char* why) {
   for (auto& [address, node] : nodes) {
     if (StrongBinder proxy = node.proxy.promote()) proxies.push_back(std::move(proxy));
     for (const auto& [number, queued] : node.queuedOneway) {
-      binder_transport::BufferBudget::instance().give(queued.parcel.size());
+      binder_base::BufferBudget::instance().give(queued.parcel.size());
     }
   }
   // Recipients run on a thread of their own, never on a caller's stack.
@@ -378,7 +377,7 @@ binder_status_t RpcSession::flatten(const AParcel& parcel, std::vector<uint8_t>*
   }
   if (!parcel.descriptors().empty()) {
     if (settings_.fdMode != FdMode::kUnix) return STATUS_FDS_NOT_ALLOWED;
-    if (parcel.descriptors().size() > binder_transport::kMaxDescriptorsPerSend) {
+    if (parcel.descriptors().size() > binder_base::kMaxDescriptorsPerSend) {
       return STATUS_FDS_NOT_ALLOWED;
     }
   }
@@ -435,7 +434,7 @@ binder_status_t RpcSession::unflatten(std::vector<uint8_t> bytes,
   std::sort(descriptors.begin(), descriptors.end(),
             [](const auto& a, const auto& b) { return a.offset < b.offset; });
   out->setWireFormat(binder_host::WireFormat::kRpc, shared_from_this());
-  return out->adopt(binder_host::ParcelBytes(bytes.begin(), bytes.end()), {},
+  return out->adopt(binder_base::ParcelBytes(bytes.begin(), bytes.end()), {},
                     std::move(descriptors));
 }
 
@@ -591,7 +590,7 @@ bool RpcSession::handleTransaction(const std::shared_ptr<RpcConnection>& connect
         if (transaction.asyncNumber < node.asyncExecuted ||
             node.queuedOneway.count(transaction.asyncNumber) != 0 ||
             node.queuedOneway.size() >= kMaxQueuedOneway ||
-            !binder_transport::BufferBudget::instance().take(transaction.parcel.size())) {
+            !binder_base::BufferBudget::instance().take(transaction.parcel.size())) {
           target = StrongBinder();
         } else {
           node.queuedFds[transaction.asyncNumber] = std::move(fds);
@@ -624,7 +623,7 @@ bool RpcSession::handleTransaction(const std::shared_ptr<RpcConnection>& connect
       if (queued == node.queuedOneway.end()) return true;
       next = std::move(queued->second);
       node.queuedOneway.erase(queued);
-      binder_transport::BufferBudget::instance().give(next.parcel.size());
+      binder_base::BufferBudget::instance().give(next.parcel.size());
       nextFds = std::move(node.queuedFds[next.asyncNumber]);
       node.queuedFds.erase(next.asyncNumber);
     }
@@ -811,7 +810,7 @@ StrongBinder setupClientSession(const ClientSettings& settings, ConnectionSource
     session->terminate(why);
     return StrongBinder();
   };
-  const int handshakeMs = binder_transport::transportLimits().handshake_timeout_ms;
+  const int handshakeMs = binder_base::transportLimits().handshake_timeout_ms;
 
   UniqueFd fd = source->connect();
   if (!fd) return StrongBinder();

@@ -38,9 +38,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "binder_internal.h"
 #include "rpc/rpc_wire.h"
-#include "transport/unique_fd.h"
 
 struct AParcel;
 
@@ -51,7 +51,7 @@ class RpcSession;
 // One stream socket of a session.
 class RpcConnection {
  public:
-  RpcConnection(binder_transport::UniqueFd fd, bool outgoing);
+  RpcConnection(binder_base::UniqueFd fd, bool outgoing);
 
   int fd() const { return fd_.get(); }
   bool outgoing() const { return outgoing_; }
@@ -74,7 +74,7 @@ class RpcConnection {
   std::thread::id holder;
 
  private:
-  binder_transport::UniqueFd fd_;
+  binder_base::UniqueFd fd_;
   const bool outgoing_;
   const binder_host::CallingIdentity peer_;
   std::mutex writeMutex_;
@@ -139,7 +139,7 @@ class RpcSession final : public binder_host::RpcObjectResolver,
     uint64_t asyncSent = 0;
     uint64_t asyncExecuted = 0;
     std::map<uint64_t, Transaction> queuedOneway;  // by async number
-    std::map<uint64_t, std::vector<binder_transport::UniqueFd>> queuedFds;
+    std::map<uint64_t, std::vector<binder_base::UniqueFd>> queuedFds;
   };
   enum class Use { kCall, kOneway, kRefcount };
   struct Picked {
@@ -153,8 +153,7 @@ class RpcSession final : public binder_host::RpcObjectResolver,
                                         std::vector<uint32_t>* fdOffsets, std::vector<int>* fds);
   [[nodiscard]] binder_status_t unflatten(std::vector<uint8_t> bytes,
                                           const std::vector<uint32_t>& fdOffsets,
-                                          std::vector<binder_transport::UniqueFd> fds,
-                                          AParcel* out);
+                                          std::vector<binder_base::UniqueFd> fds, AParcel* out);
   Picked pickConnection(Use use);
   void releaseConnection(const Picked& picked);
   // Applies the decrements already waiting on free outgoing connections, when a proxy waits for
@@ -168,12 +167,12 @@ class RpcSession final : public binder_host::RpcObjectResolver,
                                    Message message);
   [[nodiscard]] bool handleTransaction(const std::shared_ptr<RpcConnection>& connection,
                                        Transaction transaction,
-                                       std::vector<binder_transport::UniqueFd> fds);
+                                       std::vector<binder_base::UniqueFd> fds);
   // Runs one transaction on `target`; sends the acknowledging DEC_STRONG, then the reply.
   [[nodiscard]] bool runTransaction(const std::shared_ptr<RpcConnection>& connection,
                                     const binder_host::StrongBinder& target,
                                     const Transaction& transaction,
-                                    std::vector<binder_transport::UniqueFd> fds);
+                                    std::vector<binder_base::UniqueFd> fds);
   [[nodiscard]] bool answerSpecial(const std::shared_ptr<RpcConnection>& connection,
                                    const Transaction& transaction);
   [[nodiscard]] bool sendReply(const std::shared_ptr<RpcConnection>& connection, int32_t status,
@@ -253,7 +252,7 @@ binder_host::StrongBinder setupClient(const ClientSettings& settings, Connect co
 class ConnectionSource {
  public:
   virtual ~ConnectionSource() = default;
-  virtual binder_transport::UniqueFd connect() = 0;
+  virtual binder_base::UniqueFd connect() = 0;
 };
 binder_host::StrongBinder setupClientSession(const ClientSettings& settings,
                                              ConnectionSource* source);
@@ -262,7 +261,7 @@ template <typename Connect>
 binder_host::StrongBinder setupClient(const ClientSettings& settings, Connect connect) {
   struct Source final : ConnectionSource {
     explicit Source(Connect& c) : c_(c) {}
-    binder_transport::UniqueFd connect() override { return c_(); }
+    binder_base::UniqueFd connect() override { return c_(); }
     Connect& c_;
   } source(connect);
   return setupClientSession(settings, &source);

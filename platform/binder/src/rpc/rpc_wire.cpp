@@ -144,7 +144,7 @@ void RpcReader::feed(const uint8_t* bytes, size_t size) {
   buffer_.insert(buffer_.end(), bytes, bytes + size);
 }
 
-void RpcReader::feedDescriptors(std::vector<binder_transport::UniqueFd> fds, bool refused) {
+void RpcReader::feedDescriptors(std::vector<binder_base::UniqueFd> fds, bool refused) {
   if (refused) {
     fail(WireError::kBadDescriptors);
     return;
@@ -176,7 +176,7 @@ RpcReader::Result RpcReader::next(Message* out) {
   if (buffer_.size() < kCommandHeaderSize + bodySize) return Result::kWouldBlock;
 
   // Descriptors belong to the message whose header their bytes started.
-  std::vector<binder_transport::UniqueFd> fds;
+  std::vector<binder_base::UniqueFd> fds;
   if (!pendingFds_.empty()) {
     if (pendingFds_.front().at < consumed_) return fail(WireError::kBadDescriptors);
     if (pendingFds_.front().at == consumed_) {

@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-#include "transport/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace binder_rpc {
 
@@ -109,7 +109,7 @@ struct Message {
   Transaction transaction;  // kTransact
   Reply reply;              // kReply
   DecStrong decStrong;      // kDecStrong
-  std::vector<binder_transport::UniqueFd> fds;
+  std::vector<binder_base::UniqueFd> fds;
 };
 
 // Why a stream was refused, for the log.
@@ -132,7 +132,7 @@ class RpcReader {
   void feed(const uint8_t* bytes, size_t size);
   // Descriptors that came with the bytes fed last; they belong to the command whose header
   // those bytes start. `refused`: the kernel cut them short or sent other ancillary data.
-  void feedDescriptors(std::vector<binder_transport::UniqueFd> fds, bool refused);
+  void feedDescriptors(std::vector<binder_base::UniqueFd> fds, bool refused);
   // The next whole command; once malformed it stays so (error() says why).
   Result next(Message* out);
   WireError error() const { return error_; }
@@ -149,7 +149,7 @@ class RpcReader {
   // Descriptors and the stream offset (of buffer_'s start) at which their bytes began.
   struct PendingFds {
     size_t at;
-    std::vector<binder_transport::UniqueFd> fds;
+    std::vector<binder_base::UniqueFd> fds;
   };
   std::deque<PendingFds> pendingFds_;
   size_t consumed_ = 0;    // stream offset of buffer_[0]

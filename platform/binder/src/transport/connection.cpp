@@ -13,17 +13,27 @@
 #include <optional>
 #include <utility>
 
+#include "base/io.h"
+#include "base/limits.h"
 #include "handshake.h"
 #include "holders.h"
 #include "host_log.h"
-#include "io.h"
-#include "limits.h"
 #include "process_state.h"
 #include "remote_binder.h"
 #include "thread_pool.h"
 #include "trace.h"
 
 namespace binder_transport {
+
+using binder_base::BufferBudget;
+using binder_base::IoStatus;
+using binder_base::kBinderSlotSize;
+using binder_base::kFreeBufferedBytes;
+using binder_base::kMaxSendPieces;
+using binder_base::sendAll;
+using binder_base::transportLimits;
+using binder_base::UniqueFd;
+using binder_base::waitFor;
 
 using binder_host::ParcelObject;
 using binder_host::StrongBinder;
@@ -620,7 +630,7 @@ void Connection::replyOrKill(uint64_t transaction_id, binder_status_t status,
 
 binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
   std::deque<IncomingTransaction> leftovers;
-  binder_host::ParcelBytes data;
+  binder_base::ParcelBytes data;
   std::vector<ParcelObject> objects;
   std::vector<binder_host::ParcelDescriptor> descriptors;
   binder_status_t status = STATUS_OK;
@@ -1014,7 +1024,7 @@ StrongBinder Connection::localNode(uint64_t id) const {
   return node == nodes_.end() ? StrongBinder() : node->second.binder;
 }
 
-bool Connection::importObjects(binder_host::ParcelBytes* data, const std::vector<WireObject>& wire,
+bool Connection::importObjects(binder_base::ParcelBytes* data, const std::vector<WireObject>& wire,
                                std::vector<UniqueFd> received, std::vector<ParcelObject>* out,
                                std::vector<binder_host::ParcelDescriptor>* descriptors_out,
                                std::vector<StrongBinder>* released) {

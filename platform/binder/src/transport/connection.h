@@ -109,12 +109,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/io.h"
+#include "base/unique_fd.h"
 #include "binder_internal.h"
 #include "frame.h"
-#include "io.h"
 #include "parcel_internal.h"
 #include "socket_dir.h"
-#include "unique_fd.h"
 
 namespace binder_transport {
 
@@ -131,7 +131,7 @@ struct IncomingTransaction {
   binder_status_t error = STATUS_OK;  // set: answer it without running anything
   size_t queued_bytes = 0;            // counted against the connection's queue cap
   size_t oneway_charge = 0;           // frame bytes of a oneway call, credited back as it starts
-  binder_host::ParcelBytes data;
+  binder_base::ParcelBytes data;
   std::vector<binder_host::ParcelObject> objects;
   std::vector<binder_host::ParcelDescriptor> descriptors;  // received with it
 
@@ -180,8 +180,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // connected does it before it makes the Connection); else the peer's HELLO is still to come
   // and the reader hands it to ProcessState::admit. `reader`: holds any bytes read past the
   // handshake. `peer_oneway_room`: the room the peer's HELLO announced (0 while it is to come).
-  static std::shared_ptr<Connection> create(UniqueFd fd, PeerCredentials peer, bool established,
-                                            uint32_t peer_oneway_room,
+  static std::shared_ptr<Connection> create(binder_base::UniqueFd fd, PeerCredentials peer,
+                                            bool established, uint32_t peer_oneway_room,
                                             FrameReader reader = FrameReader());
   ~Connection();
   Connection(const Connection&) = delete;
@@ -269,7 +269,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     bool done = false;
     binder_status_t status = STATUS_OK;
-    binder_host::ParcelBytes data;
+    binder_base::ParcelBytes data;
     std::vector<binder_host::ParcelObject> objects;
     std::vector<binder_host::ParcelDescriptor> descriptors;
     std::deque<IncomingTransaction> nested;  // calls made back to us within this call
@@ -285,8 +285,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     size_t oneway_frames = 0;                         // oneway calls queued
   };
 
-  Connection(UniqueFd fd, PeerCredentials peer, bool established, uint32_t peer_oneway_room,
-             FrameReader reader);
+  Connection(binder_base::UniqueFd fd, PeerCredentials peer, bool established,
+             uint32_t peer_oneway_room, FrameReader reader);
 
   // A oneway frame queued to go out with others (see "Sending"); lives on its caller's stack.
   struct JoinedFrame {
@@ -306,7 +306,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   [[nodiscard]] binder_status_t sendJoined(const OutgoingFrame& frame);
   // With the write lock held: sends the oldest queued frames as one send and releases their
   // callers. kDone also when none were queued.
-  IoStatus sendJoinedBatchLocked();
+  binder_base::IoStatus sendJoinedBatchLocked();
   // Follows every release of the write lock: the LOOKUP answers queued meanwhile, then the turn
   // of the oldest queued frame.
   void afterWrite();
@@ -378,9 +378,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // each kFileDescriptor entry, in order) into the parcel's descriptors; on failure returns
   // false and leaves nothing registered (references taken so far go to `released`, the
   // descriptors are closed).
-  [[nodiscard]] bool importObjects(binder_host::ParcelBytes* data,
+  [[nodiscard]] bool importObjects(binder_base::ParcelBytes* data,
                                    const std::vector<WireObject>& wire,
-                                   std::vector<UniqueFd> received,
+                                   std::vector<binder_base::UniqueFd> received,
                                    std::vector<binder_host::ParcelObject>* out,
                                    std::vector<binder_host::ParcelDescriptor>* descriptors_out,
                                    std::vector<binder_host::StrongBinder>* released);
@@ -392,7 +392,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                     std::vector<binder_host::StrongBinder>* proxies,
                                     std::deque<IncomingTransaction>* dropped);
 
-  const UniqueFd fd_;
+  const binder_base::UniqueFd fd_;
   const PeerCredentials peer_;
   const uint64_t id_;
   const int64_t created_at_ms_;

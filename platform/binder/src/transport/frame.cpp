@@ -7,9 +7,16 @@
 #include <cstring>
 #include <new>
 
-#include "io.h"
+#include "base/io.h"
 
 namespace binder_transport {
+
+using binder_base::IoStatus;
+using binder_base::kBinderSlotSize;
+using binder_base::kMaxDescriptorsPerSend;
+using binder_base::ReceiveResult;
+using binder_base::receiveSome;
+using binder_base::UniqueFd;
 
 static_assert(kMaxDescriptorsPerFrame <= kMaxDescriptorsPerSend,
               "a frame's descriptors go in one send");
@@ -109,7 +116,7 @@ class Reader {
     left_ -= n;
     return true;
   }
-  [[nodiscard]] bool vector(binder_host::ParcelBytes* out, size_t n) {
+  [[nodiscard]] bool vector(binder_base::ParcelBytes* out, size_t n) {
     if (n > left_) return false;
     // Sized without zero-filling, then one memcpy: assign() would construct byte by byte.
     out->resize(n);
@@ -136,8 +143,8 @@ class Reader {
 // before anything is allocated. `received`: the data bytes, already received apart from the
 // rest of the payload (they are then not in `r`).
 [[nodiscard]] bool readParcel(Reader& r, uint32_t data_size, uint32_t count,
-                              binder_host::ParcelBytes* data, std::vector<WireObject>* objects,
-                              binder_host::ParcelBytes* received) {
+                              binder_base::ParcelBytes* data, std::vector<WireObject>* objects,
+                              binder_base::ParcelBytes* received) {
   if (data_size > kMaxParcelData) return false;
   // Slots cannot overlap, so a parcel holds at most data_size / slot objects.
   if (count > data_size / kBinderSlotSize) return false;
@@ -172,7 +179,7 @@ class Reader {
 }
 
 [[nodiscard]] bool decodeTransaction(Reader& r, TransactionFrame* t,
-                                     binder_host::ParcelBytes* received) {
+                                     binder_base::ParcelBytes* received) {
   uint32_t data_size = 0;
   uint32_t count = 0;
   if (!r.u64(&t->transaction_id) || !r.u64(&t->target) || !r.u64(&t->nested_in) ||
@@ -182,7 +189,7 @@ class Reader {
   return readParcel(r, data_size, count, &t->data, &t->objects, received);
 }
 
-[[nodiscard]] bool decodeReply(Reader& r, ReplyFrame* reply, binder_host::ParcelBytes* received) {
+[[nodiscard]] bool decodeReply(Reader& r, ReplyFrame* reply, binder_base::ParcelBytes* received) {
   uint32_t data_size = 0;
   uint32_t count = 0;
   if (!r.u64(&reply->transaction_id) || !r.i32(&reply->status) || !r.u32(&data_size) ||
@@ -385,7 +392,7 @@ namespace {
 // Decodes a payload; `received`: the parcel data, received apart (see FrameReader), which
 // `payload` then lacks.
 [[nodiscard]] bool decodePayload(uint32_t kind, const uint8_t* payload, size_t size,
-                                 binder_host::ParcelBytes* received, Frame* out) {
+                                 binder_base::ParcelBytes* received, Frame* out) {
   Reader r(payload, size);
   bool ok = false;
   switch (static_cast<FrameKind>(kind)) {
@@ -469,7 +476,7 @@ struct FrameReader::State {
   uint32_t kind = 0;
   uint8_t fixed[kTransactionFixed] = {};
   size_t fixed_size = 0;
-  binder_host::ParcelBytes data;
+  binder_base::ParcelBytes data;
   size_t data_filled = 0;
   size_t rest = 0;
 
@@ -635,8 +642,8 @@ FrameReader::Result FrameReader::next(Frame* out) {
     parts.insert(parts.end(), s.buffer.get() + s.begin, s.buffer.get() + s.begin + s.rest);
     s.begin += s.rest;
     s.direct = false;
-    binder_host::ParcelBytes data = std::move(s.data);
-    s.data = binder_host::ParcelBytes();
+    binder_base::ParcelBytes data = std::move(s.data);
+    s.data = binder_base::ParcelBytes();
     if (!decodePayload(s.kind, parts.data(), parts.size(), &data, out) ||
         !s.claimDescriptors(s.frame_size, out)) {
       s.fail();

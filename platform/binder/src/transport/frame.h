@@ -119,8 +119,9 @@
 
 #include <android/binder_host.h>
 
-#include "byte_buffer.h"
-#include "unique_fd.h"
+#include "base/byte_buffer.h"
+#include "base/parcel_slots.h"
+#include "base/unique_fd.h"
 
 namespace binder_transport {
 
@@ -129,10 +130,6 @@ namespace binder_transport {
 
 // Parcel bytes one transaction or reply may carry: the device's binder buffer (1 MiB - 8 KiB).
 constexpr size_t kMaxParcelData = 1024 * 1024 - 8 * 1024;
-
-// Size of a binder's or descriptor's slot in parcel data (u32 type, u32 flags, u64 handle,
-// u64 cookie, i32 stability); the parcel lays its slots out with this size too.
-constexpr size_t kBinderSlotSize = 28;
 
 // Longest interface descriptor carried in an object entry.
 constexpr size_t kMaxDescriptorLength = 1024;
@@ -158,9 +155,8 @@ constexpr uint32_t kDefaultOnewayRoom = 512 * 1024;
 constexpr uint32_t kMinOnewayRoom = 4 * 1024;
 constexpr uint32_t kMaxOnewayRoom = 64 * 1024 * 1024;
 
-// The most file descriptors one TRANSACTION or REPLY carries, as every transaction: what one
-// sendmsg may pass (see kMaxDescriptorsPerSend).
-constexpr size_t kMaxDescriptorsPerFrame = ABINDER_HOST_MAX_FDS_PER_TRANSACTION;
+// The most file descriptors one TRANSACTION or REPLY carries, as every transaction.
+constexpr size_t kMaxDescriptorsPerFrame = binder_base::kMaxDescriptorsPerTransaction;
 
 enum class FrameKind : uint32_t {
   kTransaction = 1,
@@ -197,18 +193,18 @@ struct TransactionFrame {
   uint64_t nested_in = 0;
   uint32_t code = 0;
   uint32_t flags = 0;
-  binder_host::ParcelBytes data;
+  binder_base::ParcelBytes data;
   std::vector<WireObject> objects;
   // The descriptors that came with the frame, one for each kFileDescriptor entry, in order.
-  std::vector<UniqueFd> descriptors;
+  std::vector<binder_base::UniqueFd> descriptors;
 };
 
 struct ReplyFrame {
   uint64_t transaction_id = 0;
   int32_t status = 0;
-  binder_host::ParcelBytes data;
+  binder_base::ParcelBytes data;
   std::vector<WireObject> objects;
-  std::vector<UniqueFd> descriptors;  // as for TransactionFrame
+  std::vector<binder_base::UniqueFd> descriptors;  // as for TransactionFrame
 };
 
 struct DecRefsFrame {
@@ -356,7 +352,7 @@ class FrameReader {
   void received(size_t size);
   // File descriptors came with the bytes received last (they belong to the frame those bytes
   // end in). `refused`: the kernel reported more, or other ancillary data: malformed.
-  void receivedDescriptors(std::vector<UniqueFd> descriptors, bool refused = false);
+  void receivedDescriptors(std::vector<binder_base::UniqueFd> descriptors, bool refused = false);
   // Bytes still missing to complete the frame being assembled (0 when unknown or complete).
   size_t missingForFrame() const;
   // Memory the reader holds (its buffer and a large parcel's storage), and whether it holds

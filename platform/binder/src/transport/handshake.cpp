@@ -11,10 +11,16 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "io.h"
-#include "unique_fd.h"
+#include "base/io.h"
+#include "base/unique_fd.h"
 
 namespace binder_transport {
+
+using binder_base::IoStatus;
+using binder_base::sendAll;
+using binder_base::UniqueFd;
+using binder_base::waitFor;
+
 namespace {
 
 [[nodiscard]] bool fillRandom(uint8_t* out, size_t size) {

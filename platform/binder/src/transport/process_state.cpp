@@ -12,13 +12,19 @@
 #include <system_error>
 #include <utility>
 
+#include "base/io.h"
+#include "base/limits.h"
 #include "holders.h"
 #include "host_log.h"
-#include "io.h"
-#include "limits.h"
 #include "thread_pool.h"
 
 namespace binder_transport {
+
+using binder_base::IoStatus;
+using binder_base::TransportLimits;
+using binder_base::transportLimits;
+using binder_base::UniqueFd;
+using binder_base::waitFor;
 
 using binder_host::StrongBinder;
 

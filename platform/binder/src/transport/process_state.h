@@ -28,10 +28,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "connection.h"
 #include "handshake.h"
 #include "socket_dir.h"
-#include "unique_fd.h"
 
 namespace binder_transport {
 
@@ -116,7 +116,7 @@ class ProcessState {
   // Drops the entry of `key` when it holds nothing any more; mu_ held.
   void forgetPeerIfUnusedLocked(const PeerKey& key);
   // connectTo's handshake on a freshly connected socket.
-  std::shared_ptr<Connection> dial(UniqueFd fd, PeerCredentials creds);
+  std::shared_ptr<Connection> dial(binder_base::UniqueFd fd, PeerCredentials creds);
   // Waits (mu_ held through `lock`) until `key` has a live connection or `deadline` passed.
   std::shared_ptr<Connection> awaitPeerLocked(std::unique_lock<std::mutex>& lock,
                                               const PeerKey& key, HandshakeDeadline deadline);

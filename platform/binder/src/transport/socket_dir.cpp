@@ -19,6 +19,9 @@
 #include <utility>
 
 namespace binder_transport {
+
+using binder_base::UniqueFd;
+
 namespace {
 
 // ---- Removing a publisher's files when a signal ends it -----------------------------------

@@ -40,7 +40,7 @@
 #include <string_view>
 #include <utility>
 
-#include "unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace binder_transport {
 
@@ -78,7 +78,7 @@ DirectoryState prepareSocketDirectory(const std::string& path, bool create);
 
 // Connects to the listening socket at `path`. Returns an invalid fd when nobody listens there
 // (missing file, stale socket) or on any error. The fd is close-on-exec and non-blocking.
-[[nodiscard]] UniqueFd connectToSocket(const std::string& path);
+[[nodiscard]] binder_base::UniqueFd connectToSocket(const std::string& path);
 
 // A published instance's files: the held lock and the listening socket. Destruction (or
 // remove()) unlinks the socket and the lock file and releases the lock.
@@ -113,8 +113,8 @@ class Publication {
 
  private:
   Publication() = default;
-  UniqueFd lock_fd_;
-  UniqueFd listen_fd_;
+  binder_base::UniqueFd lock_fd_;
+  binder_base::UniqueFd listen_fd_;
   std::string socket_path_;     // the published name, once visible
   std::string temporary_path_;  // the socket's name until it is visible
   std::string pending_path_;    // what socket_path_ becomes on makeVisible()

@@ -12,10 +12,13 @@
 #include <thread>
 #include <utility>
 
-#include "limits.h"
+#include "base/limits.h"
 #include "process_state.h"
 
 namespace binder_transport {
+
+using binder_base::TransportLimits;
+using binder_base::transportLimits;
 
 namespace {
 

@@ -52,8 +52,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "connection.h"
-#include "unique_fd.h"
 
 #include <android/binder_status.h>
 
@@ -129,11 +129,11 @@ class ThreadPool {
   void signal();
   void wakeOne();
 
-  const UniqueFd epoll_fd_;
-  const UniqueFd wake_fd_;  // eventfd: a task was queued
+  const binder_base::UniqueFd epoll_fd_;
+  const binder_base::UniqueFd wake_fd_;  // eventfd: a task was queued
   // timerfd: ticks while the set is live, for the deadlines of handshakes and partial frames
   // (ProcessState::sweep).
-  const UniqueFd sweep_fd_;
+  const binder_base::UniqueFd sweep_fd_;
 
   mutable std::mutex mu_;
   std::deque<std::function<void()>> work_;

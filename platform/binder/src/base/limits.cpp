@@ -1,4 +1,4 @@
-#include "limits.h"
+#include "base/limits.h"
 
 #include <errno.h>
 #include <sys/resource.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace binder_transport {
+namespace binder_base {
 namespace {
 
 // A number in [low, high] from the environment, else `fallback`.
@@ -77,4 +77,4 @@ bool BufferBudget::take(size_t bytes) {
 
 void BufferBudget::give(size_t bytes) { used_.fetch_sub(bytes, std::memory_order_relaxed); }
 
-}  // namespace binder_transport
+}  // namespace binder_base

@@ -1,7 +1,8 @@
-// The socket loops of the transport, written once: sending a frame's pieces, one receive, and
-// waiting for a socket. Connection, the handshake and FrameReader::readFrame all go through
-// these. Every call is made with MSG_DONTWAIT or after poll, so they work on blocking and
-// non-blocking sockets alike; EINTR is retried everywhere.
+// The socket loops of both transports, written once: sending a frame's pieces, one receive, and
+// waiting for a socket. The host transport's Connection, handshake and FrameReader::readFrame, and
+// the RPC binder's connections and server, all go through these. Every call is made with
+// MSG_DONTWAIT or after poll, so they work on blocking and non-blocking sockets alike; EINTR is
+// retried everywhere.
 //
 // File descriptors travel as SCM_RIGHTS ancillary data: a send passes them with its first bytes
 // (once, however many sendmsg calls the bytes take), and a receive takes in, close-on-exec, the
@@ -16,9 +17,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "unique_fd.h"
+#include "base/unique_fd.h"
 
-namespace binder_transport {
+namespace binder_base {
 
 enum class IoStatus {
   kDone,
@@ -63,4 +64,4 @@ IoStatus sendAll(int fd, const iovec* pieces, size_t count, int stall_ms,
 // kDone with the returned events in `*revents` (if given), kTimedOut, or kClosed when poll failed.
 IoStatus waitFor(int fd, short events, int timeout_ms, short* revents = nullptr);
 
-}  // namespace binder_transport
+}  // namespace binder_base

@@ -1,4 +1,4 @@
-#include "io.h"
+#include "base/io.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 #include <cassert>
 #include <cstring>
 
-namespace binder_transport {
+namespace binder_base {
 
 namespace {
 
@@ -136,4 +136,4 @@ IoStatus waitFor(int fd, short events, int timeout_ms, short* revents) {
   }
 }
 
-}  // namespace binder_transport
+}  // namespace binder_base

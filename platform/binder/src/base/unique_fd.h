@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace binder_transport {
+namespace binder_base {
 
 class UniqueFd {
  public:
@@ -38,4 +38,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace binder_transport
+}  // namespace binder_base

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace binder_host {
+namespace binder_base {
 
 template <typename T>
 class DefaultInitAllocator : public std::allocator<T> {
@@ -45,4 +45,4 @@ template <typename T, typename U>
 // The storage of a parcel's data, which received frames hand over without a copy.
 using ParcelBytes = std::vector<uint8_t, DefaultInitAllocator<uint8_t>>;
 
-}  // namespace binder_host
+}  // namespace binder_base

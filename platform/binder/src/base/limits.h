@@ -2,7 +2,8 @@
 // lies from costing the other clients anything. Each is a BINDER_HOST_* environment variable
 // read once (a value that is not a number within its bounds is ignored), with a default that a
 // well-behaved client never meets. Each refusal is logged under BINDER_HOST_LOG with the peer's
-// pid and uid.
+// pid and uid. Both transports are bound by them: the host transport (transport/) by all, the
+// RPC binder (rpc/) by the timeouts, the connection caps of its servers and the shared budget.
 //
 //   BINDER_HOST_HANDSHAKE_TIMEOUT_MS   a connection accepted here that has not finished its
 //                                      handshake in this time is closed (default 5000)
@@ -29,7 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace binder_transport {
+namespace binder_base {
 
 struct TransportLimits {
   int handshake_timeout_ms = 5000;
@@ -61,4 +62,4 @@ class BufferBudget {
   std::atomic<size_t> used_{0};
 };
 
-}  // namespace binder_transport
+}  // namespace binder_base
