@@ -1,7 +1,8 @@
 // One connection between this process and a peer process: both directions of calls, replies and
 // reference counts over one Unix-domain stream socket (frames: see frame.h). A process keeps at
 // most one live connection per peer process (process_state.h), whichever side opened it, so
-// every object of the peer is reached through it.
+// every object of the peer is reached through it. What it asks of the pool and the process state
+// goes through connection_host.h.
 //
 // Object tables
 // =============
@@ -466,5 +467,8 @@ constexpr size_t kMaxAbandonedCalls = 1024;
 // The deadline of the calling thread's two-way calls in milliseconds (0: none): its own
 // (ABinderHost_setThreadCallTimeout) if set, else BINDER_HOST_CALL_TIMEOUT_MS.
 [[nodiscard]] int callTimeoutMs();
+
+// Steady-clock milliseconds: the clock of createdAtMs() and partialSinceMs().
+[[nodiscard]] int64_t steadyNowMs();
 
 }  // namespace binder_transport

@@ -1,0 +1,486 @@
+// The socket side of a connection: sending frames (one sendmsg per frame, oneway calls of several
+// threads joined into one send, lookup answers written without waiting) and reading them (the
+// reader role, the pool's epoll set, routing every whole frame to the caller, queue or table it
+// belongs to). connection.h, "Reading" and "Sending", describes both.
+#include "connection.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "base/io.h"
+#include "base/limits.h"
+#include "connection_host.h"
+#include "handshake.h"
+#include "holders.h"
+#include "remote_binder.h"
+
+namespace binder_transport {
+
+using binder_base::IoStatus;
+using binder_base::kMaxSendPieces;
+using binder_base::sendAll;
+
+using binder_host::ParcelObject;
+using binder_host::StrongBinder;
+
+// =================================================================================================
+// Sending
+
+namespace {
+
+const char* writeFailure(IoStatus sent) {
+  return sent == IoStatus::kTimedOut ? "a write stalled: the peer stopped reading"
+                                     : "a write failed";
+}
+
+}  // namespace
+
+binder_status_t Connection::sendFrame(const OutgoingFrame& frame, bool may_join) {
+  if (may_join) return sendJoined(frame);
+  IoStatus sent = IoStatus::kDone;
+  IoStatus joined = IoStatus::kDone;
+  {
+    std::lock_guard<std::mutex> lock(write_mu_);
+    sent = sendAll(fd_.get(), frame.pieces(), frame.pieceCount(), kWriteStallMs,
+                   frame.descriptors().data(), frame.descriptors().size());
+    sends_made_.fetch_add(1, std::memory_order_relaxed);
+    // Oneway frames that queued while this one went.
+    if (sent == IoStatus::kDone) joined = sendJoinedBatchLocked();
+  }
+  // A frame cut short leaves the stream unusable.
+  if (sent != IoStatus::kDone || joined != IoStatus::kDone) {
+    kill(writeFailure(sent != IoStatus::kDone ? sent : joined));
+  }
+  afterWrite();
+  return sent == IoStatus::kDone ? STATUS_OK : STATUS_DEAD_OBJECT;
+}
+
+binder_status_t Connection::sendJoined(const OutgoingFrame& frame) {
+  JoinedFrame mine;
+  mine.pieces = frame.pieces();
+  mine.piece_count = frame.pieceCount();
+  mine.bytes = frame.size();
+  std::unique_lock<std::mutex> queue(joined_mu_);
+  joined_.push_back(&mine);
+  joined_pending_.store(true);
+  // Queued (and flagged) before the write lock is tried: a holder that lets it go after this
+  // sees the frame and hands it the turn.
+  for (;;) {
+    queue.unlock();
+    if (write_mu_.try_lock()) {
+      const IoStatus sent = sendJoinedBatchLocked();
+      write_mu_.unlock();
+      if (sent != IoStatus::kDone) kill(writeFailure(sent));
+      afterWrite();
+    }
+    queue.lock();
+    mine.wake.wait(queue, [&] { return mine.done || mine.turn; });
+    if (mine.done) return mine.status;
+    mine.turn = false;
+  }
+}
+
+IoStatus Connection::sendJoinedBatchLocked() {
+  if (!joined_pending_.load()) return IoStatus::kDone;
+  iovec pieces[kMaxSendPieces];
+  JoinedFrame* batch[kMaxSendPieces];
+  size_t piece_count = 0;
+  size_t frames = 0;
+  size_t bytes = 0;
+  {
+    std::lock_guard<std::mutex> queue(joined_mu_);
+    while (!joined_.empty()) {
+      JoinedFrame* next = joined_.front();
+      if (frames > 0 && (piece_count + next->piece_count > kMaxSendPieces ||
+                         bytes + next->bytes > kMaxJoinedBytes)) {
+        break;
+      }
+      std::copy(next->pieces, next->pieces + next->piece_count, pieces + piece_count);
+      piece_count += next->piece_count;
+      if (frames > 0) bytes += next->bytes;
+      batch[frames++] = next;
+      joined_.pop_front();
+    }
+    joined_pending_.store(!joined_.empty());
+  }
+  if (frames == 0) return IoStatus::kDone;
+  const IoStatus sent = sendAll(fd_.get(), pieces, piece_count, kWriteStallMs);
+  sends_made_.fetch_add(1, std::memory_order_relaxed);
+  // Released under the queue's lock: a caller cannot return, and take its frame away, before
+  // it is told.
+  std::lock_guard<std::mutex> queue(joined_mu_);
+  for (size_t i = 0; i < frames; ++i) {
+    batch[i]->done = true;
+    batch[i]->status = sent == IoStatus::kDone ? STATUS_OK : STATUS_DEAD_OBJECT;
+    batch[i]->wake.notify_one();
+  }
+  return sent;
+}
+
+void Connection::afterWrite() {
+  flushAnswers();
+  handJoinedTurn();
+}
+
+void Connection::handJoinedTurn() {
+  if (!joined_pending_.load()) return;
+  std::lock_guard<std::mutex> queue(joined_mu_);
+  if (joined_.empty()) return;
+  joined_.front()->turn = true;
+  joined_.front()->wake.notify_one();
+}
+
+size_t Connection::framesWaitingToJoin() const {
+  std::lock_guard<std::mutex> queue(joined_mu_);
+  return joined_.size();
+}
+
+void Connection::sendAnswerAtOnce(std::vector<uint8_t> frame) {
+  {
+    std::lock_guard<std::mutex> lock(answers_mu_);
+    answers_.push_back(std::move(frame));
+    answers_pending_.store(true);
+  }
+  afterWrite();
+}
+
+void Connection::flushAnswers() {
+  // Whoever holds the write lock flushes after it lets go: an answer queued meanwhile is never
+  // left behind (it is queued, and flagged, before its writer tries the lock).
+  if (!answers_pending_.load()) return;
+  for (;;) {
+    std::unique_lock<std::mutex> write(write_mu_, std::try_to_lock);
+    if (!write.owns_lock()) return;
+    bool stuck = false;
+    for (;;) {
+      std::vector<uint8_t> frame;
+      {
+        std::lock_guard<std::mutex> lock(answers_mu_);
+        if (answers_.empty()) break;
+        frame = std::move(answers_.front());
+        answers_.pop_front();
+        answers_pending_.store(!answers_.empty());
+      }
+      if (!stuck && !sendAtOnce(fd_.get(), frame)) stuck = true;
+    }
+    write.unlock();
+    if (stuck) {
+      kill("a peer with no room for its lookup answers");
+      return;
+    }
+    std::lock_guard<std::mutex> lock(answers_mu_);
+    if (answers_.empty()) return;
+  }
+}
+
+// =================================================================================================
+// Reading
+
+void Connection::setPoolServed() {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (pool_served_ || dead_) return;
+  pool_served_ = true;
+  // Armed at once unless someone reads now (they arm it when they are done).
+  armed_ = !reading_;
+  connection_host::watch(fd_.get(), id_, armed_);
+}
+
+void Connection::passReadingLocked(const Waiter* except) {
+  room_changed_.notify_all();  // a oneway call waiting for room may take the role too
+  for (auto& [id, waiter] : waiters_) {
+    if (waiter != except && waiter->sleeping && !waiter->done) {
+      waiter->wake.notify_one();
+      return;
+    }
+  }
+}
+
+void Connection::rearmLocked() {
+  if (!pool_served_ || dead_ || armed_) return;
+  connection_host::arm(fd_.get(), id_);
+  armed_ = true;
+}
+
+void Connection::serveReadable() {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    armed_ = false;                 // the event that woke us disarmed it
+    if (dead_ || reading_) return;  // the reader re-arms it when it is done
+    reading_ = true;
+  }
+  ReadTurn turn;
+  readTurn(/*wait=*/false, &turn);
+  if (turn.work.empty() && turn.oneway_frames > 0) {
+    // A oneway stream into a batch that runs elsewhere: read on while frames keep coming,
+    // rather than sleep and have the sender wake us for each.
+    auto last = std::chrono::steady_clock::now();
+    while (turn.work.empty() && !dead()) {
+      const size_t before = turn.oneway_frames;
+      readTurn(/*wait=*/false, &turn);
+      const auto now = std::chrono::steady_clock::now();
+      if (turn.oneway_frames != before) {
+        last = now;
+      } else if (now - last > std::chrono::microseconds(kStreamSpinUs)) {
+        break;
+      }
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    reading_ = false;
+    rearmLocked();
+    passReadingLocked();
+  }
+  turn.released.clear();  // before any work, which may wait for these objects to go
+  if (turn.work.empty()) return;
+  // The first piece of work runs here; the rest goes to the others.
+  for (size_t i = 1; i < turn.work.size(); ++i) connection_host::post(std::move(turn.work[i]));
+  connection_host::aboutToWork();
+  turn.work[0].run();
+}
+
+void Connection::readTurn(bool wait, ReadTurn* turn) {
+  if (turn->oneway.capacity() == 0) turn->oneway.swap(oneway_scratch_);
+  Frame frame;
+  FrameReader::Result result = reader_.readFrame(fd_.get(), &frame, wait);
+  const char* violation = nullptr;
+  {
+    // One lock for every frame routed in a row.
+    std::unique_lock<std::mutex> lock(mu_, std::defer_lock);
+    while (result == FrameReader::Result::kFrame) {
+      if (const auto* hello = std::get_if<HelloFrame>(&frame)) {
+        // Outside mu_: admitting takes the process's lock first.
+        if (lock.owns_lock()) lock.unlock();
+        if (!takeHello(*hello)) violation = "a refused or repeated handshake";
+      } else {
+        if (!lock.owns_lock()) lock.lock();
+        violation = route(std::move(frame), turn);
+      }
+      if (violation != nullptr) break;
+      // Every whole frame already received is routed now: nobody would be woken for it later.
+      if (!reader_.frameReady()) {
+        result = FrameReader::Result::kWouldBlock;
+        break;
+      }
+      result = reader_.next(&frame);
+    }
+    // What a partial frame and the queued work hold, against the shared budget.
+    if (violation == nullptr && result != FrameReader::Result::kMalformed) {
+      if (!lock.owns_lock()) lock.lock();
+      reader_held_bytes_ = reader_.heldBytes();
+      if (!rebalanceBudgetLocked()) {
+        violation = "more held of partial frames and queued calls than the budget allows";
+      }
+    }
+  }
+  // Since when a frame is incomplete, for its deadline.
+  if (!reader_.holdsPartialFrame()) {
+    partial_since_ms_.store(0, std::memory_order_relaxed);
+  } else if (partial_since_ms_.load(std::memory_order_relaxed) == 0) {
+    partial_since_ms_.store(steadyNowMs(), std::memory_order_relaxed);
+  }
+  // Oneway calls join their targets' queues all at once, in stream order (the role is ours).
+  if (!turn->oneway.empty()) {
+    connection_host::enqueueOneways(&turn->oneway, &turn->work);
+    oneway_scratch_.swap(turn->oneway);  // emptied; its room is kept for the next turn
+  }
+  if (violation != nullptr) {
+    kill(violation);
+  } else if (result == FrameReader::Result::kMalformed) {
+    kill("a malformed frame");
+  } else if (result == FrameReader::Result::kClosed) {
+    kill("the peer closed the connection");
+  }
+}
+
+bool Connection::takeHello(const HelloFrame& hello) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (dead_) return true;
+    if (established_) return false;  // once, and only from the side that connected
+    peer_oneway_room_ = hello.oneway_room;
+  }
+  return connection_host::admit(shared_from_this(), hello);
+}
+
+bool Connection::sendWelcome(bool accepted) {
+  bool sent = false;
+  {
+    std::lock_guard<std::mutex> lock(write_mu_);
+    sent = sendAtOnce(fd_.get(), encodeWelcome(accepted));
+  }
+  // Not afterWrite: a LOOKUP answer that fails kills, which takes the lock admit() holds.
+  handJoinedTurn();
+  return sent;
+}
+
+void Connection::establish() {
+  std::lock_guard<std::mutex> lock(mu_);
+  established_ = true;
+}
+
+const char* Connection::route(Frame frame, ReadTurn* turn) {
+  if (dead_) return nullptr;
+  if (!established_) return "a frame before the handshake ended";
+  if (auto* t = std::get_if<TransactionFrame>(&frame)) return routeTransaction(std::move(*t), turn);
+  if (auto* r = std::get_if<ReplyFrame>(&frame)) return routeReply(std::move(*r), turn);
+  if (auto* d = std::get_if<DecRefsFrame>(&frame)) return routeDecRefs(*d, turn);
+  if (auto* l = std::get_if<LookupFrame>(&frame)) return routeLookup(std::move(*l));
+  if (auto* c = std::get_if<CreditFrame>(&frame)) return routeCredit(*c);
+  return "a handshake frame after the handshake";
+}
+
+const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
+  const size_t queue_charge = t.data.size() + t.descriptors.size() * kDescriptorQueueCharge;
+  queued_incoming_bytes_ += queue_charge;
+  if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return "a flood of queued calls";
+
+  const bool oneway = (t.flags & FLAG_ONEWAY) != 0;
+  size_t charge = 0;
+  if (oneway) {
+    // The sender counts the same bytes against the room we gave it: one that goes beyond it
+    // does not take credit into account.
+    charge = transactionFrameSize(t.data.size(), t.objects);
+    if (oneway_queued_ + credit_owed_ + charge > own_oneway_room_) {
+      return "oneway calls beyond the room given";
+    }
+    oneway_queued_ += charge;
+  }
+
+  IncomingTransaction in;
+  in.connection = shared_from_this();
+  in.oneway_charge = charge;
+  in.transaction_id = t.transaction_id;
+  in.code = t.code;
+  in.flags = t.flags;
+  in.queued_bytes = queue_charge;
+  if ((t.flags & ~binder_host::kAllowedTransactionFlags) != 0) {
+    in.error = STATUS_BAD_VALUE;
+  } else {
+    in.target = localNode(t.target);
+    if (!in.target) {
+      in.error = STATUS_BAD_VALUE;  // a node the peer was never sent (or no longer holds)
+    } else if (!importObjects(&t.data, t.objects, std::move(t.descriptors), &in.objects,
+                              &in.descriptors, &turn->released)) {
+      in.error = STATUS_BAD_VALUE;
+      turn->released.push_back(std::move(in.target));
+      in.target = StrongBinder();
+    }
+  }
+  if (in.error == STATUS_OK) in.data = std::move(t.data);
+
+  if (in.oneway() && in.error == STATUS_OK) {
+    ++turn->oneway_frames;
+    turn->oneway.push_back(std::move(in));  // queued at the end of the turn
+    return nullptr;
+  }
+  if (t.nested_in != 0) {
+    auto waiting = waiters_.find(t.nested_in);
+    if (waiting != waiters_.end() && !waiting->second->done) {
+      waiting->second->nested.push_back(std::move(in));
+      waiting->second->wake.notify_one();
+      return nullptr;
+    }
+  }
+  IncomingWork work;
+  work.call = std::move(in);
+  turn->work.push_back(std::move(work));
+  return nullptr;
+}
+
+const char* Connection::routeReply(ReplyFrame r, ReadTurn* turn) {
+  auto waiting = waiters_.find(r.transaction_id);
+  if (waiting == waiters_.end() && abandoned_.erase(r.transaction_id) != 0) {
+    // The caller gave up: the reply's objects are let go at once (their references go back).
+    std::vector<ParcelObject> objects;
+    std::vector<binder_host::ParcelDescriptor> descriptors;
+    if (r.status == STATUS_OK && importObjects(&r.data, r.objects, std::move(r.descriptors),
+                                               &objects, &descriptors, &turn->released)) {
+      for (ParcelObject& object : objects) turn->released.push_back(std::move(object.binder));
+    }
+    return nullptr;
+  }
+  if (waiting == waiters_.end() || waiting->second->done) return "a reply nobody waits for";
+  Waiter* waiter = waiting->second;
+  if (r.status == STATUS_OK) {
+    if (importObjects(&r.data, r.objects, std::move(r.descriptors), &waiter->objects,
+                      &waiter->descriptors, &turn->released)) {
+      waiter->data = std::move(r.data);
+    } else {
+      waiter->status = STATUS_BAD_VALUE;
+    }
+  } else {
+    waiter->status = r.status;
+  }
+  waiter->done = true;
+  waiter->wake.notify_one();
+  return nullptr;
+}
+
+const char* Connection::routeCredit(const CreditFrame& c) {
+  if (c.bytes > oneway_in_flight_) return "a credit beyond what was sent";
+  oneway_in_flight_ -= c.bytes;
+  room_changed_.notify_all();
+  return nullptr;
+}
+
+const char* Connection::routeLookup(LookupFrame l) {
+  const size_t charge = l.name.size() + kLookupQueueCharge;
+  queued_incoming_bytes_ += charge;
+  if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return "a flood of queued lookups";
+  auto self = shared_from_this();
+  connection_host::postBackground([self, id = l.transaction_id, name = std::move(l.name),
+                                   charge]() { self->answerLookup(id, name, charge); });
+  return nullptr;
+}
+
+void Connection::answerLookup(uint64_t transaction_id, const std::string& instance,
+                              size_t charged) {
+  incomingStarted(charged, 0);
+  // Counted as a holder until the answer is out (holders.h).
+  const StrongBinder binder = connection_host::takePublishedForAnswer(instance);
+  struct AnswerDone {
+    const AIBinder* binder;
+    ~AnswerDone() {
+      if (binder != nullptr) RemoteHolders::instance().remove(binder);
+    }
+  } answer_done{binder.get()};
+  AParcel reply;
+  binder_status_t status = binder ? reply.writeBinder(binder.get()) : STATUS_NAME_NOT_FOUND;
+  std::vector<WireObject> objects;
+  std::vector<int> descriptors;
+  if (status == STATUS_OK) {
+    status = exportObjects(reply, FrameKind::kReply, /*oneway=*/false, &objects, &descriptors);
+  }
+  const bool with_data = status == STATUS_OK;
+  OutgoingFrame frame;
+  if (!buildReply(transaction_id, status,
+                  with_data ? ParcelView{reply.data(), reply.dataSize(), &objects} : ParcelView{},
+                  &frame)) {
+    // One binder always fits; a reply that could not be built answers the failure instead.
+    if (!buildReply(transaction_id, STATUS_FAILED_TRANSACTION, ParcelView{}, &frame)) return;
+  }
+  sendAnswerAtOnce(frame.flatten());
+}
+
+void Connection::incomingStarted(size_t bytes, size_t oneway_charge) {
+  uint32_t credit = 0;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    queued_incoming_bytes_ -= bytes;
+    (void)rebalanceBudgetLocked();  // gives back: cannot fail
+    if (oneway_charge == 0) return;
+    oneway_queued_ -= oneway_charge;
+    credit_owed_ += oneway_charge;
+    if (dead_ || (credit_owed_ < own_oneway_room_ / 4 && oneway_queued_ > 0)) return;
+    credit = static_cast<uint32_t>(credit_owed_);  // never beyond the room, a u32
+    credit_owed_ = 0;
+  }
+  sendOrKill(OutgoingFrame(encodeCredit(credit)));
+}
+
+}  // namespace binder_transport
