@@ -57,7 +57,6 @@ void Connection::countObjects(size_t* nodes, size_t* proxies) const {
   *proxies += proxies_.size();
 }
 
-
 binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind, bool oneway,
                                           std::vector<WireObject>* out,
                                           std::vector<int>* descriptors) {
