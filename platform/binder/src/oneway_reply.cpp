@@ -1,6 +1,6 @@
 // The reply parcels of oneway calls, kept per thread (parcel_internal.h, takeOnewayReply): a
-// oneway call's reply is always empty, so a stream of them need not allocate one each; AParcel_delete
-// hands such a reply back here instead of freeing it.
+// oneway call's reply is always empty, so a stream of them need not allocate one each;
+// AParcel_delete hands such a reply back here instead of freeing it.
 
 #include "parcel_internal.h"
 

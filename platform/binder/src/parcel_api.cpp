@@ -637,4 +637,3 @@ void AParcel_markSensitive(const AParcel* parcel) {
 }
 
 bool AParcel_getAllowFds(const AParcel* parcel) { return parcel != nullptr; }
-
