@@ -78,7 +78,8 @@ LocalRegistry& registry();
 // `*whyNot`, when given) when there is none.
 binder_host::StrongBinder lookOnce(const char* instance, std::string* whyNot = nullptr);
 
-// Publishes `binder` under `instance` for other processes and in this one (AServiceManager_addService).
+// Publishes `binder` under `instance` for other processes and in this one
+// (AServiceManager_addService).
 binder_exception_t publish(AIBinder* binder, const char* instance);
 
 }  // namespace binder_host::services

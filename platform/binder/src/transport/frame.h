@@ -54,7 +54,7 @@
 // ================
 // A TRANSACTION or REPLY whose parcel holds file descriptors declares each one as an object
 // entry of owner 3 at its slot, and the descriptors themselves go with the frame's first bytes
-// as SCM_RIGHTS ancillary data (io.h), in the order of those entries: at most
+// as SCM_RIGHTS ancillary data (base/io.h), in the order of those entries: at most
 // kMaxDescriptorsPerFrame, all in one send. The receiver matches what arrived to the frame the
 // bytes belong to: a frame must come with exactly the descriptors it declares, in one piece,
 // and no other frame may come with any. Anything else (descriptors beyond what a frame declares,

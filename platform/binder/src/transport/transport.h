@@ -61,7 +61,7 @@
 // (thread_pool.h): in a steady stream neither sleeps, so the sender's sends wake nobody.
 //
 // Seams: every frame leaves through Connection::sendFrame and arrives through
-// Connection::readTurn; every socket loop is in io.h; FrameReader decodes bytes it is fed and
+// Connection::readTurn; every socket loop is in base/io.h; FrameReader decodes bytes it is fed and
 // knows no socket.
 //
 // Threads: loading the library starts none. Pool threads start with the pool (when the process
