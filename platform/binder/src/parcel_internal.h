@@ -294,7 +294,7 @@ namespace binder_host {
 [[nodiscard]] binder_status_t readString16(const AParcel* parcel, std::string* utf8, bool* isNull);
 
 // The request of a dump (AIBinder_dump across processes): the descriptor to write into as a
-// descriptor slot, int32 count, then each argument as a string.
+// descriptor slot, int32 count, then each argument as a string (dump_request.cpp).
 [[nodiscard]] binder_status_t writeDumpRequest(AParcel* parcel, int fd, const char** args,
                                                uint32_t numArgs);
 // Reads what writeDumpRequest wrote; a malformed request: STATUS_BAD_VALUE (or the read's own
@@ -309,8 +309,8 @@ namespace binder_host {
                                                     const std::string& descriptor);
 
 // The reply of a oneway call is always empty, so each thread keeps one and hands it out again
-// once the caller deleted it: a stream of oneway calls allocates no reply. Null when memory
-// runs out.
+// once the caller deleted it: a stream of oneway calls allocates no reply (oneway_reply.cpp).
+// Null when memory runs out.
 [[nodiscard]] AParcel* takeOnewayReply();
 // AParcel_delete: true when `parcel` was such a reply and this thread keeps it for the next
 // call; false when the caller is to delete it.

@@ -4,19 +4,15 @@
 // belongs to). connection.h, "Reading" and "Sending", describes both.
 #include "connection.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <chrono>
 #include <utility>
+#include <variant>
 
 #include "base/io.h"
-#include "base/limits.h"
 #include "connection_host.h"
 #include "handshake.h"
 #include "holders.h"
-#include "remote_binder.h"
 
 namespace binder_transport {
 
