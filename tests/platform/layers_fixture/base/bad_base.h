@@ -1,0 +1,2 @@
+// Breaks the rule of base/: it includes the transport.
+#include "transport/frame.h"

@@ -1,0 +1,2 @@
+// Breaks the rule of the parcel: it includes the transport.
+#include "transport/frame.h"

@@ -1,0 +1,2 @@
+// Breaks the rule of rpc/: it includes the transport.
+#include "transport/io.h"

@@ -1,0 +1,2 @@
+// Breaks the rule of the connection: it includes the pool.
+#include "thread_pool.h"
