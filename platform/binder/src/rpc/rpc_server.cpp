@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "base/io.h"
-#include "base/limits.h"
+#include "base/peer_limits.h"
 #include "host_log.h"
 
 namespace binder_rpc {

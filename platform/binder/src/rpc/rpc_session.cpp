@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "base/io.h"
-#include "base/limits.h"
+#include "base/peer_limits.h"
 #include "host_log.h"
 #include "parcel_internal.h"
 

@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "base/io.h"
-#include "base/limits.h"
+#include "base/peer_limits.h"
 #include "connection_host.h"
 #include "handshake.h"
 #include "holders.h"

@@ -84,7 +84,7 @@
 // flood of queued calls beyond kMaxQueuedIncomingBytes, a LOOKUP answer the peer has no room to
 // take (answers are written without waiting, so that a peer that does not read them holds no
 // thread), more held of partial frames and queued work than the shared budget allows, a
-// handshake or a frame not finished within its deadline (base/limits.h), or a protocol violation (a
+// handshake or a frame not finished within its deadline (peer_limits.h), or a protocol violation (a
 // frame before the handshake ended, a second handshake, a reply nobody waits for, a DEC_REFS
 // beyond what was sent, queued oneway calls beyond the room we announced, a CREDIT beyond what we
 // sent) kills the connection with a reason (killReason(), and ProcessState::recentKills() for

@@ -86,7 +86,7 @@ class ProcessState {
   // A pool thread was woken for the listener `listen_fd`: accepts what waits there, then
   // re-arms it (unless out of descriptors: then when a connection closes).
   void acceptOn(int listen_fd);
-  // Closes the connections past their deadlines (base/limits.h): an accepted one still in its
+  // Closes the connections past their deadlines (peer_limits.h): an accepted one still in its
   // handshake after BINDER_HOST_HANDSHAKE_TIMEOUT_MS, one whose incomplete frame has waited for
   // its rest longer than BINDER_HOST_FRAME_TIMEOUT_MS (unless the rest is there, unread by us).
   void sweep();

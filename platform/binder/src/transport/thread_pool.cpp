@@ -12,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-#include "base/limits.h"
+#include "base/peer_limits.h"
 #include "process_state.h"
 
 namespace binder_transport {

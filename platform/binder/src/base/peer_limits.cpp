@@ -1,4 +1,4 @@
-#include "base/limits.h"
+#include "base/peer_limits.h"
 
 #include <errno.h>
 #include <sys/resource.h>
