@@ -1,5 +1,6 @@
-"""Sources of the library: src/<Interface>.cpp (the method table, the shared members, one-line
-Bp and Default bodies, nested records' field lists) and src/<Record>.cpp (a field list)."""
+"""Sources of the library: src/<Interface>.cpp (the method table; the identity, binder class and
+meta methods every interface shares, each forwarding to src/bindings/interface.h; one-line Bp
+and Default bodies; nested records' field lists) and src/<Record>.cpp (a field list)."""
 
 from .cpp import base_name, named_types, nested_in_order, snake
 from .text import banner, fill, include_block, lines
@@ -29,16 +30,88 @@ ${referenced}#include "bindings/interface.h"
 ${record}
 namespace ${ns} {
 
+const char* ${I}::descriptor = "${package}.${I}";
+
 namespace {
 using Self = ${I};
 ${kinds}
 constexpr auto kMethods = std::make_tuple(${entries});
 using Proxy = bindings::Proxy<${BP}, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<${I}, ${BN}, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass = ::ndk::ICInterface::defineClass(${I}::descriptor, onTransact);
 ${nested_fields}}  // namespace
 
-${nested_members}ZELD_INTERFACE_MEMBERS(${I}, ${BP}, ${BN}, ${I}Default, kMethods)
+${nested_members}template <>
+const catalog::Interface& bindings::interfaceDescription<${I}>() {
+  static const catalog::Interface description{
+      ${I}::descriptor, bindings::typeNameFromDescriptor(${I}::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<${I}>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string ${I}::hash = bindings::kPackageHash;
+std::shared_ptr<${I}> ${I}::default_impl;
+${I}::${I}() = default;
+${I}::~${I}() = default;
+std::shared_ptr<${I}> ${I}::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<${I}, ${BP}>(binderClass, binder);
+}
+binder_status_t ${I}::writeToParcel(AParcel* parcel, const std::shared_ptr<${I}>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t ${I}::readFromParcel(const AParcel* parcel, std::shared_ptr<${I}>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool ${I}::setDefaultImpl(const std::shared_ptr<${I}>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<${I}>& ${I}::getDefaultImpl() { return default_impl; }
+
+TransactionLogFunction ${BP}::logFunc;
+${BP}::${BP}(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+${BP}::~${BP}() = default;
+::ndk::ScopedAStatus ${BP}::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus ${BP}::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ${proxy_bodies}
+TransactionLogFunction ${BN}::logFunc;
+${BN}::${BN}() = default;
+${BN}::~${BN}() = default;
+::ndk::SpAIBinder ${BN}::createBinder() { return bindings::createBinder(binderClass, this); }
+::ndk::ScopedAStatus ${BN}::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus ${BN}::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus ${I}Default::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus ${I}Default::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder ${I}Default::asBinder() { return ::ndk::SpAIBinder(); }
+bool ${I}Default::isRemote() { return false; }
 ${default_bodies}
 }  // namespace ${ns}
 """
@@ -108,6 +181,7 @@ def interface_source(package, cpp, interface):
         for m in interface.methods)
     return banner(package.source, []) + fill(
         INTERFACE_SOURCE, dir=package.include_dir, I=name, BP=bp, BN=bn, ns=package.namespace,
+        package=package.name,
         referenced=include_block(fill("$dir/$i.h", dir=package.include_dir, i=i)
                                  for i in referenced) + "\n" if referenced else "",
         record='#include "bindings/record.h"\n' if nested else "", kinds=kinds,
