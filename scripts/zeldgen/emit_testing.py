@@ -1,5 +1,7 @@
-"""The testing layer (target zeld::testing): gMock classes of every interface, and do-nothing
-local objects of every interface, which fuzzService hands to services."""
+"""The testing layer (target zeld::testing): gMock classes of every interface; do-nothing
+services of every interface (quiet_services.h, header only, which the benchmarks serve too);
+and the lookup of those by descriptor, with which fuzzService hands services the objects their
+methods take."""
 
 import sys
 
@@ -44,14 +46,11 @@ ${members}"""
 LOCAL_SERVICES = """\
 #include "local_services.h"
 
-${headers}
+#include <zeld/testing/quiet_services.h>
+
 #include <cstring>
 
 namespace ${ns}::fuzzing {
-
-namespace {
-${classes}
-}  // namespace
 
 std::shared_ptr<::ndk::ICInterface> makeLocalService(const char* descriptor) {
 ${choices}  return nullptr;
@@ -60,8 +59,17 @@ ${choices}  return nullptr;
 }  // namespace ${ns}::fuzzing
 """
 
+QUIET_SERVICES = """\
+#pragma once
+
+${headers}
+namespace ${ns} {
+${classes}
+}  // namespace ${ns}
+"""
+
 QUIET_CLASS = """
-class ${cls} : public Bn${base} {
+class Quiet${I} : public Bn${base} {
  public:
 ${methods}};
 """
@@ -133,19 +141,28 @@ def quiet_methods(cpp, interface):
                  for m in interface.methods)
 
 
-def local_services(package, cpp):
-    """Do-nothing local objects of every interface, which fuzzService hands to a service as the
-    callbacks and objects its methods take."""
+def quiet_services(package, cpp):
+    """A service of every interface whose every method does nothing."""
     names = sorted(package.interfaces)
-    comment = ("A local object of every interface of the package whose every method answers ok "
-               "and leaves its result at its default: what fuzzService hands a service where a "
-               "method takes an interface. See local_services.h.")
-    classes = "".join(fill(QUIET_CLASS, cls="Quiet" + base_name(n), base=base_name(n),
+    comment = ("A service of every interface of the package, Quiet<Interface>, whose every method "
+               "answers ok and leaves its result at its default: what a benchmark serves when it "
+               "measures the transport, what fuzzService hands a service where a method takes an "
+               "interface, and a base for a test's service that overrides a few methods.")
+    classes = "".join(fill(QUIET_CLASS, I=n, base=base_name(n),
                            methods=quiet_methods(cpp, package.interfaces[n])) for n in names)
-    choices = lines(fill("  if (std::strcmp(descriptor, $n::descriptor) == 0) return "
-                         "::ndk::SharedRefBase::make<Quiet$base>();", n=n, base=base_name(n))
-                    for n in names)
     return banner(package.source, [comment]) + fill(
-        LOCAL_SERVICES, ns=package.namespace, classes=classes, choices=choices,
+        QUIET_SERVICES, ns=package.namespace, classes=classes,
         headers=include_block(fill("$dir/Bn$base.h", dir=package.include_dir, base=base_name(i))
                               for i in package.interfaces))
+
+
+def local_services(package):
+    """The quiet service of the interface a descriptor names, for fuzzService."""
+    comment = ("A new quiet service (zeld/testing/quiet_services.h) of the interface a descriptor "
+               "names: what fuzzService hands a service where a method takes an interface. See "
+               "local_services.h.")
+    choices = lines(fill("  if (std::strcmp(descriptor, $n::descriptor) == 0) return "
+                         "::ndk::SharedRefBase::make<Quiet$n>();", n=n)
+                    for n in sorted(package.interfaces))
+    return banner(package.source, [comment]) + fill(
+        LOCAL_SERVICES, ns=package.namespace, choices=choices)

@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-from . import emit_bench, emit_headers, emit_package, emit_sources, emit_testing, emit_tests
+from . import emit_headers, emit_package, emit_sources, emit_testing, emit_tests
 from .cpp import Cpp, base_name
 from .source import ParseError, parse
 
@@ -31,10 +31,10 @@ def source_path(root):
 def owned(package):
     """Directories whose every file the generator owns, and (directory, pattern) of the files it
     owns elsewhere."""
-    dirs = ["include/" + package.include_dir, "src/generated", "bench/generated",
+    dirs = ["include/" + package.include_dir, "src/generated",
             "tests/library/generated", "testing/src/generated"]
     patterns = [("src", re.compile(r"^[A-Z]\w*\.cpp$")),
-                (MOCKS_DIR, re.compile(r"^(Mock\w+|mocks)\.h$"))]
+                (MOCKS_DIR, re.compile(r"^(Mock\w+|mocks|quiet_services)\.h$"))]
     return dirs, patterns
 
 
@@ -61,10 +61,10 @@ def generate(package):
             files["/".join([include, enum.name + ".h"])] = emit_headers.enum_header(package, enum)
     files["src/generated/package_interfaces.h"] = emit_package.package_interfaces(package)
     files["src/generated/package_hash.h"] = emit_package.package_hash(package)
-    files["bench/generated/noop_zeld_lbs.h"] = emit_bench.noop_root(package, cpp)
     files["tests/library/generated/recorders.h"] = emit_tests.recorders(package)
     files[MOCKS_DIR + "/mocks.h"] = emit_testing.mocks_header(package)
-    files["testing/src/generated/local_services.cpp"] = emit_testing.local_services(package, cpp)
+    files[MOCKS_DIR + "/quiet_services.h"] = emit_testing.quiet_services(package, cpp)
+    files["testing/src/generated/local_services.cpp"] = emit_testing.local_services(package)
     return files
 
 
