@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-from . import emit_headers, emit_package, emit_sources, emit_testing, emit_tests
+from . import emit_headers, emit_package, emit_platform, emit_sources, emit_testing, emit_tests
 from .cpp import Cpp, base_name
 from .source import ParseError, parse
 
@@ -32,7 +32,7 @@ def owned(package):
     """Directories whose every file the generator owns, and (directory, pattern) of the files it
     owns elsewhere."""
     dirs = ["include/" + package.include_dir, "src/generated",
-            "tests/library/generated", "testing/src/generated"]
+            "tests/library/generated", "testing/src/generated", "platform/gnss/src/generated"]
     patterns = [("src", re.compile(r"^[A-Z]\w*\.cpp$")),
                 (MOCKS_DIR, re.compile(r"^(Mock\w+|mocks|quiet_services)\.h$"))]
     return dirs, patterns
@@ -61,6 +61,7 @@ def generate(package):
             files["/".join([include, enum.name + ".h"])] = emit_headers.enum_header(package, enum)
     files["src/generated/package_interfaces.h"] = emit_package.package_interfaces(package)
     files["src/generated/package_hash.h"] = emit_package.package_hash(package)
+    files["platform/gnss/src/generated/gnss_types.cpp"] = emit_platform.gnss_types(package)
     files["tests/library/generated/recorders.h"] = emit_tests.recorders(package)
     files[MOCKS_DIR + "/mocks.h"] = emit_testing.mocks_header(package)
     files[MOCKS_DIR + "/quiet_services.h"] = emit_testing.quiet_services(package, cpp)
