@@ -147,3 +147,9 @@ def lower_camel(name):
 def base_name(interface_name):
     """"IZeldLbs" -> "ZeldLbs", the stem of BnZeldLbs and BpZeldLbs."""
     return interface_name[1:]
+
+
+def served_getters(package, interface):
+    """The methods that take nothing and answer an interface: the root's feature getters."""
+    return [m for m in interface.methods
+            if not m.params and m.result in package.interfaces and m.result != interface.name]

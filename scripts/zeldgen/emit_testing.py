@@ -5,7 +5,7 @@ methods take."""
 
 import sys
 
-from .cpp import base_name, lower_camel
+from .cpp import base_name, lower_camel, served_getters
 from .text import banner, fill, include_block, lines
 
 MOCK_HEADER = """\
@@ -73,12 +73,6 @@ class Quiet${I} : public Bn${base} {
  public:
 ${methods}};
 """
-
-
-def served_getters(package, interface):
-    """The methods that take nothing and answer an interface: the root's feature getters."""
-    return [m for m in interface.methods
-            if not m.params and m.result in package.interfaces and m.result != interface.name]
 
 
 def getter_member(m):
