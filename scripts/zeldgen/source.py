@@ -8,6 +8,8 @@ for that frozen version beside the file (.hash), as the hash is part of the wire
 import os
 import re
 
+from .text import fill
+
 PLATFORM_PACKAGE = "android.hardware.gnss"
 
 PRIMITIVES = {
@@ -18,7 +20,7 @@ PRIMITIVES = {
 
 class ParseError(Exception):
     def __init__(self, path, line, message):
-        super().__init__("%s:%d: %s" % (path, line, message))
+        super().__init__(fill("$path:$line: $message", path=path, line=line, message=message))
         self.path, self.line, self.message = path, line, message
 
 
@@ -113,7 +115,7 @@ def location_of(path):
 def recorded_hash(path):
     hash_path = os.path.join(os.path.dirname(path), ".hash")
     if not os.path.exists(hash_path):
-        raise ParseError(path, 1, "no hash is recorded for this version (%s)" % hash_path)
+        raise ParseError(path, 1, fill("no hash is recorded for this version ($file)", file=hash_path))
     with open(hash_path, encoding="utf-8") as f:
         return f.read().strip()
 
@@ -131,7 +133,7 @@ class Parser:
 
     def declare(self, types, declared, number):
         if declared.name in types:
-            self.fail(number, "%s is declared twice" % declared.name)
+            self.fail(number, declared.name + " is declared twice")
         types[declared.name] = declared
         declared.notes, self.notes = self.notes, []
         self.block = declared
@@ -140,23 +142,26 @@ class Parser:
         package = self.package
         m = re.match(r"// (\S+) version (\d+), hash (\S+)$", line)
         if not m:
-            self.fail(1, "the first line is `// %s version %d, hash <40 hex digits>`"
-                      % (package.name, package.version))
+            self.fail(1, fill("the first line is `// $name version $version, hash <40 hex digits>`",
+                              name=package.name, version=package.version))
         if m.group(1) != package.name or int(m.group(2)) != package.version:
-            self.fail(1, "the first line names %s version %s, but the file is that of %s version %d"
-                      % (m.group(1), m.group(2), package.name, package.version))
+            self.fail(1, fill("the first line names $named version $named_version, but the file is "
+                              "that of $name version $version", named=m.group(1),
+                              named_version=m.group(2), name=package.name,
+                              version=package.version))
         if not re.match(r"[0-9a-f]{40}$", m.group(3)):
-            self.fail(1, "the hash is 40 lower-case hex digits: %r" % m.group(3))
+            self.fail(1, "the hash is 40 lower-case hex digits: " + repr(m.group(3)))
         expected = recorded_hash(self.path)
         if m.group(3) != expected:
-            self.fail(1, "hash %s is not the one recorded for frozen version %d (%s); a frozen "
-                      "version's hash never changes" % (m.group(3), package.version, expected))
+            self.fail(1, fill("hash $hash is not the one recorded for frozen version $version "
+                              "($expected); a frozen version's hash never changes",
+                              hash=m.group(3), version=package.version, expected=expected))
         package.hash = m.group(3)
 
     def block_line(self, line, number):
         package = self.package
         escaped = re.escape(package.name)
-        m = re.match(r"interface %s\.(\w+) \{$" % escaped, line)
+        m = re.match(r"interface " + escaped + r"\.(\w+) \{$", line)
         if m:
             return self.declare(package.interfaces, Interface(m.group(1), number), number)
         m = re.match(r"record ([\w.]+?)\.([A-Z][\w.]*)( \(platform\))? \{$", line)
@@ -165,7 +170,7 @@ class Parser:
             if m.group(1) != (PLATFORM_PACKAGE if platform else package.name):
                 self.fail(number, "a record of another package must be marked (platform)")
             return self.declare(package.records, Record(m.group(2), platform, number), number)
-        m = re.match(r"enum %s\.([A-Z][\w.]*) : int \{$" % escaped, line)
+        m = re.match(r"enum " + escaped + r"\.([A-Z][\w.]*) : int \{$", line)
         if m:
             return self.declare(package.enums, Enum(m.group(1), number), number)
         if line == "}":
@@ -194,17 +199,17 @@ class Parser:
         for param in filter(None, (p.strip() for p in m.group(4).split(","))):
             pm = re.match(r"([\w.\[\]]+) (\w+)$", param)
             if not pm:
-                self.fail(number, "a parameter is `<type> <name>`: %r" % param)
+                self.fail(number, "a parameter is `<type> <name>`: " + repr(param))
             params.append((pm.group(1), pm.group(2)))
         since = int(m.group(6)) if m.group(6) else 1
         if m.group(6) and not 2 <= since <= version:
-            self.fail(number, "`since` names a later version of the package than the first, up to %d"
-                      % version)
+            self.fail(number, fill("`since` names a later version of the package than the first, up "
+                                   "to $version", version=version))
         method = Method(int(m.group(1)), bool(m.group(2)), m.group(3), params, m.group(5), since,
                         number)
         methods = self.block.methods
         if method.code != len(methods) + 1:
-            self.fail(number, "codes run 1..n in order: expected %d" % (len(methods) + 1))
+            self.fail(number, fill("codes run 1..n in order: expected $code", code=len(methods) + 1))
         if method.oneway and method.result:
             self.fail(number, "a oneway method has no reply to carry a result")
         methods.append(method)
@@ -237,16 +242,19 @@ class Parser:
             for m in i.methods:
                 for t in m.types():
                     if not self.known(t):
-                        self.fail(m.line, "%s.%s names an unknown type %s" % (i.name, m.name, t))
+                        self.fail(m.line, fill("$i.$m names an unknown type $t", i=i.name, m=m.name,
+                                               t=t))
         for r in package.records.values():
             for (t, n), number in zip(r.fields, r.field_lines):
                 if not self.known(t):
-                    self.fail(number, "field %s of %s has an unknown type %s" % (n, r.name, t))
+                    self.fail(number, fill("field $n of $r has an unknown type $t", n=n, r=r.name,
+                                           t=t))
         for nested in list(package.records.values()) + list(package.enums.values()):
             if nested.owner and nested.owner not in package.interfaces and not getattr(
                     nested, "platform", False):
-                self.fail(nested.line, "%s is nested in %s, which is not an interface of the "
-                          "package; only interfaces hold nested types" % (nested.name, nested.owner))
+                self.fail(nested.line, fill("$name is nested in $owner, which is not an interface "
+                                            "of the package; only interfaces hold nested types",
+                                            name=nested.name, owner=nested.owner))
 
     def find_root(self):
         """The root is the one interface that no other interface names: the service's entry,
@@ -256,8 +264,8 @@ class Parser:
                  for n in named_types(t) if n != i.name}
         roots = sorted(set(package.interfaces) - named)
         if len(roots) != 1:
-            self.fail(1, "exactly one interface must be named by no other (the root), not %s"
-                      % (", ".join(roots) or "none"))
+            self.fail(1, fill("exactly one interface must be named by no other (the root), not "
+                              "$roots", roots=", ".join(roots) or "none"))
         package.root = package.interfaces[roots[0]]
         package.root_callbacks = sorted({t for m in package.root.methods for t, _ in m.params
                                          if t in package.interfaces})
