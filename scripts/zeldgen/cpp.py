@@ -7,8 +7,8 @@ from .text import fill
 
 BY_VALUE = {"int", "long", "float", "double", "boolean", "byte", "char"}
 DEFAULTS = {
-    "int32_t": " = 0", "int64_t": " = 0", "float": " = 0.0f", "double": " = 0.0", "bool": " = false",
-    "int8_t": " = 0", "char16_t": " = u'\\0'",
+    "int32_t": " = 0", "int64_t": " = 0", "float": " = 0.0f", "double": " = 0.0",
+    "bool": " = false", "int8_t": " = 0", "char16_t": " = u'\\0'",
 }
 PLATFORM_NAMESPACE = "::aidl::android::hardware::gnss::"
 PLATFORM_INCLUDE_DIR = "aidl/android/hardware/gnss"

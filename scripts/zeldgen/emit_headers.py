@@ -136,7 +136,7 @@ class ${BN} : public ::ndk::BnCInterface<${I}> {
 DELEGATOR = """\
 namespace ${ns} {
 
-// A ${BN} whose every method forwards to `impl`, unchanged, with its result: derive from it and override the methods a wrapper changes (logs, checks, counts), calling the delegator's own method to pass a call on. The version and hash are the stub's, as for any service of this library.
+// ${note}
 class ${I}Delegator : public ${BN} {
  public:
   // `impl` must not be null; it may be local or a proxy of another process.
@@ -258,8 +258,16 @@ def class_header(package, cpp, interface, which):
     out = banner(package.source, comment)
     out += fill("#pragma once\n\n#include <$dir/$name.h>\n", dir=package.include_dir, name=name)
     if which == "Bn":
-        out += "\n" + include_block(["memory", "utility"]) + "\n" + delegator(package, cpp, interface)
+        out += "\n" + include_block(["memory", "utility"]) + "\n"
+        out += delegator(package, cpp, interface)
     return out
+
+
+# One line here; clang-format wraps it.
+DELEGATOR_NOTE = ("A ${BN} whose every method forwards to `impl`, unchanged, with its result: "
+                  "derive from it and override the methods a wrapper changes (logs, checks, "
+                  "counts), calling the delegator's own method to pass a call on. The version and "
+                  "hash are the stub's, as for any service of this library.")
 
 
 def delegator(package, cpp, interface):
@@ -267,5 +275,6 @@ def delegator(package, cpp, interface):
     forwards = lines(fill("  ::ndk::ScopedAStatus $name($params) override { return "
                           "impl_->$name($args); }", name=m.name, params=cpp.params(m),
                           args=cpp.arguments(m)) for m in interface.methods)
-    return fill(DELEGATOR, ns=package.namespace, I=interface.name,
-                BN="Bn" + base_name(interface.name), forwards=forwards)
+    bn = "Bn" + base_name(interface.name)
+    return fill(DELEGATOR, ns=package.namespace, I=interface.name, BN=bn, forwards=forwards,
+                note=fill(DELEGATOR_NOTE, BN=bn))

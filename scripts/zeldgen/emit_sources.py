@@ -2,7 +2,8 @@
 meta methods every interface shares, each forwarding to src/bindings/interface.h; one-line Bp
 and Default bodies; nested records' field lists) and src/<Record>.cpp (a field list)."""
 
-from .cpp import base_name, named_types, nested_in_order, snake
+from .cpp import base_name, nested_in_order, snake
+from .source import named_types
 from .text import banner, fill, include_block, lines
 
 RECORD_SOURCE = """\
@@ -46,7 +47,7 @@ binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const APar
   return bindings::dispatch<${I}, ${BN}, kMethods>(binder, code, in, out);
 }
 
-// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it got. A null class leaves the interface unable to hand out binders.
+// ${class_note}
 AIBinder_Class* const binderClass = ::ndk::ICInterface::defineClass(${I}::descriptor, onTransact);
 ${nested_fields}}  // namespace
 
@@ -123,6 +124,10 @@ constexpr auto kFields = ${fields};
 }  // namespace ${space}
 """
 
+# One line here; clang-format wraps it.
+CLASS_NOTE = ("Defined at load; the class layer also sets the dump and shell-command callbacks on "
+              "a class it got. A null class leaves the interface unable to hand out binders.")
+
 PROXY_BODY = """\
 ::ndk::ScopedAStatus ${BP}::${name}(${params}) {
   return Proxy::call<&Self::${name}>(*this${args});
@@ -181,7 +186,7 @@ def interface_source(package, cpp, interface):
         for m in interface.methods)
     return banner(package.source, []) + fill(
         INTERFACE_SOURCE, dir=package.include_dir, I=name, BP=bp, BN=bn, ns=package.namespace,
-        package=package.name,
+        package=package.name, class_note=CLASS_NOTE,
         referenced=include_block(fill("$dir/$i.h", dir=package.include_dir, i=i)
                                  for i in referenced) + "\n" if referenced else "",
         record='#include "bindings/record.h"\n' if nested else "", kinds=kinds,

@@ -64,7 +64,8 @@ def recorders(package):
     classes = ""
     for name in names:
         interface = package.interfaces[name]
-        held = sorted({t for m in interface.methods for t, _ in m.params if t in package.interfaces})
+        held = sorted({t for m in interface.methods for t, _ in m.params
+                       if t in package.interfaces})
         if len(held) > 1:
             sys.exit(fill("$name is handed more than one kind of interface; its recorder keeps one",
                           name=name))

@@ -115,7 +115,8 @@ def location_of(path):
 def recorded_hash(path):
     hash_path = os.path.join(os.path.dirname(path), ".hash")
     if not os.path.exists(hash_path):
-        raise ParseError(path, 1, fill("no hash is recorded for this version ($file)", file=hash_path))
+        raise ParseError(path, 1, fill("no hash is recorded for this version ($file)",
+                                       file=hash_path))
     with open(hash_path, encoding="utf-8") as f:
         return f.read().strip()
 
@@ -184,7 +185,8 @@ class Parser:
             self.block.fields.append((m.group(1), m.group(2)))
             self.block.field_lines.append(number)
         elif isinstance(self.block, Enum):
-            self.fail(number, "enumerations carry no enumerators: the catalog has no place for them")
+            self.fail(number, "enumerations carry no enumerators: the catalog has no place for "
+                              "them")
         else:
             self.fail(number, "unexpected line")
 
@@ -203,13 +205,14 @@ class Parser:
             params.append((pm.group(1), pm.group(2)))
         since = int(m.group(6)) if m.group(6) else 1
         if m.group(6) and not 2 <= since <= version:
-            self.fail(number, fill("`since` names a later version of the package than the first, up "
-                                   "to $version", version=version))
+            self.fail(number, fill("`since` names a later version of the package than the first, "
+                                   "up to $version", version=version))
         method = Method(int(m.group(1)), bool(m.group(2)), m.group(3), params, m.group(5), since,
                         number)
         methods = self.block.methods
         if method.code != len(methods) + 1:
-            self.fail(number, fill("codes run 1..n in order: expected $code", code=len(methods) + 1))
+            self.fail(number, fill("codes run 1..n in order: expected $code",
+                                   code=len(methods) + 1))
         if method.oneway and method.result:
             self.fail(number, "a oneway method has no reply to carry a result")
         methods.append(method)

@@ -39,26 +39,26 @@ def owned(package):
 
 
 def generate(package):
+    """Path in the tree -> text, for every file the source makes."""
     cpp = Cpp(package)
     include = "include/" + package.include_dir
     files = {}
     for interface in package.interfaces.values():
         name, base = interface.name, base_name(interface.name)
-        files["/".join([include, name + ".h"])] = emit_headers.interface_header(package, cpp, interface)
-        files["/".join([include, "Bn" + base + ".h"])] = emit_headers.class_header(package, cpp, interface,
-                                                                          "Bn")
-        files["/".join([include, "Bp" + base + ".h"])] = emit_headers.class_header(package, cpp, interface,
-                                                                          "Bp")
+        files[include + "/" + name + ".h"] = emit_headers.interface_header(package, cpp, interface)
+        for which in ("Bn", "Bp"):
+            files[include + "/" + which + base + ".h"] = emit_headers.class_header(
+                package, cpp, interface, which)
         files["src/" + name + ".cpp"] = emit_sources.interface_source(package, cpp, interface)
-        files["/".join([MOCKS_DIR, "Mock" + name + ".h"])] = emit_testing.mock_header(package, cpp, interface)
+        files[MOCKS_DIR + "/Mock" + name + ".h"] = emit_testing.mock_header(package, cpp, interface)
     for record in package.records.values():
         if record.platform or record.owner:
             continue
-        files["/".join([include, record.name + ".h"])] = emit_headers.record_header(package, cpp, record)
+        files[include + "/" + record.name + ".h"] = emit_headers.record_header(package, cpp, record)
         files["src/" + record.name + ".cpp"] = emit_sources.record_source(package, record)
     for enum in package.enums.values():
         if not enum.owner:
-            files["/".join([include, enum.name + ".h"])] = emit_headers.enum_header(package, enum)
+            files[include + "/" + enum.name + ".h"] = emit_headers.enum_header(package, enum)
     files["src/generated/package_interfaces.h"] = emit_package.package_interfaces(package)
     files["src/generated/package_hash.h"] = emit_package.package_hash(package)
     files["platform/gnss/src/generated/gnss_types.cpp"] = emit_platform.gnss_types(package)
@@ -112,8 +112,8 @@ def main(description):
         write_formatted(files, staging)
         wanted = set(files)
         present = owned_files(package, ROOT)
-        differing = sorted(p for p in wanted & present
-                           if not filecmp.cmp(os.path.join(staging, p), os.path.join(ROOT, p), False))
+        differing = sorted(p for p in wanted & present if not filecmp.cmp(
+            os.path.join(staging, p), os.path.join(ROOT, p), shallow=False))
         missing, extra = sorted(wanted - present), sorted(present - wanted)
         if args.check:
             for label, paths in (("differs", differing), ("missing", missing), ("extra", extra)):
