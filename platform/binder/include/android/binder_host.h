@@ -80,6 +80,11 @@ int32_t ABinderHost_forEachPublishedService(
     void* context, void (*callback)(const ABinderHostPublishedService* service, void* context));
 
 /*
+ * The RPC binder functions below (ARpcServerHost_*) are libbinder_rpc_unstable's, as is the C API
+ * of binder_rpc_unstable.hpp: link it to use them.
+ */
+
+/*
  * RPC binder (binder_rpc_unstable.hpp) on a Unix-domain socket at any `path`: binds a new socket
  * there as ARpcServerHost_bindUnixDomain does (its mode left to the umask) and hands it to
  * ARpcServer_newBoundSocket. Null on failure (a refusal below, directory missing, bind refused).
@@ -104,6 +109,14 @@ int ARpcServerHost_bindUnixDomain(const char* path, mode_t mode, char* why, size
  * GET_MAX_THREADS: a client opens at most that many connections to call on. Before clients come.
  */
 void ARpcServerHost_setMaxThreads(struct ARpcServer* server, size_t threads);
+
+/*
+ * For libbinder_rpc_unstable only: the RPC binder functions as implemented in this library,
+ * beside the runtime they share (one per process, however many libraries are loaded). Its layout
+ * belongs to the two libraries; nothing else calls it.
+ */
+struct ABinderHostRpcFunctions;
+const struct ABinderHostRpcFunctions* ABinderHost_rpcFunctions(void);
 
 #ifdef __cplusplus
 }  // extern "C"

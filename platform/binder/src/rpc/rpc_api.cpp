@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "rpc/rpc_functions.h"
 #include "rpc/rpc_server.h"
 #include "rpc/rpc_session.h"
 #include "rpc/unix_socket.h"
@@ -272,5 +273,12 @@ void ARpcSession_setMaxOutgoingConnections(ARpcSession* session, size_t connecti
 }
 
 void ARpcSession_free(ARpcSession* session) { delete session; }
+
+const ABinderHostRpcFunctions* ABinderHost_rpcFunctions(void) {
+#define BINDER_RPC_FUNCTION_ADDRESS(name) &::name,
+  static const ABinderHostRpcFunctions functions{BINDER_RPC_FUNCTIONS(BINDER_RPC_FUNCTION_ADDRESS)};
+#undef BINDER_RPC_FUNCTION_ADDRESS
+  return &functions;
+}
 
 }  // extern "C"
