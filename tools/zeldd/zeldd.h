@@ -5,7 +5,7 @@
 // the root (lbs.cpp) hands out the objects and feeds them the locations it is given.
 #pragma once
 
-#include "readings.h"
+#include "zeldd_readings.h"
 
 #include <aidl/android/hardware/gnss/GnssLocation.h>
 #include <aidl/vendor/tavlo/hardware/zeld/CellTrajectoryData.h>

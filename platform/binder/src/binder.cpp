@@ -686,9 +686,6 @@ void AIBinder_markVendorStability(AIBinder* binder) {
 void AIBinder_markSystemStability(AIBinder* binder) {
   markStability(binder, binder_host::kStabilitySystem);
 }
-void AIBinder_forceDowngradeToLocalStability(AIBinder* binder) {
-  downgradeStability(binder, binder_host::kStabilityLocal);
-}
 void AIBinder_forceDowngradeToVendorStability(AIBinder* binder) {
   downgradeStability(binder, binder_host::kStabilityVendor);
 }
