@@ -34,9 +34,8 @@ binder_status_t ProxyBinder::transact(transaction_code_t code, AParcel* request,
                                       binder_flags_t flags) {
   if (!tracing()) return channel_->transact(handle_, code, *request, reply, flags);
   // The call as sent and the reply as received.
-  const TracedCall traced(TraceDirection::kOut, channel_->peerIdentity().pid,
-                          interfaceDescriptor(), code, flags, request->data(),
-                          request->dataSize());
+  const TracedCall traced(TraceDirection::kOut, channel_->peerIdentity().pid, interfaceDescriptor(),
+                          code, flags, request->data(), request->dataSize());
   const binder_status_t status = channel_->transact(handle_, code, *request, reply, flags);
   if ((flags & FLAG_ONEWAY) == 0) traced.reply(status, reply->data(), reply->dataSize());
   return status;
@@ -65,8 +64,7 @@ binder_status_t ProxyBinder::unlinkToDeath(AIBinder_DeathRecipient* recipient, v
 binder_status_t ProxyBinder::dump(int fd, const char** args, uint32_t numArgs) {
   AParcel request;
   request.setWireFormat(channel_->wireFormat());
-  if (binder_status_t status = writeDumpRequest(&request, fd, args, numArgs);
-      status != STATUS_OK) {
+  if (binder_status_t status = writeDumpRequest(&request, fd, args, numArgs); status != STATUS_OK) {
     return status;
   }
   return transactSpecial(kDumpTransaction, request);
