@@ -116,7 +116,9 @@ class InProcessPeer {
       : object_(proxy_test::newObject()), proxy_(binder_test::FakeChannel::createProxy("")) {
     binder_test::FakeChannel::of(proxy_.get())->onTransact =
         [object = object_](transaction_code_t code, AParcel* in, AParcel* out,
-                           binder_flags_t flags) { return object.get()->transact(code, in, out, flags); };
+                           binder_flags_t flags) {
+          return object.get()->transact(code, in, out, flags);
+        };
   }
   AIBinder* proxy() const { return proxy_.get(); }
   pid_t pid() const { return ::getpid(); }
@@ -154,8 +156,7 @@ class RpcPeer {
   static constexpr bool kKnowsDescriptorAtFirst = false;  // RPC names no descriptor
   static constexpr bool kReceiverTraces = true;
 
-  RpcPeer()
-      : socketPath_(dir_.path() + "/root"), child_({PROXY_TEST_PEER, "rpc", socketPath_}) {
+  RpcPeer() : socketPath_(dir_.path() + "/root"), child_({PROXY_TEST_PEER, "rpc", socketPath_}) {
     if (!child_.waitForLine("ready")) return;
     ARpcSession* session = ARpcSession_new();
     ARpcSession_setMaxIncomingThreads(session, 1);
@@ -260,8 +261,8 @@ TYPED_TEST(ProxyTest, DeathEndsLinksAndRefusesNewOnes) {
   {
     std::unique_lock<std::mutex> lock(deaths.mutex);
     // Safety bound only: recipients run on a thread of the carrier's once it noticed.
-    EXPECT_TRUE(deaths.changed.wait_for(lock, std::chrono::seconds(30),
-                                        [] { return deaths.count > 0; }));
+    EXPECT_TRUE(
+        deaths.changed.wait_for(lock, std::chrono::seconds(30), [] { return deaths.count > 0; }));
     EXPECT_EQ(deaths.count, 1);
   }
   EXPECT_EQ(AIBinder_linkToDeath(proxy, recipient.get(), nullptr), STATUS_DEAD_OBJECT);

@@ -33,13 +33,13 @@ inline const AIBinder_Class* objectClass() {
           }
           return AParcel_writeInt32(out, value + 1);
         });
-    AIBinder_Class_setOnDump(defined, [](AIBinder*, int fd, const char** args,
-                                           uint32_t numArgs) -> binder_status_t {
-      const std::string text = dumpText(args, numArgs);
-      return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size())
-                 ? STATUS_OK
-                 : STATUS_UNKNOWN_ERROR;
-    });
+    AIBinder_Class_setOnDump(
+        defined, [](AIBinder*, int fd, const char** args, uint32_t numArgs) -> binder_status_t {
+          const std::string text = dumpText(args, numArgs);
+          return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size())
+                     ? STATUS_OK
+                     : STATUS_UNKNOWN_ERROR;
+        });
     return defined;
   }();
   return clazz;
