@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "echo_peer.h"
 #include "fake_remote_binder.h"
 #include "proxy_test_object.h"
 
@@ -162,7 +163,8 @@ class RpcPeer {
     ARpcSession_setMaxIncomingThreads(session, 1);
     ARpcSession_setFileDescriptorTransportMode(session,
                                                ARpcSession_FileDescriptorTransportMode::Unix);
-    proxy_.set(ARpcSession_setupPreconnectedClient(session, connectTo, &socketPath_));
+    proxy_.set(
+        ARpcSession_setupPreconnectedClient(session, rpc_test::connectToUnixPath, &socketPath_));
     ARpcSession_free(session);
   }
   AIBinder* proxy() const { return proxy_.get(); }
@@ -170,19 +172,6 @@ class RpcPeer {
   void kill() { child_.kill(); }
 
  private:
-  static int connectTo(void* path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, static_cast<std::string*>(path)->c_str(),
-                 sizeof(address.sun_path) - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-      ::close(fd);
-      return -1;
-    }
-    return fd;
-  }
-
   ScopedSocketDirectory dir_;
   std::string socketPath_;
   ChildProcess child_;
