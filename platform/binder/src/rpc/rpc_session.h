@@ -14,14 +14,17 @@
 // Objects
 // =======
 // An object's address is assigned by its owner the first time it sends it; the receiver of an
-// unknown address of the other side gets a proxy (binder_host::ProxyBinder, over the session as its
-// channel), one per address. Each side counts,
-// per address, the references it sent and received: the owner acknowledges what it received
-// with DEC_STRONG right after running a call on the object (before the reply) or when its own
-// object comes back in a parcel; a proxy holder sends what it received when its proxy goes. When
-// a side's table empties the session ends; so does any broken, malformed or refused stream, and
-// then every proxy of the session dies (death recipients run) and every object held for the peer
-// is released.
+// unknown address of the other side gets a proxy (binder_host::ProxyBinder, with the session as
+// its channel), one per address. Each side counts, per address, the references it sent and
+// received: the owner acknowledges what it received with DEC_STRONG right after running a call on
+// the object (before the reply) or when its own object comes back in a parcel; a proxy holder
+// sends what it received when its proxy goes. When a side's table empties the session ends; so
+// does any broken, malformed or refused stream, and then every proxy of the session dies (death
+// recipients run) and every object held for the peer is released.
+//
+// Sources: rpc_connection.cpp (one socket's reads and writes), rpc_session.cpp (connections
+// added, the session's end, objects and their counts), rpc_calls.cpp (picking a connection,
+// calls, serving), rpc_client_setup.cpp (a client's setup).
 //
 // Limits: the setup of a connection must finish within the host transport's handshake timeout,
 // a message that has started to arrive within its frame timeout; bodies over kMaxBodySize are
