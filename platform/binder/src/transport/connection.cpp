@@ -19,7 +19,6 @@
 #include "io.h"
 #include "limits.h"
 #include "process_state.h"
-#include "remote_binder.h"
 #include "thread_pool.h"
 #include "trace.h"
 
@@ -208,6 +207,7 @@ bool Connection::markDeadLocked(const char* reason, std::vector<StrongBinder>* r
     if (StrongBinder proxy = entry.weak.promote()) proxies->push_back(std::move(proxy));
   }
   proxies_.clear();
+  retiring_proxies_.clear();
   for (auto& [id, waiter] : waiters_) waiter->wake.notify_one();
   room_changed_.notify_all();
   return true;
@@ -238,7 +238,7 @@ void Connection::kill(const char* reason) {
       std::move(released), std::move(proxies), std::move(dropped));
   ThreadPool::instance().postBackground([leftovers]() {
     for (StrongBinder& proxy : std::get<1>(*leftovers)) {
-      static_cast<RemoteBinder*>(proxy.get())->notifyDied();
+      static_cast<binder_host::ProxyBinder*>(proxy.get())->notifyDied();
     }
     std::get<2>(*leftovers).clear();
     std::get<1>(*leftovers).clear();
@@ -430,10 +430,10 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
     const AIBinder* binder = objects[i].binder.get();
     WireObject& wire = (*out)[entry];
     wire.offset = static_cast<uint32_t>(objects[i].offset);
-    const auto* proxy = dynamic_cast<const RemoteBinder*>(binder);
-    if (proxy != nullptr && proxy->connection().get() == this) {
+    const auto* proxy = dynamic_cast<const binder_host::ProxyBinder*>(binder);
+    if (proxy != nullptr && proxy->channel() == this) {
       wire.owner = ObjectOwner::kReceiverNode;  // the peer's own object, going home
-      wire.node_id = proxy->node();
+      wire.node_id = proxy->handle();
       continue;
     }
     wire.owner = ObjectOwner::kSenderNode;
@@ -1072,27 +1072,30 @@ StrongBinder Connection::proxyFor(uint64_t id, const std::string& descriptor, in
   auto entry = proxies_.find(id);
   if (entry != proxies_.end()) {
     if (StrongBinder existing = entry->second.weak.promote()) {
-      auto* proxy = static_cast<RemoteBinder*>(existing.get());
-      ++proxy->received;
-      proxy->learnDescriptor(descriptor);
+      ++entry->second.received;
+      static_cast<binder_host::ProxyBinder*>(existing.get())->learnDescriptor(descriptor);
       return existing;
     }
+    // The old one is being destroyed: its DEC_REFS returns only its own count.
+    retiring_proxies_[entry->second.proxy] = entry->second.received;
   }
-  // None, or the old one is being destroyed (its DEC_REFS returns only its own count).
-  auto* proxy = new RemoteBinder(shared_from_this(), id, descriptor);
+  auto* proxy = new binder_host::ProxyBinder(shared_from_this(), id, descriptor);
   proxy->setStability(stability);
-  proxy->received = 1;
-  proxies_[id] = ProxyEntry{binder_host::WeakBinder(proxy), proxy};
+  proxies_[id] = ProxyEntry{binder_host::WeakBinder(proxy), proxy, 1};
   return StrongBinder::adopt(proxy);
 }
 
-void Connection::proxyGone(const RemoteBinder* proxy, uint64_t node) {
+void Connection::proxyGone(const binder_host::ProxyBinder* proxy, uint64_t node) {
   uint32_t received = 0;
   {
     std::lock_guard<std::mutex> lock(mu_);
-    received = proxy->received;
-    auto entry = proxies_.find(node);
-    if (entry != proxies_.end() && entry->second.proxy == proxy) proxies_.erase(entry);
+    if (auto entry = proxies_.find(node); entry != proxies_.end() && entry->second.proxy == proxy) {
+      received = entry->second.received;
+      proxies_.erase(entry);
+    } else if (auto retiring = retiring_proxies_.find(proxy); retiring != retiring_proxies_.end()) {
+      received = retiring->second;
+      retiring_proxies_.erase(retiring);
+    }
     if (dead_ || received == 0) return;
   }
   sendOrKill(OutgoingFrame(encodeDecRefs(node, received)));
@@ -1139,18 +1142,11 @@ void runIncoming(IncomingTransaction t) {
     IncomingScope scope(&connection, t.transaction_id);
     // --- wire trace (trace.h): the call as received and the reply as sent; user codes only --
     if (binder_host::tracing() && t.code <= LAST_CALL_TRANSACTION) {
-      const uint64_t call = binder_host::traceCallNumber();
-      const std::string descriptor = t.target->interfaceDescriptor();
-      binder_host::trace({binder_host::TraceDirection::kIn, binder_host::TraceWhat::kCall, call,
-                          peer.pid, descriptor, t.code, t.flags, 0, request.data(),
-                          request.dataSize()});
+      const binder_host::TracedCall traced(binder_host::TraceDirection::kIn, peer.pid,
+                                           t.target->interfaceDescriptor(), t.code, t.flags,
+                                           request.data(), request.dataSize());
       status = t.target->transact(t.code, &request, &reply, t.flags);
-      if (!t.oneway()) {
-        const bool data = status == STATUS_OK;
-        binder_host::trace({binder_host::TraceDirection::kOut, binder_host::TraceWhat::kReply, call,
-                            peer.pid, descriptor, t.code, t.flags, status,
-                            data ? reply.data() : nullptr, data ? reply.dataSize() : 0});
-      }
+      if (!t.oneway()) traced.reply(status, reply.data(), reply.dataSize());
     } else {
       status = t.target->transact(t.code, &request, &reply, t.flags);
     }
