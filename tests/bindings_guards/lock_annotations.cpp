@@ -1,6 +1,8 @@
 // Compiled by clang with -Wthread-safety: a small queue locked the way the tree's code locks
 // (thread_annotations.h), once as written, which must compile cleanly, and once with each of the
-// mistakes below (LOCK_MISTAKE, set by the test), each of which must stop the build.
+// mistakes below (LOCK_MISTAKE, set by the test), each of which must stop the build. As written it
+// must also compile with the build's own compiler, where the annotations are empty.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 
@@ -34,6 +36,37 @@ class Queue {
     lock.lock();
     advance();
     return item;
+  }
+
+  // False when nothing came in time.
+  bool waitForItem(std::chrono::milliseconds timeout) {
+    MutexLock lock(mutex_);
+    return lock.waitFor(changed_, timeout, [this]() REQUIRES(mutex_) { return !items_.empty(); });
+  }
+  bool waitUntilTaken(std::chrono::steady_clock::time_point deadline) {
+    MutexLock lock(mutex_);
+    while (taken_ == 0) {
+      if (lock.waitUntil(changed_, deadline) == std::cv_status::timeout) return taken_ != 0;
+    }
+    return true;
+  }
+
+  // A helper handed the caller's lock: it may wait on it, and gives the mutex itself back
+  // around a call out.
+  int takeWith(MutexLock& lock) REQUIRES(mutex_) {
+    lock.wait(changed_, [this]() REQUIRES(mutex_) { return !items_.empty(); });
+    mutex_.unlock();
+    notifyTaken();
+    mutex_.lock();
+    const int item = items_.front();
+    items_.pop_front();
+    return item;
+  }
+  int takeTwo() {
+    MutexLock lock(mutex_, std::defer_lock);
+    notifyTaken();
+    lock.lock();
+    return takeWith(lock) + takeWith(lock);
   }
 
   bool tryCount() {
@@ -86,5 +119,9 @@ int main() {
   Queue queue;
   queue.put(1);
   queue.reset();
-  return queue.take() + queue.resets() + (queue.tryCount() ? 0 : 1);
+  queue.put(2);
+  queue.put(3);
+  const bool waited = queue.waitForItem(std::chrono::milliseconds(1)) &&
+                      queue.waitUntilTaken(std::chrono::steady_clock::now());
+  return queue.take() + queue.takeTwo() + queue.resets() + (queue.tryCount() && waited ? 0 : 1);
 }

@@ -1,8 +1,9 @@
 // Locks the compiler checks: clang's thread-safety annotations, and a mutex and scoped lock that
-// carry them. Under clang with -Wthread-safety (every target of ours, as an error with
-// ZELD_WERROR) a guarded member touched without its lock, or a function called without the lock
-// it requires, stops the build; under GCC the annotations are empty and the types are thin
-// wrappers of <mutex>.
+// carry them. Every target built with the tree's strict warnings (zeld_strict_warnings) gets
+// -Wthread-safety and -Wthread-safety-beta under clang, errors in the presets: a guarded member
+// touched without its lock, a function called without the lock it requires, or two locks taken
+// against their declared order stops the build (tests/bindings_guards/lock_annotations.cpp
+// shows each). Under GCC the annotations are empty and the types are thin wrappers of <mutex>.
 //
 // How to annotate:
 // - Every mutex is a `Mutex`, taken with a `MutexLock` (never std::lock_guard or
@@ -19,9 +20,13 @@
 //   unlock() and lock(); the analysis then rejects guarded access in the unlocked stretch. A
 //   helper that is handed the lock and drops it releases the `Mutex` itself (`mutex_.unlock()`
 //   ... `mutex_.lock()`) under its `REQUIRES(mutex_)`.
-// - Lock order: where two locks nest, the outer one is declared `ACQUIRED_BEFORE(inner_)` (or
-//   the inner one `ACQUIRED_AFTER(outer_)`); a lock that must not be held while calling out (a
-//   callback, a transaction) says so in a comment at the mutex.
+// - A try-lock is `if (!mutex_.tryLock()) return; MutexLock lock(mutex_, std::adopt_lock);`.
+//   A lock held on some paths only (std::unique_lock's owns_lock()) cannot be followed: give
+//   each path its own scope.
+// - Lock order: where two locks of one class nest, the outer one is declared
+//   `ACQUIRED_BEFORE(inner_)` (or the inner one `ACQUIRED_AFTER(outer_)`); an order across
+//   objects, and a lock that must not be held while calling out (a callback, a transaction), is
+//   a comment at the mutex.
 // - NO_THREAD_SAFETY_ANALYSIS only on a function whose locking the analysis cannot follow, with
 //   a one-line comment saying why; never to quiet a warning that points at a real race.
 #pragma once
