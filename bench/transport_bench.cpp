@@ -34,6 +34,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <zeld/testing/quiet_services.h>
 
 #include <algorithm>
 #include <atomic>
@@ -48,7 +49,6 @@
 #include <vector>
 
 #include "bindings/codec.h"
-#include "generated/noop_zeld_lbs.h"
 
 extern char** environ;
 
@@ -327,7 +327,7 @@ int serve(const char* instance_prefix) {
   (void)instance_prefix;
   static PingState state;
   ndk::SpAIBinder ping(AIBinder_new(pingClass(), &state));
-  auto lbs = ndk::SharedRefBase::make<zeld::bench::NoopZeldLbs>();
+  auto lbs = ndk::SharedRefBase::make<zeld::QuietIZeldLbs>();
   ABinderProcess_setThreadPoolMaxThreadCount(
       std::getenv("BENCH_THREADS") ? std::atoi(std::getenv("BENCH_THREADS")) : 16);
   if (AServiceManager_addService(ping.get(), kPingInstance) != EX_NONE) return 3;
@@ -535,7 +535,7 @@ binder_status_t localBinderTransaction(AIBinder* binder) {
                   [](AParcel* in) { return AParcel_writeInt32(in, 1); });
 }
 __attribute__((noinline)) void localLoopLibrary(long n) {
-  auto lbs = ndk::SharedRefBase::make<zeld::bench::NoopZeldLbs>();
+  auto lbs = ndk::SharedRefBase::make<zeld::QuietIZeldLbs>();
   auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbs>(lbs->asBinder());
   for (long i = 0; i < n; ++i) benchmark::DoNotOptimize(localLibraryCall(*proxy));
 }
@@ -716,7 +716,7 @@ void MemcpyBytes(benchmark::State& state) {
 }
 
 void LocalLibraryCall(benchmark::State& state) {
-  auto lbs = ndk::SharedRefBase::make<zeld::bench::NoopZeldLbs>();
+  auto lbs = ndk::SharedRefBase::make<zeld::QuietIZeldLbs>();
   // The proxy on a local binder: the library's whole path (proxy, transaction, stub dispatch).
   auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbs>(lbs->asBinder());
   for (auto _ : state) {

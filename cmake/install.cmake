@@ -5,9 +5,11 @@
 include(CMakePackageConfigHelpers)
 
 # Installed libraries find each other next to themselves.
-set_target_properties(binder_ndk gnss_v3_ndk vendor.tavlo.hardware.zeld-V2-ndk PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(binder_ndk binder_rpc_unstable gnss_v3_ndk vendor.tavlo.hardware.zeld-V2-ndk
+  PROPERTIES INSTALL_RPATH "$ORIGIN")
 
-install(TARGETS binder_ndk gnss_v3_ndk vendor.tavlo.hardware.zeld-V2-ndk
+# libbinder_rpc_unstable is installed for the tools; its header (binder_rpc_unstable.hpp) is not.
+install(TARGETS binder_ndk binder_rpc_unstable gnss_v3_ndk vendor.tavlo.hardware.zeld-V2-ndk
   EXPORT zeldTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

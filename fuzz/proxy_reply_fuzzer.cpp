@@ -21,9 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (interface.methods.empty()) return 0;
   const catalog::Method& method = interface.methods[data[1] % interface.methods.size()];
 
-  auto* fake = static_cast<binder_test::FakeRemoteBinder*>(
-      binder_test::FakeRemoteBinder::create(interface.descriptor));
-  const ndk::SpAIBinder peer(fake);
+  const ndk::SpAIBinder peer(binder_test::FakeChannel::createProxy(interface.descriptor));
+  binder_test::FakeChannel* fake = binder_test::FakeChannel::of(peer.get());
   fake->onTransact = [&](transaction_code_t, AParcel*, AParcel* reply, binder_flags_t) {
     if (size > 2 && AParcel_unmarshal(reply, data + 2, size - 2) != STATUS_OK) return STATUS_OK;
     AParcel_setDataPosition(reply, 0);

@@ -35,9 +35,8 @@ void writeSeed(const fs::path& dir, const std::string& name, std::vector<uint8_t
 // The request the proxy sends for `method` with default arguments, after the interface token.
 std::vector<uint8_t> defaultRequest(const catalog::Interface& interface,
                                     const catalog::Method& method) {
-  auto* fake = static_cast<binder_test::FakeRemoteBinder*>(
-      binder_test::FakeRemoteBinder::create(interface.descriptor));
-  const ndk::SpAIBinder peer(fake);
+  const ndk::SpAIBinder peer(binder_test::FakeChannel::createProxy(interface.descriptor));
+  binder_test::FakeChannel* fake = binder_test::FakeChannel::of(peer.get());
   std::vector<uint8_t> request;
   fake->onTransact = [&](transaction_code_t, AParcel* in, AParcel* reply, binder_flags_t) {
     request = zeld_fuzz::bytesOf(in);

@@ -6,6 +6,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* ICellBatchingCallback::descriptor = "vendor.tavlo.hardware.zeld.ICellBatchingCallback";
+
 namespace {
 using Self = ICellBatchingCallback;
 using bindings::kOneway;
@@ -13,16 +15,97 @@ using bindings::kOneway;
 constexpr auto kMethods =
     std::make_tuple(ZELD_METHOD(onCellBatchingChanged, kOneway, "cellTrajectoryData"));
 using Proxy = bindings::Proxy<BpCellBatchingCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<ICellBatchingCallback, BnCellBatchingCallback, kMethods>(binder, code,
+                                                                                     in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(ICellBatchingCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(ICellBatchingCallback, BpCellBatchingCallback, BnCellBatchingCallback,
-                       ICellBatchingCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<ICellBatchingCallback>() {
+  static const catalog::Interface description{
+      ICellBatchingCallback::descriptor,
+      bindings::typeNameFromDescriptor(ICellBatchingCallback::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<ICellBatchingCallback>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string ICellBatchingCallback::hash = bindings::kPackageHash;
+std::shared_ptr<ICellBatchingCallback> ICellBatchingCallback::default_impl;
+ICellBatchingCallback::ICellBatchingCallback() = default;
+ICellBatchingCallback::~ICellBatchingCallback() = default;
+std::shared_ptr<ICellBatchingCallback> ICellBatchingCallback::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<ICellBatchingCallback, BpCellBatchingCallback>(binderClass, binder);
+}
+binder_status_t ICellBatchingCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<ICellBatchingCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t ICellBatchingCallback::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<ICellBatchingCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool ICellBatchingCallback::setDefaultImpl(const std::shared_ptr<ICellBatchingCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<ICellBatchingCallback>& ICellBatchingCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpCellBatchingCallback::logFunc;
+BpCellBatchingCallback::BpCellBatchingCallback(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpCellBatchingCallback::~BpCellBatchingCallback() = default;
+::ndk::ScopedAStatus BpCellBatchingCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpCellBatchingCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpCellBatchingCallback::onCellBatchingChanged(
     const std::vector<CellTrajectoryData>& in_cellTrajectoryData) {
   return Proxy::call<&Self::onCellBatchingChanged>(*this, in_cellTrajectoryData);
 }
 
+TransactionLogFunction BnCellBatchingCallback::logFunc;
+BnCellBatchingCallback::BnCellBatchingCallback() = default;
+BnCellBatchingCallback::~BnCellBatchingCallback() = default;
+::ndk::SpAIBinder BnCellBatchingCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnCellBatchingCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnCellBatchingCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus ICellBatchingCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus ICellBatchingCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder ICellBatchingCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool ICellBatchingCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus ICellBatchingCallbackDefault::onCellBatchingChanged(
     const std::vector<CellTrajectoryData>&) {
   return bindings::unknownTransaction();

@@ -8,6 +8,9 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* ICellBatchingInterface::descriptor =
+    "vendor.tavlo.hardware.zeld.ICellBatchingInterface";
+
 namespace {
 using Self = ICellBatchingInterface;
 using bindings::kTwoWay;
@@ -17,11 +20,67 @@ constexpr auto kMethods =
                     ZELD_METHOD(flushCellBatching, kTwoWay, ""),
                     ZELD_METHOD(registerCellBatchingCallback, kTwoWay, "iCellBatchingCallback"));
 using Proxy = bindings::Proxy<BpCellBatchingInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<ICellBatchingInterface, BnCellBatchingInterface, kMethods>(binder, code,
+                                                                                       in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(ICellBatchingInterface::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(ICellBatchingInterface, BpCellBatchingInterface, BnCellBatchingInterface,
-                       ICellBatchingInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<ICellBatchingInterface>() {
+  static const catalog::Interface description{
+      ICellBatchingInterface::descriptor,
+      bindings::typeNameFromDescriptor(ICellBatchingInterface::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<ICellBatchingInterface>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string ICellBatchingInterface::hash = bindings::kPackageHash;
+std::shared_ptr<ICellBatchingInterface> ICellBatchingInterface::default_impl;
+ICellBatchingInterface::ICellBatchingInterface() = default;
+ICellBatchingInterface::~ICellBatchingInterface() = default;
+std::shared_ptr<ICellBatchingInterface> ICellBatchingInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<ICellBatchingInterface, BpCellBatchingInterface>(binderClass, binder);
+}
+binder_status_t ICellBatchingInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<ICellBatchingInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t ICellBatchingInterface::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<ICellBatchingInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool ICellBatchingInterface::setDefaultImpl(const std::shared_ptr<ICellBatchingInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<ICellBatchingInterface>& ICellBatchingInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpCellBatchingInterface::logFunc;
+BpCellBatchingInterface::BpCellBatchingInterface(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpCellBatchingInterface::~BpCellBatchingInterface() = default;
+::ndk::ScopedAStatus BpCellBatchingInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpCellBatchingInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpCellBatchingInterface::cellBatchingSwitch(
     const CellBatchingRequest& in_cellBatchingRequest, bool* _aidl_return) {
   return Proxy::call<&Self::cellBatchingSwitch>(*this, in_cellBatchingRequest, _aidl_return);
@@ -34,6 +93,31 @@ ZELD_INTERFACE_MEMBERS(ICellBatchingInterface, BpCellBatchingInterface, BnCellBa
   return Proxy::call<&Self::registerCellBatchingCallback>(*this, in_iCellBatchingCallback);
 }
 
+TransactionLogFunction BnCellBatchingInterface::logFunc;
+BnCellBatchingInterface::BnCellBatchingInterface() = default;
+BnCellBatchingInterface::~BnCellBatchingInterface() = default;
+::ndk::SpAIBinder BnCellBatchingInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnCellBatchingInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnCellBatchingInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus ICellBatchingInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus ICellBatchingInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder ICellBatchingInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool ICellBatchingInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus ICellBatchingInterfaceDefault::cellBatchingSwitch(const CellBatchingRequest&,
                                                                        bool*) {
   return bindings::unknownTransaction();

@@ -6,6 +6,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* ICellFenceCallback::descriptor = "vendor.tavlo.hardware.zeld.ICellFenceCallback";
+
 namespace {
 using Self = ICellFenceCallback;
 using bindings::kOneway;
@@ -17,11 +19,66 @@ constexpr auto kMethods =
                     ZELD_METHOD(onCellfenceOper, kOneway, "int1 int2"),
                     ZELD_METHOD(onGetCellfenceSizeCb, kOneway, "zdCellfenceSize"));
 using Proxy = bindings::Proxy<BpCellFenceCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<ICellFenceCallback, BnCellFenceCallback, kMethods>(binder, code, in,
+                                                                               out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(ICellFenceCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(ICellFenceCallback, BpCellFenceCallback, BnCellFenceCallback,
-                       ICellFenceCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<ICellFenceCallback>() {
+  static const catalog::Interface description{
+      ICellFenceCallback::descriptor,
+      bindings::typeNameFromDescriptor(ICellFenceCallback::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<ICellFenceCallback>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string ICellFenceCallback::hash = bindings::kPackageHash;
+std::shared_ptr<ICellFenceCallback> ICellFenceCallback::default_impl;
+ICellFenceCallback::ICellFenceCallback() = default;
+ICellFenceCallback::~ICellFenceCallback() = default;
+std::shared_ptr<ICellFenceCallback> ICellFenceCallback::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<ICellFenceCallback, BpCellFenceCallback>(binderClass, binder);
+}
+binder_status_t ICellFenceCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<ICellFenceCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t ICellFenceCallback::readFromParcel(const AParcel* parcel,
+                                                   std::shared_ptr<ICellFenceCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool ICellFenceCallback::setDefaultImpl(const std::shared_ptr<ICellFenceCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<ICellFenceCallback>& ICellFenceCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpCellFenceCallback::logFunc;
+BpCellFenceCallback::BpCellFenceCallback(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpCellFenceCallback::~BpCellFenceCallback() = default;
+::ndk::ScopedAStatus BpCellFenceCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpCellFenceCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpCellFenceCallback::onCellFenceChanged(
     const std::vector<CellFenceStatus>& in_cellFenceStatus) {
   return Proxy::call<&Self::onCellFenceChanged>(*this, in_cellFenceStatus);
@@ -41,6 +98,31 @@ ZELD_INTERFACE_MEMBERS(ICellFenceCallback, BpCellFenceCallback, BnCellFenceCallb
   return Proxy::call<&Self::onGetCellfenceSizeCb>(*this, in_zdCellfenceSize);
 }
 
+TransactionLogFunction BnCellFenceCallback::logFunc;
+BnCellFenceCallback::BnCellFenceCallback() = default;
+BnCellFenceCallback::~BnCellFenceCallback() = default;
+::ndk::SpAIBinder BnCellFenceCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnCellFenceCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnCellFenceCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus ICellFenceCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus ICellFenceCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder ICellFenceCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool ICellFenceCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus ICellFenceCallbackDefault::onCellFenceChanged(
     const std::vector<CellFenceStatus>&) {
   return bindings::unknownTransaction();

@@ -8,6 +8,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* ICellFenceInterface::descriptor = "vendor.tavlo.hardware.zeld.ICellFenceInterface";
+
 namespace {
 using Self = ICellFenceInterface;
 using bindings::kOneway;
@@ -22,11 +24,67 @@ constexpr auto kMethods =
                     ZELD_METHOD(registerCellFenceCallback, kTwoWay, "iCellFenceCallback"),
                     ZELD_METHOD(requestTrajectory, kTwoWay, ""));
 using Proxy = bindings::Proxy<BpCellFenceInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<ICellFenceInterface, BnCellFenceInterface, kMethods>(binder, code, in,
+                                                                                 out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(ICellFenceInterface::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(ICellFenceInterface, BpCellFenceInterface, BnCellFenceInterface,
-                       ICellFenceInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<ICellFenceInterface>() {
+  static const catalog::Interface description{
+      ICellFenceInterface::descriptor,
+      bindings::typeNameFromDescriptor(ICellFenceInterface::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<ICellFenceInterface>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string ICellFenceInterface::hash = bindings::kPackageHash;
+std::shared_ptr<ICellFenceInterface> ICellFenceInterface::default_impl;
+ICellFenceInterface::ICellFenceInterface() = default;
+ICellFenceInterface::~ICellFenceInterface() = default;
+std::shared_ptr<ICellFenceInterface> ICellFenceInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<ICellFenceInterface, BpCellFenceInterface>(binderClass, binder);
+}
+binder_status_t ICellFenceInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<ICellFenceInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t ICellFenceInterface::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<ICellFenceInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool ICellFenceInterface::setDefaultImpl(const std::shared_ptr<ICellFenceInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<ICellFenceInterface>& ICellFenceInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpCellFenceInterface::logFunc;
+BpCellFenceInterface::BpCellFenceInterface(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpCellFenceInterface::~BpCellFenceInterface() = default;
+::ndk::ScopedAStatus BpCellFenceInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpCellFenceInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpCellFenceInterface::addCellFence(
     int32_t in_int1, const std::vector<CellFenceAddData>& in_cellFenceAddData2) {
   return Proxy::call<&Self::addCellFence>(*this, in_int1, in_cellFenceAddData2);
@@ -54,6 +112,31 @@ ZELD_INTERFACE_MEMBERS(ICellFenceInterface, BpCellFenceInterface, BnCellFenceInt
   return Proxy::call<&Self::requestTrajectory>(*this, _aidl_return);
 }
 
+TransactionLogFunction BnCellFenceInterface::logFunc;
+BnCellFenceInterface::BnCellFenceInterface() = default;
+BnCellFenceInterface::~BnCellFenceInterface() = default;
+::ndk::SpAIBinder BnCellFenceInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnCellFenceInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnCellFenceInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus ICellFenceInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus ICellFenceInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder ICellFenceInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool ICellFenceInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus ICellFenceInterfaceDefault::addCellFence(
     int32_t, const std::vector<CellFenceAddData>&) {
   return bindings::unknownTransaction();

@@ -6,21 +6,104 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IDiagnosticCallback::descriptor = "vendor.tavlo.hardware.zeld.IDiagnosticCallback";
+
 namespace {
 using Self = IDiagnosticCallback;
 using bindings::kOneway;
 
 constexpr auto kMethods = std::make_tuple(ZELD_METHOD(onDiagnosticDataReport, kOneway, "string"));
 using Proxy = bindings::Proxy<BpDiagnosticCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IDiagnosticCallback, BnDiagnosticCallback, kMethods>(binder, code, in,
+                                                                                 out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IDiagnosticCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IDiagnosticCallback, BpDiagnosticCallback, BnDiagnosticCallback,
-                       IDiagnosticCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IDiagnosticCallback>() {
+  static const catalog::Interface description{
+      IDiagnosticCallback::descriptor,
+      bindings::typeNameFromDescriptor(IDiagnosticCallback::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IDiagnosticCallback>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IDiagnosticCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IDiagnosticCallback> IDiagnosticCallback::default_impl;
+IDiagnosticCallback::IDiagnosticCallback() = default;
+IDiagnosticCallback::~IDiagnosticCallback() = default;
+std::shared_ptr<IDiagnosticCallback> IDiagnosticCallback::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IDiagnosticCallback, BpDiagnosticCallback>(binderClass, binder);
+}
+binder_status_t IDiagnosticCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IDiagnosticCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IDiagnosticCallback::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IDiagnosticCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IDiagnosticCallback::setDefaultImpl(const std::shared_ptr<IDiagnosticCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IDiagnosticCallback>& IDiagnosticCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpDiagnosticCallback::logFunc;
+BpDiagnosticCallback::BpDiagnosticCallback(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpDiagnosticCallback::~BpDiagnosticCallback() = default;
+::ndk::ScopedAStatus BpDiagnosticCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpDiagnosticCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpDiagnosticCallback::onDiagnosticDataReport(const std::string& in_string) {
   return Proxy::call<&Self::onDiagnosticDataReport>(*this, in_string);
 }
 
+TransactionLogFunction BnDiagnosticCallback::logFunc;
+BnDiagnosticCallback::BnDiagnosticCallback() = default;
+BnDiagnosticCallback::~BnDiagnosticCallback() = default;
+::ndk::SpAIBinder BnDiagnosticCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnDiagnosticCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnDiagnosticCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IDiagnosticCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IDiagnosticCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IDiagnosticCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IDiagnosticCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IDiagnosticCallbackDefault::onDiagnosticDataReport(const std::string&) {
   return bindings::unknownTransaction();
 }

@@ -8,6 +8,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IDiagnosticInterface::descriptor = "vendor.tavlo.hardware.zeld.IDiagnosticInterface";
+
 namespace {
 using Self = IDiagnosticInterface;
 using bindings::kTwoWay;
@@ -16,11 +18,67 @@ constexpr auto kMethods =
     std::make_tuple(ZELD_METHOD(registerDiagnosticCallback, kTwoWay, "iDiagnosticCallback"),
                     ZELD_METHOD(sendDiagnosticCmd, kTwoWay, "diagnosticRequest"));
 using Proxy = bindings::Proxy<BpDiagnosticInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IDiagnosticInterface, BnDiagnosticInterface, kMethods>(binder, code, in,
+                                                                                   out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IDiagnosticInterface::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IDiagnosticInterface, BpDiagnosticInterface, BnDiagnosticInterface,
-                       IDiagnosticInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IDiagnosticInterface>() {
+  static const catalog::Interface description{
+      IDiagnosticInterface::descriptor,
+      bindings::typeNameFromDescriptor(IDiagnosticInterface::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IDiagnosticInterface>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IDiagnosticInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IDiagnosticInterface> IDiagnosticInterface::default_impl;
+IDiagnosticInterface::IDiagnosticInterface() = default;
+IDiagnosticInterface::~IDiagnosticInterface() = default;
+std::shared_ptr<IDiagnosticInterface> IDiagnosticInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IDiagnosticInterface, BpDiagnosticInterface>(binderClass, binder);
+}
+binder_status_t IDiagnosticInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IDiagnosticInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IDiagnosticInterface::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IDiagnosticInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IDiagnosticInterface::setDefaultImpl(const std::shared_ptr<IDiagnosticInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IDiagnosticInterface>& IDiagnosticInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpDiagnosticInterface::logFunc;
+BpDiagnosticInterface::BpDiagnosticInterface(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpDiagnosticInterface::~BpDiagnosticInterface() = default;
+::ndk::ScopedAStatus BpDiagnosticInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpDiagnosticInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpDiagnosticInterface::registerDiagnosticCallback(
     const std::shared_ptr<IDiagnosticCallback>& in_iDiagnosticCallback) {
   return Proxy::call<&Self::registerDiagnosticCallback>(*this, in_iDiagnosticCallback);
@@ -30,6 +88,31 @@ ZELD_INTERFACE_MEMBERS(IDiagnosticInterface, BpDiagnosticInterface, BnDiagnostic
   return Proxy::call<&Self::sendDiagnosticCmd>(*this, in_diagnosticRequest, _aidl_return);
 }
 
+TransactionLogFunction BnDiagnosticInterface::logFunc;
+BnDiagnosticInterface::BnDiagnosticInterface() = default;
+BnDiagnosticInterface::~BnDiagnosticInterface() = default;
+::ndk::SpAIBinder BnDiagnosticInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnDiagnosticInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnDiagnosticInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IDiagnosticInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IDiagnosticInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IDiagnosticInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IDiagnosticInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IDiagnosticInterfaceDefault::registerDiagnosticCallback(
     const std::shared_ptr<IDiagnosticCallback>&) {
   return bindings::unknownTransaction();

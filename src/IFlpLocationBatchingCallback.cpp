@@ -6,22 +6,111 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IFlpLocationBatchingCallback::descriptor =
+    "vendor.tavlo.hardware.zeld.IFlpLocationBatchingCallback";
+
 namespace {
 using Self = IFlpLocationBatchingCallback;
 using bindings::kTwoWay;
 
 constexpr auto kMethods = std::make_tuple(ZELD_METHOD(flpLocationBatchCb, kTwoWay, "gnssLocation"));
 using Proxy = bindings::Proxy<BpFlpLocationBatchingCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IFlpLocationBatchingCallback, BnFlpLocationBatchingCallback, kMethods>(
+      binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IFlpLocationBatchingCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IFlpLocationBatchingCallback, BpFlpLocationBatchingCallback,
-                       BnFlpLocationBatchingCallback, IFlpLocationBatchingCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IFlpLocationBatchingCallback>() {
+  static const catalog::Interface description{
+      IFlpLocationBatchingCallback::descriptor,
+      bindings::typeNameFromDescriptor(IFlpLocationBatchingCallback::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IFlpLocationBatchingCallback>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IFlpLocationBatchingCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IFlpLocationBatchingCallback> IFlpLocationBatchingCallback::default_impl;
+IFlpLocationBatchingCallback::IFlpLocationBatchingCallback() = default;
+IFlpLocationBatchingCallback::~IFlpLocationBatchingCallback() = default;
+std::shared_ptr<IFlpLocationBatchingCallback> IFlpLocationBatchingCallback::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IFlpLocationBatchingCallback, BpFlpLocationBatchingCallback>(
+      binderClass, binder);
+}
+binder_status_t IFlpLocationBatchingCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IFlpLocationBatchingCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IFlpLocationBatchingCallback::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IFlpLocationBatchingCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IFlpLocationBatchingCallback::setDefaultImpl(
+    const std::shared_ptr<IFlpLocationBatchingCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IFlpLocationBatchingCallback>&
+IFlpLocationBatchingCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpFlpLocationBatchingCallback::logFunc;
+BpFlpLocationBatchingCallback::BpFlpLocationBatchingCallback(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpFlpLocationBatchingCallback::~BpFlpLocationBatchingCallback() = default;
+::ndk::ScopedAStatus BpFlpLocationBatchingCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpFlpLocationBatchingCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpFlpLocationBatchingCallback::flpLocationBatchCb(
     const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) {
   return Proxy::call<&Self::flpLocationBatchCb>(*this, in_gnssLocation);
 }
 
+TransactionLogFunction BnFlpLocationBatchingCallback::logFunc;
+BnFlpLocationBatchingCallback::BnFlpLocationBatchingCallback() = default;
+BnFlpLocationBatchingCallback::~BnFlpLocationBatchingCallback() = default;
+::ndk::SpAIBinder BnFlpLocationBatchingCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnFlpLocationBatchingCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnFlpLocationBatchingCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IFlpLocationBatchingCallbackDefault::getInterfaceVersion(
+    int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IFlpLocationBatchingCallbackDefault::getInterfaceHash(
+    std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IFlpLocationBatchingCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IFlpLocationBatchingCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IFlpLocationBatchingCallbackDefault::flpLocationBatchCb(
     const std::vector<::aidl::android::hardware::gnss::GnssLocation>&) {
   return bindings::unknownTransaction();

@@ -9,6 +9,9 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IFlpLocationBatchingInterface::descriptor =
+    "vendor.tavlo.hardware.zeld.IFlpLocationBatchingInterface";
+
 namespace {
 using Self = IFlpLocationBatchingInterface;
 using bindings::kTwoWay;
@@ -19,6 +22,20 @@ constexpr auto kMethods =
                     ZELD_METHOD(init, kTwoWay, "iFlpLocationBatchingCallback"),
                     ZELD_METHOD(start, kTwoWay, "flpOptions"), ZELD_METHOD(stop, kTwoWay, ""));
 using Proxy = bindings::Proxy<BpFlpLocationBatchingInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IFlpLocationBatchingInterface, BnFlpLocationBatchingInterface,
+                            kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IFlpLocationBatchingInterface::descriptor, onTransact);
 
 namespace flp_options_fields {
 using Self = IFlpLocationBatchingInterface::FlpOptions;
@@ -31,10 +48,54 @@ ZELD_RECORD_MEMBERS(IFlpLocationBatchingInterface::FlpOptions,
                     "vendor.tavlo.hardware.zeld.IFlpLocationBatchingInterface.FlpOptions",
                     flp_options_fields::kFields)
 
-ZELD_INTERFACE_MEMBERS(IFlpLocationBatchingInterface, BpFlpLocationBatchingInterface,
-                       BnFlpLocationBatchingInterface, IFlpLocationBatchingInterfaceDefault,
-                       kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IFlpLocationBatchingInterface>() {
+  static const catalog::Interface description{
+      IFlpLocationBatchingInterface::descriptor,
+      bindings::typeNameFromDescriptor(IFlpLocationBatchingInterface::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IFlpLocationBatchingInterface>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IFlpLocationBatchingInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IFlpLocationBatchingInterface> IFlpLocationBatchingInterface::default_impl;
+IFlpLocationBatchingInterface::IFlpLocationBatchingInterface() = default;
+IFlpLocationBatchingInterface::~IFlpLocationBatchingInterface() = default;
+std::shared_ptr<IFlpLocationBatchingInterface> IFlpLocationBatchingInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IFlpLocationBatchingInterface, BpFlpLocationBatchingInterface>(
+      binderClass, binder);
+}
+binder_status_t IFlpLocationBatchingInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IFlpLocationBatchingInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IFlpLocationBatchingInterface::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IFlpLocationBatchingInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IFlpLocationBatchingInterface::setDefaultImpl(
+    const std::shared_ptr<IFlpLocationBatchingInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IFlpLocationBatchingInterface>&
+IFlpLocationBatchingInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpFlpLocationBatchingInterface::logFunc;
+BpFlpLocationBatchingInterface::BpFlpLocationBatchingInterface(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpFlpLocationBatchingInterface::~BpFlpLocationBatchingInterface() = default;
+::ndk::ScopedAStatus BpFlpLocationBatchingInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpFlpLocationBatchingInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpFlpLocationBatchingInterface::cleanup() {
   return Proxy::call<&Self::cleanup>(*this);
 }
@@ -57,6 +118,33 @@ ZELD_INTERFACE_MEMBERS(IFlpLocationBatchingInterface, BpFlpLocationBatchingInter
   return Proxy::call<&Self::stop>(*this, _aidl_return);
 }
 
+TransactionLogFunction BnFlpLocationBatchingInterface::logFunc;
+BnFlpLocationBatchingInterface::BnFlpLocationBatchingInterface() = default;
+BnFlpLocationBatchingInterface::~BnFlpLocationBatchingInterface() = default;
+::ndk::SpAIBinder BnFlpLocationBatchingInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnFlpLocationBatchingInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnFlpLocationBatchingInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IFlpLocationBatchingInterfaceDefault::getInterfaceVersion(
+    int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IFlpLocationBatchingInterfaceDefault::getInterfaceHash(
+    std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IFlpLocationBatchingInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IFlpLocationBatchingInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IFlpLocationBatchingInterfaceDefault::cleanup() {
   return bindings::unknownTransaction();
 }

@@ -7,6 +7,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IGeofenceCallback::descriptor = "vendor.tavlo.hardware.zeld.IGeofenceCallback";
+
 namespace {
 using Self = IGeofenceCallback;
 using bindings::kOneway;
@@ -15,6 +17,19 @@ constexpr auto kMethods =
     std::make_tuple(ZELD_METHOD(geofenceAddResultCb, kOneway, "geofenceResult"),
                     ZELD_METHOD(geofenceRemoveResultCb, kOneway, "geofenceResult"));
 using Proxy = bindings::Proxy<BpGeofenceCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IGeofenceCallback, BnGeofenceCallback, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IGeofenceCallback::descriptor, onTransact);
 
 namespace geofence_result_fields {
 using Self = IGeofenceCallback::GeofenceResult;
@@ -26,9 +41,49 @@ ZELD_RECORD_MEMBERS(IGeofenceCallback::GeofenceResult,
                     "vendor.tavlo.hardware.zeld.IGeofenceCallback.GeofenceResult",
                     geofence_result_fields::kFields)
 
-ZELD_INTERFACE_MEMBERS(IGeofenceCallback, BpGeofenceCallback, BnGeofenceCallback,
-                       IGeofenceCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IGeofenceCallback>() {
+  static const catalog::Interface description{
+      IGeofenceCallback::descriptor,
+      bindings::typeNameFromDescriptor(IGeofenceCallback::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IGeofenceCallback>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IGeofenceCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IGeofenceCallback> IGeofenceCallback::default_impl;
+IGeofenceCallback::IGeofenceCallback() = default;
+IGeofenceCallback::~IGeofenceCallback() = default;
+std::shared_ptr<IGeofenceCallback> IGeofenceCallback::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IGeofenceCallback, BpGeofenceCallback>(binderClass, binder);
+}
+binder_status_t IGeofenceCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IGeofenceCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IGeofenceCallback::readFromParcel(const AParcel* parcel,
+                                                  std::shared_ptr<IGeofenceCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IGeofenceCallback::setDefaultImpl(const std::shared_ptr<IGeofenceCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IGeofenceCallback>& IGeofenceCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpGeofenceCallback::logFunc;
+BpGeofenceCallback::BpGeofenceCallback(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpGeofenceCallback::~BpGeofenceCallback() = default;
+::ndk::ScopedAStatus BpGeofenceCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpGeofenceCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpGeofenceCallback::geofenceAddResultCb(
     const std::vector<IGeofenceCallback::GeofenceResult>& in_geofenceResult) {
   return Proxy::call<&Self::geofenceAddResultCb>(*this, in_geofenceResult);
@@ -38,6 +93,31 @@ ZELD_INTERFACE_MEMBERS(IGeofenceCallback, BpGeofenceCallback, BnGeofenceCallback
   return Proxy::call<&Self::geofenceRemoveResultCb>(*this, in_geofenceResult);
 }
 
+TransactionLogFunction BnGeofenceCallback::logFunc;
+BnGeofenceCallback::BnGeofenceCallback() = default;
+BnGeofenceCallback::~BnGeofenceCallback() = default;
+::ndk::SpAIBinder BnGeofenceCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnGeofenceCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnGeofenceCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IGeofenceCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IGeofenceCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IGeofenceCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IGeofenceCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IGeofenceCallbackDefault::geofenceAddResultCb(
     const std::vector<IGeofenceCallback::GeofenceResult>&) {
   return bindings::unknownTransaction();

@@ -9,6 +9,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IGeofenceInterface::descriptor = "vendor.tavlo.hardware.zeld.IGeofenceInterface";
+
 namespace {
 using Self = IGeofenceInterface;
 using bindings::kOneway;
@@ -20,6 +22,20 @@ constexpr auto kMethods = std::make_tuple(
     ZELD_METHOD(getGeofenceStatus, kTwoWay, "int"), ZELD_METHOD(removeGeofences, kOneway, "int"),
     ZELD_METHOD(setGeofenceCallback, kTwoWay, "iGeofenceCallback"));
 using Proxy = bindings::Proxy<BpGeofenceInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IGeofenceInterface, BnGeofenceInterface, kMethods>(binder, code, in,
+                                                                               out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IGeofenceInterface::descriptor, onTransact);
 
 namespace point_fields {
 using Self = IGeofenceInterface::Point;
@@ -51,9 +67,50 @@ ZELD_RECORD_MEMBERS(IGeofenceInterface::GeofencePolygonRequest,
                     "vendor.tavlo.hardware.zeld.IGeofenceInterface.GeofencePolygonRequest",
                     geofence_polygon_request_fields::kFields)
 
-ZELD_INTERFACE_MEMBERS(IGeofenceInterface, BpGeofenceInterface, BnGeofenceInterface,
-                       IGeofenceInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IGeofenceInterface>() {
+  static const catalog::Interface description{
+      IGeofenceInterface::descriptor,
+      bindings::typeNameFromDescriptor(IGeofenceInterface::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IGeofenceInterface>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IGeofenceInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IGeofenceInterface> IGeofenceInterface::default_impl;
+IGeofenceInterface::IGeofenceInterface() = default;
+IGeofenceInterface::~IGeofenceInterface() = default;
+std::shared_ptr<IGeofenceInterface> IGeofenceInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IGeofenceInterface, BpGeofenceInterface>(binderClass, binder);
+}
+binder_status_t IGeofenceInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IGeofenceInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IGeofenceInterface::readFromParcel(const AParcel* parcel,
+                                                   std::shared_ptr<IGeofenceInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IGeofenceInterface::setDefaultImpl(const std::shared_ptr<IGeofenceInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IGeofenceInterface>& IGeofenceInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpGeofenceInterface::logFunc;
+BpGeofenceInterface::BpGeofenceInterface(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpGeofenceInterface::~BpGeofenceInterface() = default;
+::ndk::ScopedAStatus BpGeofenceInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpGeofenceInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpGeofenceInterface::addGeofences(
     const std::vector<IGeofenceInterface::GeofenceRequest>& in_geofenceRequest) {
   return Proxy::call<&Self::addGeofences>(*this, in_geofenceRequest);
@@ -73,6 +130,31 @@ ZELD_INTERFACE_MEMBERS(IGeofenceInterface, BpGeofenceInterface, BnGeofenceInterf
   return Proxy::call<&Self::setGeofenceCallback>(*this, in_iGeofenceCallback);
 }
 
+TransactionLogFunction BnGeofenceInterface::logFunc;
+BnGeofenceInterface::BnGeofenceInterface() = default;
+BnGeofenceInterface::~BnGeofenceInterface() = default;
+::ndk::SpAIBinder BnGeofenceInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnGeofenceInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnGeofenceInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IGeofenceInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IGeofenceInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IGeofenceInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IGeofenceInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IGeofenceInterfaceDefault::addGeofences(
     const std::vector<IGeofenceInterface::GeofenceRequest>&) {
   return bindings::unknownTransaction();

@@ -7,6 +7,9 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IGnssBatchingInterface::descriptor =
+    "vendor.tavlo.hardware.zeld.IGnssBatchingInterface";
+
 namespace {
 using Self = IGnssBatchingInterface;
 using bindings::kOneway;
@@ -20,6 +23,20 @@ constexpr auto kMethods =
                     ZELD_METHOD(stopBatching, kTwoWay, "int"),
                     ZELD_METHOD(updateBatchingOptions, kTwoWay, "int1 flpBatchOpts2"));
 using Proxy = bindings::Proxy<BpGnssBatchingInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IGnssBatchingInterface, BnGnssBatchingInterface, kMethods>(binder, code,
+                                                                                       in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IGnssBatchingInterface::descriptor, onTransact);
 
 namespace flp_batch_opts_fields {
 using Self = IGnssBatchingInterface::FlpBatchOpts;
@@ -33,9 +50,51 @@ ZELD_RECORD_MEMBERS(IGnssBatchingInterface::FlpBatchOpts,
                     "vendor.tavlo.hardware.zeld.IGnssBatchingInterface.FlpBatchOpts",
                     flp_batch_opts_fields::kFields)
 
-ZELD_INTERFACE_MEMBERS(IGnssBatchingInterface, BpGnssBatchingInterface, BnGnssBatchingInterface,
-                       IGnssBatchingInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IGnssBatchingInterface>() {
+  static const catalog::Interface description{
+      IGnssBatchingInterface::descriptor,
+      bindings::typeNameFromDescriptor(IGnssBatchingInterface::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IGnssBatchingInterface>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IGnssBatchingInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IGnssBatchingInterface> IGnssBatchingInterface::default_impl;
+IGnssBatchingInterface::IGnssBatchingInterface() = default;
+IGnssBatchingInterface::~IGnssBatchingInterface() = default;
+std::shared_ptr<IGnssBatchingInterface> IGnssBatchingInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IGnssBatchingInterface, BpGnssBatchingInterface>(binderClass, binder);
+}
+binder_status_t IGnssBatchingInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IGnssBatchingInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IGnssBatchingInterface::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IGnssBatchingInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IGnssBatchingInterface::setDefaultImpl(const std::shared_ptr<IGnssBatchingInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IGnssBatchingInterface>& IGnssBatchingInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpGnssBatchingInterface::logFunc;
+BpGnssBatchingInterface::BpGnssBatchingInterface(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpGnssBatchingInterface::~BpGnssBatchingInterface() = default;
+::ndk::ScopedAStatus BpGnssBatchingInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpGnssBatchingInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpGnssBatchingInterface::getBatchedLocation(int32_t in_int) {
   return Proxy::call<&Self::getBatchedLocation>(*this, in_int);
 }
@@ -60,6 +119,31 @@ ZELD_INTERFACE_MEMBERS(IGnssBatchingInterface, BpGnssBatchingInterface, BnGnssBa
   return Proxy::call<&Self::updateBatchingOptions>(*this, in_int1, in_flpBatchOpts2, _aidl_return);
 }
 
+TransactionLogFunction BnGnssBatchingInterface::logFunc;
+BnGnssBatchingInterface::BnGnssBatchingInterface() = default;
+BnGnssBatchingInterface::~BnGnssBatchingInterface() = default;
+::ndk::SpAIBinder BnGnssBatchingInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnGnssBatchingInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnGnssBatchingInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IGnssBatchingInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IGnssBatchingInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IGnssBatchingInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IGnssBatchingInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IGnssBatchingInterfaceDefault::getBatchedLocation(int32_t) {
   return bindings::unknownTransaction();
 }

@@ -8,6 +8,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IGnssEEData::descriptor = "vendor.tavlo.hardware.zeld.IGnssEEData";
+
 namespace {
 using Self = IGnssEEData;
 using bindings::kTwoWay;
@@ -15,10 +17,61 @@ using bindings::kTwoWay;
 constexpr auto kMethods = std::make_tuple(ZELD_METHOD(injectEEData, kTwoWay, "string"),
                                           ZELD_METHOD(setCallback, kTwoWay, "iGnssEEDataCallback"));
 using Proxy = bindings::Proxy<BpGnssEEData, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IGnssEEData, BnGnssEEData, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IGnssEEData::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IGnssEEData, BpGnssEEData, BnGnssEEData, IGnssEEDataDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IGnssEEData>() {
+  static const catalog::Interface description{
+      IGnssEEData::descriptor, bindings::typeNameFromDescriptor(IGnssEEData::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IGnssEEData>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IGnssEEData::hash = bindings::kPackageHash;
+std::shared_ptr<IGnssEEData> IGnssEEData::default_impl;
+IGnssEEData::IGnssEEData() = default;
+IGnssEEData::~IGnssEEData() = default;
+std::shared_ptr<IGnssEEData> IGnssEEData::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IGnssEEData, BpGnssEEData>(binderClass, binder);
+}
+binder_status_t IGnssEEData::writeToParcel(AParcel* parcel,
+                                           const std::shared_ptr<IGnssEEData>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IGnssEEData::readFromParcel(const AParcel* parcel,
+                                            std::shared_ptr<IGnssEEData>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IGnssEEData::setDefaultImpl(const std::shared_ptr<IGnssEEData>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IGnssEEData>& IGnssEEData::getDefaultImpl() { return default_impl; }
+
+TransactionLogFunction BpGnssEEData::logFunc;
+BpGnssEEData::BpGnssEEData(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpGnssEEData::~BpGnssEEData() = default;
+::ndk::ScopedAStatus BpGnssEEData::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpGnssEEData::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpGnssEEData::injectEEData(const std::string& in_string, bool* _aidl_return) {
   return Proxy::call<&Self::injectEEData>(*this, in_string, _aidl_return);
 }
@@ -27,6 +80,29 @@ ZELD_INTERFACE_MEMBERS(IGnssEEData, BpGnssEEData, BnGnssEEData, IGnssEEDataDefau
   return Proxy::call<&Self::setCallback>(*this, in_iGnssEEDataCallback, _aidl_return);
 }
 
+TransactionLogFunction BnGnssEEData::logFunc;
+BnGnssEEData::BnGnssEEData() = default;
+BnGnssEEData::~BnGnssEEData() = default;
+::ndk::SpAIBinder BnGnssEEData::createBinder() { return bindings::createBinder(binderClass, this); }
+::ndk::ScopedAStatus BnGnssEEData::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnGnssEEData::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IGnssEEDataDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IGnssEEDataDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IGnssEEDataDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IGnssEEDataDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IGnssEEDataDefault::injectEEData(const std::string&, bool*) {
   return bindings::unknownTransaction();
 }

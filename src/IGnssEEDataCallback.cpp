@@ -6,21 +6,104 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IGnssEEDataCallback::descriptor = "vendor.tavlo.hardware.zeld.IGnssEEDataCallback";
+
 namespace {
 using Self = IGnssEEDataCallback;
 using bindings::kOneway;
 
 constexpr auto kMethods = std::make_tuple(ZELD_METHOD(downloadRequestCb, kOneway, ""));
 using Proxy = bindings::Proxy<BpGnssEEDataCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IGnssEEDataCallback, BnGnssEEDataCallback, kMethods>(binder, code, in,
+                                                                                 out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IGnssEEDataCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IGnssEEDataCallback, BpGnssEEDataCallback, BnGnssEEDataCallback,
-                       IGnssEEDataCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IGnssEEDataCallback>() {
+  static const catalog::Interface description{
+      IGnssEEDataCallback::descriptor,
+      bindings::typeNameFromDescriptor(IGnssEEDataCallback::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IGnssEEDataCallback>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IGnssEEDataCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IGnssEEDataCallback> IGnssEEDataCallback::default_impl;
+IGnssEEDataCallback::IGnssEEDataCallback() = default;
+IGnssEEDataCallback::~IGnssEEDataCallback() = default;
+std::shared_ptr<IGnssEEDataCallback> IGnssEEDataCallback::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IGnssEEDataCallback, BpGnssEEDataCallback>(binderClass, binder);
+}
+binder_status_t IGnssEEDataCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IGnssEEDataCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IGnssEEDataCallback::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IGnssEEDataCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IGnssEEDataCallback::setDefaultImpl(const std::shared_ptr<IGnssEEDataCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IGnssEEDataCallback>& IGnssEEDataCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpGnssEEDataCallback::logFunc;
+BpGnssEEDataCallback::BpGnssEEDataCallback(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpGnssEEDataCallback::~BpGnssEEDataCallback() = default;
+::ndk::ScopedAStatus BpGnssEEDataCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpGnssEEDataCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpGnssEEDataCallback::downloadRequestCb() {
   return Proxy::call<&Self::downloadRequestCb>(*this);
 }
 
+TransactionLogFunction BnGnssEEDataCallback::logFunc;
+BnGnssEEDataCallback::BnGnssEEDataCallback() = default;
+BnGnssEEDataCallback::~BnGnssEEDataCallback() = default;
+::ndk::SpAIBinder BnGnssEEDataCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnGnssEEDataCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnGnssEEDataCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IGnssEEDataCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IGnssEEDataCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IGnssEEDataCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IGnssEEDataCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IGnssEEDataCallbackDefault::downloadRequestCb() {
   return bindings::unknownTransaction();
 }

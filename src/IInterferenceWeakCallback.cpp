@@ -7,6 +7,9 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IInterferenceWeakCallback::descriptor =
+    "vendor.tavlo.hardware.zeld.IInterferenceWeakCallback";
+
 namespace {
 using Self = IInterferenceWeakCallback;
 using bindings::kOneway;
@@ -14,6 +17,20 @@ using bindings::kOneway;
 constexpr auto kMethods =
     std::make_tuple(ZELD_METHOD(reportInterferenceDectect, kOneway, "interferenceDectectResult"));
 using Proxy = bindings::Proxy<BpInterferenceWeakCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IInterferenceWeakCallback, BnInterferenceWeakCallback, kMethods>(
+      binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IInterferenceWeakCallback::descriptor, onTransact);
 
 namespace interference_dectect_result_fields {
 using Self = IInterferenceWeakCallback::InterferenceDectectResult;
@@ -28,14 +45,83 @@ ZELD_RECORD_MEMBERS(
     "vendor.tavlo.hardware.zeld.IInterferenceWeakCallback.InterferenceDectectResult",
     interference_dectect_result_fields::kFields)
 
-ZELD_INTERFACE_MEMBERS(IInterferenceWeakCallback, BpInterferenceWeakCallback,
-                       BnInterferenceWeakCallback, IInterferenceWeakCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IInterferenceWeakCallback>() {
+  static const catalog::Interface description{
+      IInterferenceWeakCallback::descriptor,
+      bindings::typeNameFromDescriptor(IInterferenceWeakCallback::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IInterferenceWeakCallback>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IInterferenceWeakCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IInterferenceWeakCallback> IInterferenceWeakCallback::default_impl;
+IInterferenceWeakCallback::IInterferenceWeakCallback() = default;
+IInterferenceWeakCallback::~IInterferenceWeakCallback() = default;
+std::shared_ptr<IInterferenceWeakCallback> IInterferenceWeakCallback::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IInterferenceWeakCallback, BpInterferenceWeakCallback>(binderClass,
+                                                                                     binder);
+}
+binder_status_t IInterferenceWeakCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IInterferenceWeakCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IInterferenceWeakCallback::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IInterferenceWeakCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IInterferenceWeakCallback::setDefaultImpl(
+    const std::shared_ptr<IInterferenceWeakCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IInterferenceWeakCallback>& IInterferenceWeakCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpInterferenceWeakCallback::logFunc;
+BpInterferenceWeakCallback::BpInterferenceWeakCallback(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpInterferenceWeakCallback::~BpInterferenceWeakCallback() = default;
+::ndk::ScopedAStatus BpInterferenceWeakCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpInterferenceWeakCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpInterferenceWeakCallback::reportInterferenceDectect(
     const IInterferenceWeakCallback::InterferenceDectectResult& in_interferenceDectectResult) {
   return Proxy::call<&Self::reportInterferenceDectect>(*this, in_interferenceDectectResult);
 }
 
+TransactionLogFunction BnInterferenceWeakCallback::logFunc;
+BnInterferenceWeakCallback::BnInterferenceWeakCallback() = default;
+BnInterferenceWeakCallback::~BnInterferenceWeakCallback() = default;
+::ndk::SpAIBinder BnInterferenceWeakCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnInterferenceWeakCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnInterferenceWeakCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IInterferenceWeakCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IInterferenceWeakCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IInterferenceWeakCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IInterferenceWeakCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IInterferenceWeakCallbackDefault::reportInterferenceDectect(
     const IInterferenceWeakCallback::InterferenceDectectResult&) {
   return bindings::unknownTransaction();

@@ -8,6 +8,9 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IInterferenceWeakInterface::descriptor =
+    "vendor.tavlo.hardware.zeld.IInterferenceWeakInterface";
+
 namespace {
 using Self = IInterferenceWeakInterface;
 using bindings::kTwoWay;
@@ -15,16 +18,100 @@ using bindings::kTwoWay;
 constexpr auto kMethods = std::make_tuple(
     ZELD_METHOD(registerInterferenceWeakCallback, kTwoWay, "iInterferenceWeakCallback"));
 using Proxy = bindings::Proxy<BpInterferenceWeakInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IInterferenceWeakInterface, BnInterferenceWeakInterface, kMethods>(
+      binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IInterferenceWeakInterface::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IInterferenceWeakInterface, BpInterferenceWeakInterface,
-                       BnInterferenceWeakInterface, IInterferenceWeakInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IInterferenceWeakInterface>() {
+  static const catalog::Interface description{
+      IInterferenceWeakInterface::descriptor,
+      bindings::typeNameFromDescriptor(IInterferenceWeakInterface::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IInterferenceWeakInterface>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IInterferenceWeakInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IInterferenceWeakInterface> IInterferenceWeakInterface::default_impl;
+IInterferenceWeakInterface::IInterferenceWeakInterface() = default;
+IInterferenceWeakInterface::~IInterferenceWeakInterface() = default;
+std::shared_ptr<IInterferenceWeakInterface> IInterferenceWeakInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IInterferenceWeakInterface, BpInterferenceWeakInterface>(binderClass,
+                                                                                       binder);
+}
+binder_status_t IInterferenceWeakInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IInterferenceWeakInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IInterferenceWeakInterface::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IInterferenceWeakInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IInterferenceWeakInterface::setDefaultImpl(
+    const std::shared_ptr<IInterferenceWeakInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IInterferenceWeakInterface>& IInterferenceWeakInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpInterferenceWeakInterface::logFunc;
+BpInterferenceWeakInterface::BpInterferenceWeakInterface(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpInterferenceWeakInterface::~BpInterferenceWeakInterface() = default;
+::ndk::ScopedAStatus BpInterferenceWeakInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpInterferenceWeakInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpInterferenceWeakInterface::registerInterferenceWeakCallback(
     const std::shared_ptr<IInterferenceWeakCallback>& in_iInterferenceWeakCallback) {
   return Proxy::call<&Self::registerInterferenceWeakCallback>(*this, in_iInterferenceWeakCallback);
 }
 
+TransactionLogFunction BnInterferenceWeakInterface::logFunc;
+BnInterferenceWeakInterface::BnInterferenceWeakInterface() = default;
+BnInterferenceWeakInterface::~BnInterferenceWeakInterface() = default;
+::ndk::SpAIBinder BnInterferenceWeakInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnInterferenceWeakInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnInterferenceWeakInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IInterferenceWeakInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IInterferenceWeakInterfaceDefault::getInterfaceHash(
+    std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IInterferenceWeakInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IInterferenceWeakInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IInterferenceWeakInterfaceDefault::registerInterferenceWeakCallback(
     const std::shared_ptr<IInterferenceWeakCallback>&) {
   return bindings::unknownTransaction();

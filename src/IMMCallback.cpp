@@ -6,6 +6,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IMMCallback::descriptor = "vendor.tavlo.hardware.zeld.IMMCallback";
+
 namespace {
 using Self = IMMCallback;
 using bindings::kOneway;
@@ -14,10 +16,61 @@ constexpr auto kMethods =
     std::make_tuple(ZELD_METHOD(onMmDataRequest, kOneway, "double1 double2 int3"),
                     ZELD_METHOD(onPDRMmDataRequest, kOneway, "double1 double2 int3"));
 using Proxy = bindings::Proxy<BpMMCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IMMCallback, BnMMCallback, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IMMCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IMMCallback, BpMMCallback, BnMMCallback, IMMCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IMMCallback>() {
+  static const catalog::Interface description{
+      IMMCallback::descriptor, bindings::typeNameFromDescriptor(IMMCallback::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IMMCallback>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IMMCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IMMCallback> IMMCallback::default_impl;
+IMMCallback::IMMCallback() = default;
+IMMCallback::~IMMCallback() = default;
+std::shared_ptr<IMMCallback> IMMCallback::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IMMCallback, BpMMCallback>(binderClass, binder);
+}
+binder_status_t IMMCallback::writeToParcel(AParcel* parcel,
+                                           const std::shared_ptr<IMMCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IMMCallback::readFromParcel(const AParcel* parcel,
+                                            std::shared_ptr<IMMCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IMMCallback::setDefaultImpl(const std::shared_ptr<IMMCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IMMCallback>& IMMCallback::getDefaultImpl() { return default_impl; }
+
+TransactionLogFunction BpMMCallback::logFunc;
+BpMMCallback::BpMMCallback(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpMMCallback::~BpMMCallback() = default;
+::ndk::ScopedAStatus BpMMCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpMMCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpMMCallback::onMmDataRequest(double in_double1, double in_double2,
                                                    int32_t in_int3) {
   return Proxy::call<&Self::onMmDataRequest>(*this, in_double1, in_double2, in_int3);
@@ -27,6 +80,29 @@ ZELD_INTERFACE_MEMBERS(IMMCallback, BpMMCallback, BnMMCallback, IMMCallbackDefau
   return Proxy::call<&Self::onPDRMmDataRequest>(*this, in_double1, in_double2, in_int3);
 }
 
+TransactionLogFunction BnMMCallback::logFunc;
+BnMMCallback::BnMMCallback() = default;
+BnMMCallback::~BnMMCallback() = default;
+::ndk::SpAIBinder BnMMCallback::createBinder() { return bindings::createBinder(binderClass, this); }
+::ndk::ScopedAStatus BnMMCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnMMCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IMMCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IMMCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IMMCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IMMCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IMMCallbackDefault::onMmDataRequest(double, double, int32_t) {
   return bindings::unknownTransaction();
 }

@@ -8,6 +8,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IMMInterface::descriptor = "vendor.tavlo.hardware.zeld.IMMInterface";
+
 namespace {
 using Self = IMMInterface;
 using bindings::kOneway;
@@ -17,10 +19,61 @@ constexpr auto kMethods = std::make_tuple(ZELD_METHOD(registerMMCallback, kTwoWa
                                           ZELD_METHOD(sendMMData, kOneway, "byte"),
                                           ZELD_METHOD(sendPdrMMData, kOneway, "byte"));
 using Proxy = bindings::Proxy<BpMMInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IMMInterface, BnMMInterface, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IMMInterface::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IMMInterface, BpMMInterface, BnMMInterface, IMMInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IMMInterface>() {
+  static const catalog::Interface description{
+      IMMInterface::descriptor, bindings::typeNameFromDescriptor(IMMInterface::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IMMInterface>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IMMInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IMMInterface> IMMInterface::default_impl;
+IMMInterface::IMMInterface() = default;
+IMMInterface::~IMMInterface() = default;
+std::shared_ptr<IMMInterface> IMMInterface::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IMMInterface, BpMMInterface>(binderClass, binder);
+}
+binder_status_t IMMInterface::writeToParcel(AParcel* parcel,
+                                            const std::shared_ptr<IMMInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IMMInterface::readFromParcel(const AParcel* parcel,
+                                             std::shared_ptr<IMMInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IMMInterface::setDefaultImpl(const std::shared_ptr<IMMInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IMMInterface>& IMMInterface::getDefaultImpl() { return default_impl; }
+
+TransactionLogFunction BpMMInterface::logFunc;
+BpMMInterface::BpMMInterface(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpMMInterface::~BpMMInterface() = default;
+::ndk::ScopedAStatus BpMMInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpMMInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpMMInterface::registerMMCallback(
     const std::shared_ptr<IMMCallback>& in_iMMCallback) {
   return Proxy::call<&Self::registerMMCallback>(*this, in_iMMCallback);
@@ -32,6 +85,31 @@ ZELD_INTERFACE_MEMBERS(IMMInterface, BpMMInterface, BnMMInterface, IMMInterfaceD
   return Proxy::call<&Self::sendPdrMMData>(*this, in_byte);
 }
 
+TransactionLogFunction BnMMInterface::logFunc;
+BnMMInterface::BnMMInterface() = default;
+BnMMInterface::~BnMMInterface() = default;
+::ndk::SpAIBinder BnMMInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnMMInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnMMInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IMMInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IMMInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IMMInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IMMInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IMMInterfaceDefault::registerMMCallback(const std::shared_ptr<IMMCallback>&) {
   return bindings::unknownTransaction();
 }

@@ -6,6 +6,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IOfflineDbCallback::descriptor = "vendor.tavlo.hardware.zeld.IOfflineDbCallback";
+
 namespace {
 using Self = IOfflineDbCallback;
 using bindings::kOneway;
@@ -13,11 +15,66 @@ using bindings::kOneway;
 constexpr auto kMethods = std::make_tuple(ZELD_METHOD(onRequestCellDb, kOneway, "requestCellDb"),
                                           ZELD_METHOD(onRequestWifiDb, kOneway, "requestWifiDb"));
 using Proxy = bindings::Proxy<BpOfflineDbCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IOfflineDbCallback, BnOfflineDbCallback, kMethods>(binder, code, in,
+                                                                               out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IOfflineDbCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IOfflineDbCallback, BpOfflineDbCallback, BnOfflineDbCallback,
-                       IOfflineDbCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IOfflineDbCallback>() {
+  static const catalog::Interface description{
+      IOfflineDbCallback::descriptor,
+      bindings::typeNameFromDescriptor(IOfflineDbCallback::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IOfflineDbCallback>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IOfflineDbCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IOfflineDbCallback> IOfflineDbCallback::default_impl;
+IOfflineDbCallback::IOfflineDbCallback() = default;
+IOfflineDbCallback::~IOfflineDbCallback() = default;
+std::shared_ptr<IOfflineDbCallback> IOfflineDbCallback::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IOfflineDbCallback, BpOfflineDbCallback>(binderClass, binder);
+}
+binder_status_t IOfflineDbCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IOfflineDbCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IOfflineDbCallback::readFromParcel(const AParcel* parcel,
+                                                   std::shared_ptr<IOfflineDbCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IOfflineDbCallback::setDefaultImpl(const std::shared_ptr<IOfflineDbCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IOfflineDbCallback>& IOfflineDbCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpOfflineDbCallback::logFunc;
+BpOfflineDbCallback::BpOfflineDbCallback(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpOfflineDbCallback::~BpOfflineDbCallback() = default;
+::ndk::ScopedAStatus BpOfflineDbCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpOfflineDbCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpOfflineDbCallback::onRequestCellDb(const RequestCellDb& in_requestCellDb) {
   return Proxy::call<&Self::onRequestCellDb>(*this, in_requestCellDb);
 }
@@ -25,6 +82,31 @@ ZELD_INTERFACE_MEMBERS(IOfflineDbCallback, BpOfflineDbCallback, BnOfflineDbCallb
   return Proxy::call<&Self::onRequestWifiDb>(*this, in_requestWifiDb);
 }
 
+TransactionLogFunction BnOfflineDbCallback::logFunc;
+BnOfflineDbCallback::BnOfflineDbCallback() = default;
+BnOfflineDbCallback::~BnOfflineDbCallback() = default;
+::ndk::SpAIBinder BnOfflineDbCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnOfflineDbCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnOfflineDbCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IOfflineDbCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IOfflineDbCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IOfflineDbCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IOfflineDbCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IOfflineDbCallbackDefault::onRequestCellDb(const RequestCellDb&) {
   return bindings::unknownTransaction();
 }

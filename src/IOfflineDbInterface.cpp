@@ -8,6 +8,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IOfflineDbInterface::descriptor = "vendor.tavlo.hardware.zeld.IOfflineDbInterface";
+
 namespace {
 using Self = IOfflineDbInterface;
 using bindings::kTwoWay;
@@ -17,11 +19,67 @@ constexpr auto kMethods =
                     ZELD_METHOD(setOfflineDbCallback, kTwoWay, "iOfflineDbCallback"),
                     ZELD_METHOD_SINCE(2, sendOfflineDbErrorCode, kTwoWay, "int1 int2"));
 using Proxy = bindings::Proxy<BpOfflineDbInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IOfflineDbInterface, BnOfflineDbInterface, kMethods>(binder, code, in,
+                                                                                 out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IOfflineDbInterface::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IOfflineDbInterface, BpOfflineDbInterface, BnOfflineDbInterface,
-                       IOfflineDbInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IOfflineDbInterface>() {
+  static const catalog::Interface description{
+      IOfflineDbInterface::descriptor,
+      bindings::typeNameFromDescriptor(IOfflineDbInterface::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IOfflineDbInterface>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IOfflineDbInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IOfflineDbInterface> IOfflineDbInterface::default_impl;
+IOfflineDbInterface::IOfflineDbInterface() = default;
+IOfflineDbInterface::~IOfflineDbInterface() = default;
+std::shared_ptr<IOfflineDbInterface> IOfflineDbInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IOfflineDbInterface, BpOfflineDbInterface>(binderClass, binder);
+}
+binder_status_t IOfflineDbInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IOfflineDbInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IOfflineDbInterface::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IOfflineDbInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IOfflineDbInterface::setDefaultImpl(const std::shared_ptr<IOfflineDbInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IOfflineDbInterface>& IOfflineDbInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpOfflineDbInterface::logFunc;
+BpOfflineDbInterface::BpOfflineDbInterface(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpOfflineDbInterface::~BpOfflineDbInterface() = default;
+::ndk::ScopedAStatus BpOfflineDbInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpOfflineDbInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpOfflineDbInterface::sendOfflineDb(const OfflineDb& in_offlineDb,
                                                          int32_t* _aidl_return) {
   return Proxy::call<&Self::sendOfflineDb>(*this, in_offlineDb, _aidl_return);
@@ -35,6 +93,31 @@ ZELD_INTERFACE_MEMBERS(IOfflineDbInterface, BpOfflineDbInterface, BnOfflineDbInt
   return Proxy::call<&Self::sendOfflineDbErrorCode>(*this, in_int1, in_int2);
 }
 
+TransactionLogFunction BnOfflineDbInterface::logFunc;
+BnOfflineDbInterface::BnOfflineDbInterface() = default;
+BnOfflineDbInterface::~BnOfflineDbInterface() = default;
+::ndk::SpAIBinder BnOfflineDbInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnOfflineDbInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnOfflineDbInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IOfflineDbInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IOfflineDbInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IOfflineDbInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IOfflineDbInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IOfflineDbInterfaceDefault::sendOfflineDb(const OfflineDb&, int32_t*) {
   return bindings::unknownTransaction();
 }

@@ -6,20 +6,98 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IPDRCallback::descriptor = "vendor.tavlo.hardware.zeld.IPDRCallback";
+
 namespace {
 using Self = IPDRCallback;
 using bindings::kOneway;
 
 constexpr auto kMethods = std::make_tuple(ZELD_METHOD(onPDRDataRequest, kOneway, "flpPdrData"));
 using Proxy = bindings::Proxy<BpPDRCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IPDRCallback, BnPDRCallback, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IPDRCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IPDRCallback, BpPDRCallback, BnPDRCallback, IPDRCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IPDRCallback>() {
+  static const catalog::Interface description{
+      IPDRCallback::descriptor, bindings::typeNameFromDescriptor(IPDRCallback::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IPDRCallback>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IPDRCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IPDRCallback> IPDRCallback::default_impl;
+IPDRCallback::IPDRCallback() = default;
+IPDRCallback::~IPDRCallback() = default;
+std::shared_ptr<IPDRCallback> IPDRCallback::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IPDRCallback, BpPDRCallback>(binderClass, binder);
+}
+binder_status_t IPDRCallback::writeToParcel(AParcel* parcel,
+                                            const std::shared_ptr<IPDRCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IPDRCallback::readFromParcel(const AParcel* parcel,
+                                             std::shared_ptr<IPDRCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IPDRCallback::setDefaultImpl(const std::shared_ptr<IPDRCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IPDRCallback>& IPDRCallback::getDefaultImpl() { return default_impl; }
+
+TransactionLogFunction BpPDRCallback::logFunc;
+BpPDRCallback::BpPDRCallback(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpPDRCallback::~BpPDRCallback() = default;
+::ndk::ScopedAStatus BpPDRCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpPDRCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpPDRCallback::onPDRDataRequest(const std::vector<FlpPdrData>& in_flpPdrData) {
   return Proxy::call<&Self::onPDRDataRequest>(*this, in_flpPdrData);
 }
 
+TransactionLogFunction BnPDRCallback::logFunc;
+BnPDRCallback::BnPDRCallback() = default;
+BnPDRCallback::~BnPDRCallback() = default;
+::ndk::SpAIBinder BnPDRCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnPDRCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnPDRCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IPDRCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IPDRCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IPDRCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IPDRCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IPDRCallbackDefault::onPDRDataRequest(const std::vector<FlpPdrData>&) {
   return bindings::unknownTransaction();
 }

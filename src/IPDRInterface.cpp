@@ -8,6 +8,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IPDRInterface::descriptor = "vendor.tavlo.hardware.zeld.IPDRInterface";
+
 namespace {
 using Self = IPDRInterface;
 using bindings::kTwoWay;
@@ -16,11 +18,61 @@ constexpr auto kMethods = std::make_tuple(
     ZELD_METHOD(disableFlpPdr, kTwoWay, ""), ZELD_METHOD(enableFlpPdr, kTwoWay, "int1 int2"),
     ZELD_METHOD(registerPDRCallback, kTwoWay, "iPDRCallback"));
 using Proxy = bindings::Proxy<BpPDRInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IPDRInterface, BnPDRInterface, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IPDRInterface::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IPDRInterface, BpPDRInterface, BnPDRInterface, IPDRInterfaceDefault,
-                       kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IPDRInterface>() {
+  static const catalog::Interface description{
+      IPDRInterface::descriptor, bindings::typeNameFromDescriptor(IPDRInterface::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IPDRInterface>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IPDRInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IPDRInterface> IPDRInterface::default_impl;
+IPDRInterface::IPDRInterface() = default;
+IPDRInterface::~IPDRInterface() = default;
+std::shared_ptr<IPDRInterface> IPDRInterface::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IPDRInterface, BpPDRInterface>(binderClass, binder);
+}
+binder_status_t IPDRInterface::writeToParcel(AParcel* parcel,
+                                             const std::shared_ptr<IPDRInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IPDRInterface::readFromParcel(const AParcel* parcel,
+                                              std::shared_ptr<IPDRInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IPDRInterface::setDefaultImpl(const std::shared_ptr<IPDRInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IPDRInterface>& IPDRInterface::getDefaultImpl() { return default_impl; }
+
+TransactionLogFunction BpPDRInterface::logFunc;
+BpPDRInterface::BpPDRInterface(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpPDRInterface::~BpPDRInterface() = default;
+::ndk::ScopedAStatus BpPDRInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpPDRInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpPDRInterface::disableFlpPdr(bool* _aidl_return) {
   return Proxy::call<&Self::disableFlpPdr>(*this, _aidl_return);
 }
@@ -33,6 +85,31 @@ ZELD_INTERFACE_MEMBERS(IPDRInterface, BpPDRInterface, BnPDRInterface, IPDRInterf
   return Proxy::call<&Self::registerPDRCallback>(*this, in_iPDRCallback);
 }
 
+TransactionLogFunction BnPDRInterface::logFunc;
+BnPDRInterface::BnPDRInterface() = default;
+BnPDRInterface::~BnPDRInterface() = default;
+::ndk::SpAIBinder BnPDRInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnPDRInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnPDRInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IPDRInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IPDRInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IPDRInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IPDRInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IPDRInterfaceDefault::disableFlpPdr(bool*) {
   return bindings::unknownTransaction();
 }

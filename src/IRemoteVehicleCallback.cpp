@@ -6,21 +6,105 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IRemoteVehicleCallback::descriptor =
+    "vendor.tavlo.hardware.zeld.IRemoteVehicleCallback";
+
 namespace {
 using Self = IRemoteVehicleCallback;
 using bindings::kOneway;
 
 constexpr auto kMethods = std::make_tuple(ZELD_METHOD(sendMsgToVehCallback, kOneway, "string"));
 using Proxy = bindings::Proxy<BpRemoteVehicleCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IRemoteVehicleCallback, BnRemoteVehicleCallback, kMethods>(binder, code,
+                                                                                       in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IRemoteVehicleCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IRemoteVehicleCallback, BpRemoteVehicleCallback, BnRemoteVehicleCallback,
-                       IRemoteVehicleCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IRemoteVehicleCallback>() {
+  static const catalog::Interface description{
+      IRemoteVehicleCallback::descriptor,
+      bindings::typeNameFromDescriptor(IRemoteVehicleCallback::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IRemoteVehicleCallback>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IRemoteVehicleCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IRemoteVehicleCallback> IRemoteVehicleCallback::default_impl;
+IRemoteVehicleCallback::IRemoteVehicleCallback() = default;
+IRemoteVehicleCallback::~IRemoteVehicleCallback() = default;
+std::shared_ptr<IRemoteVehicleCallback> IRemoteVehicleCallback::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IRemoteVehicleCallback, BpRemoteVehicleCallback>(binderClass, binder);
+}
+binder_status_t IRemoteVehicleCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IRemoteVehicleCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IRemoteVehicleCallback::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IRemoteVehicleCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IRemoteVehicleCallback::setDefaultImpl(const std::shared_ptr<IRemoteVehicleCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IRemoteVehicleCallback>& IRemoteVehicleCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpRemoteVehicleCallback::logFunc;
+BpRemoteVehicleCallback::BpRemoteVehicleCallback(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpRemoteVehicleCallback::~BpRemoteVehicleCallback() = default;
+::ndk::ScopedAStatus BpRemoteVehicleCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpRemoteVehicleCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpRemoteVehicleCallback::sendMsgToVehCallback(const std::string& in_string) {
   return Proxy::call<&Self::sendMsgToVehCallback>(*this, in_string);
 }
 
+TransactionLogFunction BnRemoteVehicleCallback::logFunc;
+BnRemoteVehicleCallback::BnRemoteVehicleCallback() = default;
+BnRemoteVehicleCallback::~BnRemoteVehicleCallback() = default;
+::ndk::SpAIBinder BnRemoteVehicleCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnRemoteVehicleCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnRemoteVehicleCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IRemoteVehicleCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IRemoteVehicleCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IRemoteVehicleCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IRemoteVehicleCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IRemoteVehicleCallbackDefault::sendMsgToVehCallback(const std::string&) {
   return bindings::unknownTransaction();
 }

@@ -9,6 +9,9 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IRemoteVehicleInterface::descriptor =
+    "vendor.tavlo.hardware.zeld.IRemoteVehicleInterface";
+
 namespace {
 using Self = IRemoteVehicleInterface;
 using bindings::kTwoWay;
@@ -20,6 +23,20 @@ constexpr auto kMethods =
                     ZELD_METHOD(sendRemoteSensorData, kTwoWay, "int1 int2 remoteSensorData3"),
                     ZELD_METHOD(sendRemoteVehicleData, kTwoWay, "remoteVehicleData"));
 using Proxy = bindings::Proxy<BpRemoteVehicleInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IRemoteVehicleInterface, BnRemoteVehicleInterface, kMethods>(
+      binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IRemoteVehicleInterface::descriptor, onTransact);
 
 namespace remote_gnss_location_fields {
 using Self = IRemoteVehicleInterface::RemoteGnssLocation;
@@ -56,9 +73,52 @@ ZELD_RECORD_MEMBERS(IRemoteVehicleInterface::RemoteVehicleData,
                     "vendor.tavlo.hardware.zeld.IRemoteVehicleInterface.RemoteVehicleData",
                     remote_vehicle_data_fields::kFields)
 
-ZELD_INTERFACE_MEMBERS(IRemoteVehicleInterface, BpRemoteVehicleInterface, BnRemoteVehicleInterface,
-                       IRemoteVehicleInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IRemoteVehicleInterface>() {
+  static const catalog::Interface description{
+      IRemoteVehicleInterface::descriptor,
+      bindings::typeNameFromDescriptor(IRemoteVehicleInterface::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IRemoteVehicleInterface>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IRemoteVehicleInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IRemoteVehicleInterface> IRemoteVehicleInterface::default_impl;
+IRemoteVehicleInterface::IRemoteVehicleInterface() = default;
+IRemoteVehicleInterface::~IRemoteVehicleInterface() = default;
+std::shared_ptr<IRemoteVehicleInterface> IRemoteVehicleInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IRemoteVehicleInterface, BpRemoteVehicleInterface>(binderClass,
+                                                                                 binder);
+}
+binder_status_t IRemoteVehicleInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IRemoteVehicleInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IRemoteVehicleInterface::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IRemoteVehicleInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IRemoteVehicleInterface::setDefaultImpl(const std::shared_ptr<IRemoteVehicleInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IRemoteVehicleInterface>& IRemoteVehicleInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpRemoteVehicleInterface::logFunc;
+BpRemoteVehicleInterface::BpRemoteVehicleInterface(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpRemoteVehicleInterface::~BpRemoteVehicleInterface() = default;
+::ndk::ScopedAStatus BpRemoteVehicleInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpRemoteVehicleInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpRemoteVehicleInterface::registerRemoteVehicleCallback(
     const std::shared_ptr<IRemoteVehicleCallback>& in_iRemoteVehicleCallback) {
   return Proxy::call<&Self::registerRemoteVehicleCallback>(*this, in_iRemoteVehicleCallback);
@@ -80,6 +140,31 @@ ZELD_INTERFACE_MEMBERS(IRemoteVehicleInterface, BpRemoteVehicleInterface, BnRemo
   return Proxy::call<&Self::sendRemoteVehicleData>(*this, in_remoteVehicleData);
 }
 
+TransactionLogFunction BnRemoteVehicleInterface::logFunc;
+BnRemoteVehicleInterface::BnRemoteVehicleInterface() = default;
+BnRemoteVehicleInterface::~BnRemoteVehicleInterface() = default;
+::ndk::SpAIBinder BnRemoteVehicleInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnRemoteVehicleInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnRemoteVehicleInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IRemoteVehicleInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IRemoteVehicleInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IRemoteVehicleInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IRemoteVehicleInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IRemoteVehicleInterfaceDefault::registerRemoteVehicleCallback(
     const std::shared_ptr<IRemoteVehicleCallback>&) {
   return bindings::unknownTransaction();

@@ -6,6 +6,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* ISDMCallback::descriptor = "vendor.tavlo.hardware.zeld.ISDMCallback";
+
 namespace {
 using Self = ISDMCallback;
 using bindings::kOneway;
@@ -13,10 +15,61 @@ using bindings::kOneway;
 constexpr auto kMethods = std::make_tuple(ZELD_METHOD(onAckSdmDataResponse, kOneway, "long1 int2"),
                                           ZELD_METHOD(onSdmDataRequest, kOneway, "long1 int2"));
 using Proxy = bindings::Proxy<BpSDMCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<ISDMCallback, BnSDMCallback, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(ISDMCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(ISDMCallback, BpSDMCallback, BnSDMCallback, ISDMCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<ISDMCallback>() {
+  static const catalog::Interface description{
+      ISDMCallback::descriptor, bindings::typeNameFromDescriptor(ISDMCallback::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<ISDMCallback>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string ISDMCallback::hash = bindings::kPackageHash;
+std::shared_ptr<ISDMCallback> ISDMCallback::default_impl;
+ISDMCallback::ISDMCallback() = default;
+ISDMCallback::~ISDMCallback() = default;
+std::shared_ptr<ISDMCallback> ISDMCallback::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<ISDMCallback, BpSDMCallback>(binderClass, binder);
+}
+binder_status_t ISDMCallback::writeToParcel(AParcel* parcel,
+                                            const std::shared_ptr<ISDMCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t ISDMCallback::readFromParcel(const AParcel* parcel,
+                                             std::shared_ptr<ISDMCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool ISDMCallback::setDefaultImpl(const std::shared_ptr<ISDMCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<ISDMCallback>& ISDMCallback::getDefaultImpl() { return default_impl; }
+
+TransactionLogFunction BpSDMCallback::logFunc;
+BpSDMCallback::BpSDMCallback(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpSDMCallback::~BpSDMCallback() = default;
+::ndk::ScopedAStatus BpSDMCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpSDMCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpSDMCallback::onAckSdmDataResponse(int64_t in_long1, int32_t in_int2) {
   return Proxy::call<&Self::onAckSdmDataResponse>(*this, in_long1, in_int2);
 }
@@ -24,6 +77,31 @@ ZELD_INTERFACE_MEMBERS(ISDMCallback, BpSDMCallback, BnSDMCallback, ISDMCallbackD
   return Proxy::call<&Self::onSdmDataRequest>(*this, in_long1, in_int2);
 }
 
+TransactionLogFunction BnSDMCallback::logFunc;
+BnSDMCallback::BnSDMCallback() = default;
+BnSDMCallback::~BnSDMCallback() = default;
+::ndk::SpAIBinder BnSDMCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnSDMCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnSDMCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus ISDMCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus ISDMCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder ISDMCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool ISDMCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus ISDMCallbackDefault::onAckSdmDataResponse(int64_t, int32_t) {
   return bindings::unknownTransaction();
 }

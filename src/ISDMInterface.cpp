@@ -8,6 +8,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* ISDMInterface::descriptor = "vendor.tavlo.hardware.zeld.ISDMInterface";
+
 namespace {
 using Self = ISDMInterface;
 using bindings::kTwoWay;
@@ -16,11 +18,61 @@ constexpr auto kMethods =
     std::make_tuple(ZELD_METHOD(registerSDMCallback, kTwoWay, "iSDMCallback"),
                     ZELD_METHOD(sendSdmData, kTwoWay, "long1 byte2 int3 int4"));
 using Proxy = bindings::Proxy<BpSDMInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<ISDMInterface, BnSDMInterface, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(ISDMInterface::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(ISDMInterface, BpSDMInterface, BnSDMInterface, ISDMInterfaceDefault,
-                       kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<ISDMInterface>() {
+  static const catalog::Interface description{
+      ISDMInterface::descriptor, bindings::typeNameFromDescriptor(ISDMInterface::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<ISDMInterface>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string ISDMInterface::hash = bindings::kPackageHash;
+std::shared_ptr<ISDMInterface> ISDMInterface::default_impl;
+ISDMInterface::ISDMInterface() = default;
+ISDMInterface::~ISDMInterface() = default;
+std::shared_ptr<ISDMInterface> ISDMInterface::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<ISDMInterface, BpSDMInterface>(binderClass, binder);
+}
+binder_status_t ISDMInterface::writeToParcel(AParcel* parcel,
+                                             const std::shared_ptr<ISDMInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t ISDMInterface::readFromParcel(const AParcel* parcel,
+                                              std::shared_ptr<ISDMInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool ISDMInterface::setDefaultImpl(const std::shared_ptr<ISDMInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<ISDMInterface>& ISDMInterface::getDefaultImpl() { return default_impl; }
+
+TransactionLogFunction BpSDMInterface::logFunc;
+BpSDMInterface::BpSDMInterface(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpSDMInterface::~BpSDMInterface() = default;
+::ndk::ScopedAStatus BpSDMInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpSDMInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpSDMInterface::registerSDMCallback(
     const std::shared_ptr<ISDMCallback>& in_iSDMCallback) {
   return Proxy::call<&Self::registerSDMCallback>(*this, in_iSDMCallback);
@@ -32,6 +84,31 @@ ZELD_INTERFACE_MEMBERS(ISDMInterface, BpSDMInterface, BnSDMInterface, ISDMInterf
   return Proxy::call<&Self::sendSdmData>(*this, in_long1, in_byte2, in_int3, in_int4, _aidl_return);
 }
 
+TransactionLogFunction BnSDMInterface::logFunc;
+BnSDMInterface::BnSDMInterface() = default;
+BnSDMInterface::~BnSDMInterface() = default;
+::ndk::SpAIBinder BnSDMInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnSDMInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnSDMInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus ISDMInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus ISDMInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder ISDMInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool ISDMInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus ISDMInterfaceDefault::registerSDMCallback(
     const std::shared_ptr<ISDMCallback>&) {
   return bindings::unknownTransaction();

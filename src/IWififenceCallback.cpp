@@ -6,6 +6,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IWififenceCallback::descriptor = "vendor.tavlo.hardware.zeld.IWififenceCallback";
+
 namespace {
 using Self = IWififenceCallback;
 using bindings::kOneway;
@@ -20,11 +22,66 @@ constexpr auto kMethods =
                     ZELD_METHOD(onWififenceTransitionCb, kOneway, "int1 gnssLocation2 int3 long4"),
                     ZELD_METHOD(onWifiFenceSimilarityRpt, kOneway, "wifiSimilarity"));
 using Proxy = bindings::Proxy<BpWififenceCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IWififenceCallback, BnWififenceCallback, kMethods>(binder, code, in,
+                                                                               out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IWififenceCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IWififenceCallback, BpWififenceCallback, BnWififenceCallback,
-                       IWififenceCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IWififenceCallback>() {
+  static const catalog::Interface description{
+      IWififenceCallback::descriptor,
+      bindings::typeNameFromDescriptor(IWififenceCallback::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IWififenceCallback>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IWififenceCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IWififenceCallback> IWififenceCallback::default_impl;
+IWififenceCallback::IWififenceCallback() = default;
+IWififenceCallback::~IWififenceCallback() = default;
+std::shared_ptr<IWififenceCallback> IWififenceCallback::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IWififenceCallback, BpWififenceCallback>(binderClass, binder);
+}
+binder_status_t IWififenceCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IWififenceCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IWififenceCallback::readFromParcel(const AParcel* parcel,
+                                                   std::shared_ptr<IWififenceCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IWififenceCallback::setDefaultImpl(const std::shared_ptr<IWififenceCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IWififenceCallback>& IWififenceCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpWififenceCallback::logFunc;
+BpWififenceCallback::BpWififenceCallback(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpWififenceCallback::~BpWififenceCallback() = default;
+::ndk::ScopedAStatus BpWififenceCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpWififenceCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpWififenceCallback::onGetWififenceSizeCb(
     const ZdWififenceSize& in_zdWififenceSize) {
   return Proxy::call<&Self::onGetWififenceSizeCb>(*this, in_zdWififenceSize);
@@ -56,6 +113,31 @@ ZELD_INTERFACE_MEMBERS(IWififenceCallback, BpWififenceCallback, BnWififenceCallb
   return Proxy::call<&Self::onWifiFenceSimilarityRpt>(*this, in_wifiSimilarity);
 }
 
+TransactionLogFunction BnWififenceCallback::logFunc;
+BnWififenceCallback::BnWififenceCallback() = default;
+BnWififenceCallback::~BnWififenceCallback() = default;
+::ndk::SpAIBinder BnWififenceCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnWififenceCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnWififenceCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IWififenceCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IWififenceCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IWififenceCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IWififenceCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IWififenceCallbackDefault::onGetWififenceSizeCb(const ZdWififenceSize&) {
   return bindings::unknownTransaction();
 }

@@ -9,6 +9,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IWififenceInterface::descriptor = "vendor.tavlo.hardware.zeld.IWififenceInterface";
+
 namespace {
 using Self = IWififenceInterface;
 using bindings::kOneway;
@@ -22,6 +24,20 @@ constexpr auto kMethods = std::make_tuple(
     ZELD_METHOD(resumeWififence, kOneway, "int1 int2"),
     ZELD_METHOD(setWififenceCallback, kTwoWay, "iWififenceCallback"));
 using Proxy = bindings::Proxy<BpWififenceInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IWififenceInterface, BnWififenceInterface, kMethods>(binder, code, in,
+                                                                                 out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IWififenceInterface::descriptor, onTransact);
 
 namespace wifi_fence_request_fields {
 using Self = IWififenceInterface::WifiFenceRequest;
@@ -34,9 +50,51 @@ ZELD_RECORD_MEMBERS(IWififenceInterface::WifiFenceRequest,
                     "vendor.tavlo.hardware.zeld.IWififenceInterface.WifiFenceRequest",
                     wifi_fence_request_fields::kFields)
 
-ZELD_INTERFACE_MEMBERS(IWififenceInterface, BpWififenceInterface, BnWififenceInterface,
-                       IWififenceInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IWififenceInterface>() {
+  static const catalog::Interface description{
+      IWififenceInterface::descriptor,
+      bindings::typeNameFromDescriptor(IWififenceInterface::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IWififenceInterface>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IWififenceInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IWififenceInterface> IWififenceInterface::default_impl;
+IWififenceInterface::IWififenceInterface() = default;
+IWififenceInterface::~IWififenceInterface() = default;
+std::shared_ptr<IWififenceInterface> IWififenceInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IWififenceInterface, BpWififenceInterface>(binderClass, binder);
+}
+binder_status_t IWififenceInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IWififenceInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IWififenceInterface::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IWififenceInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IWififenceInterface::setDefaultImpl(const std::shared_ptr<IWififenceInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IWififenceInterface>& IWififenceInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpWififenceInterface::logFunc;
+BpWififenceInterface::BpWififenceInterface(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpWififenceInterface::~BpWififenceInterface() = default;
+::ndk::ScopedAStatus BpWififenceInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpWififenceInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpWififenceInterface::addWifiFence(
     int32_t in_int1,
     const std::vector<IWififenceInterface::WifiFenceRequest>& in_wifiFenceRequest2) {
@@ -66,6 +124,31 @@ ZELD_INTERFACE_MEMBERS(IWififenceInterface, BpWififenceInterface, BnWififenceInt
   return Proxy::call<&Self::setWififenceCallback>(*this, in_iWififenceCallback);
 }
 
+TransactionLogFunction BnWififenceInterface::logFunc;
+BnWififenceInterface::BnWififenceInterface() = default;
+BnWififenceInterface::~BnWififenceInterface() = default;
+::ndk::SpAIBinder BnWififenceInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnWififenceInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnWififenceInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IWififenceInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IWififenceInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IWififenceInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IWififenceInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IWififenceInterfaceDefault::addWifiFence(
     int32_t, const std::vector<IWififenceInterface::WifiFenceRequest>&) {
   return bindings::unknownTransaction();

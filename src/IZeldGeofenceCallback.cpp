@@ -7,6 +7,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IZeldGeofenceCallback::descriptor = "vendor.tavlo.hardware.zeld.IZeldGeofenceCallback";
+
 namespace {
 using Self = IZeldGeofenceCallback;
 using bindings::kOneway;
@@ -23,6 +25,20 @@ constexpr auto kMethods =
                     ZELD_METHOD(onGpsIntervalChangeCb, kOneway, "gpsConfig"),
                     ZELD_METHOD(setGeofenceChrDataCallback, kOneway, "int1 int2 string3"));
 using Proxy = bindings::Proxy<BpZeldGeofenceCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IZeldGeofenceCallback, BnZeldGeofenceCallback, kMethods>(binder, code,
+                                                                                     in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IZeldGeofenceCallback::descriptor, onTransact);
 
 namespace geofence_result_fields {
 using Self = IZeldGeofenceCallback::GeofenceResult;
@@ -34,9 +50,51 @@ ZELD_RECORD_MEMBERS(IZeldGeofenceCallback::GeofenceResult,
                     "vendor.tavlo.hardware.zeld.IZeldGeofenceCallback.GeofenceResult",
                     geofence_result_fields::kFields)
 
-ZELD_INTERFACE_MEMBERS(IZeldGeofenceCallback, BpZeldGeofenceCallback, BnZeldGeofenceCallback,
-                       IZeldGeofenceCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IZeldGeofenceCallback>() {
+  static const catalog::Interface description{
+      IZeldGeofenceCallback::descriptor,
+      bindings::typeNameFromDescriptor(IZeldGeofenceCallback::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IZeldGeofenceCallback>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IZeldGeofenceCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IZeldGeofenceCallback> IZeldGeofenceCallback::default_impl;
+IZeldGeofenceCallback::IZeldGeofenceCallback() = default;
+IZeldGeofenceCallback::~IZeldGeofenceCallback() = default;
+std::shared_ptr<IZeldGeofenceCallback> IZeldGeofenceCallback::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IZeldGeofenceCallback, BpZeldGeofenceCallback>(binderClass, binder);
+}
+binder_status_t IZeldGeofenceCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IZeldGeofenceCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IZeldGeofenceCallback::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IZeldGeofenceCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IZeldGeofenceCallback::setDefaultImpl(const std::shared_ptr<IZeldGeofenceCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IZeldGeofenceCallback>& IZeldGeofenceCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpZeldGeofenceCallback::logFunc;
+BpZeldGeofenceCallback::BpZeldGeofenceCallback(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpZeldGeofenceCallback::~BpZeldGeofenceCallback() = default;
+::ndk::ScopedAStatus BpZeldGeofenceCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpZeldGeofenceCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpZeldGeofenceCallback::geofenceAddResultCb(
     const std::vector<IZeldGeofenceCallback::GeofenceResult>& in_geofenceResult) {
   return Proxy::call<&Self::geofenceAddResultCb>(*this, in_geofenceResult);
@@ -80,6 +138,31 @@ ZELD_INTERFACE_MEMBERS(IZeldGeofenceCallback, BpZeldGeofenceCallback, BnZeldGeof
   return Proxy::call<&Self::setGeofenceChrDataCallback>(*this, in_int1, in_int2, in_string3);
 }
 
+TransactionLogFunction BnZeldGeofenceCallback::logFunc;
+BnZeldGeofenceCallback::BnZeldGeofenceCallback() = default;
+BnZeldGeofenceCallback::~BnZeldGeofenceCallback() = default;
+::ndk::SpAIBinder BnZeldGeofenceCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnZeldGeofenceCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnZeldGeofenceCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IZeldGeofenceCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IZeldGeofenceCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IZeldGeofenceCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IZeldGeofenceCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IZeldGeofenceCallbackDefault::geofenceAddResultCb(
     const std::vector<IZeldGeofenceCallback::GeofenceResult>&) {
   return bindings::unknownTransaction();

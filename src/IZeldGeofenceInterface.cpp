@@ -9,6 +9,9 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IZeldGeofenceInterface::descriptor =
+    "vendor.tavlo.hardware.zeld.IZeldGeofenceInterface";
+
 namespace {
 using Self = IZeldGeofenceInterface;
 using bindings::kOneway;
@@ -22,6 +25,20 @@ constexpr auto kMethods = std::make_tuple(
     ZELD_METHOD(removeGeofences, kTwoWay, "int"), ZELD_METHOD(resumeGeofence, kTwoWay, "int1 int2"),
     ZELD_METHOD(setGeofenceCallback, kTwoWay, "iZeldGeofenceCallback"));
 using Proxy = bindings::Proxy<BpZeldGeofenceInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IZeldGeofenceInterface, BnZeldGeofenceInterface, kMethods>(binder, code,
+                                                                                       in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IZeldGeofenceInterface::descriptor, onTransact);
 
 namespace point_fields {
 using Self = IZeldGeofenceInterface::Point;
@@ -55,9 +72,51 @@ ZELD_RECORD_MEMBERS(IZeldGeofenceInterface::GeofencePolygonRequest,
                     "vendor.tavlo.hardware.zeld.IZeldGeofenceInterface.GeofencePolygonRequest",
                     geofence_polygon_request_fields::kFields)
 
-ZELD_INTERFACE_MEMBERS(IZeldGeofenceInterface, BpZeldGeofenceInterface, BnZeldGeofenceInterface,
-                       IZeldGeofenceInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IZeldGeofenceInterface>() {
+  static const catalog::Interface description{
+      IZeldGeofenceInterface::descriptor,
+      bindings::typeNameFromDescriptor(IZeldGeofenceInterface::descriptor),
+      bindings::describeMethods(kMethods),
+      &bindings::typeOf<std::shared_ptr<IZeldGeofenceInterface>>(), [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IZeldGeofenceInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IZeldGeofenceInterface> IZeldGeofenceInterface::default_impl;
+IZeldGeofenceInterface::IZeldGeofenceInterface() = default;
+IZeldGeofenceInterface::~IZeldGeofenceInterface() = default;
+std::shared_ptr<IZeldGeofenceInterface> IZeldGeofenceInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IZeldGeofenceInterface, BpZeldGeofenceInterface>(binderClass, binder);
+}
+binder_status_t IZeldGeofenceInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IZeldGeofenceInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IZeldGeofenceInterface::readFromParcel(
+    const AParcel* parcel, std::shared_ptr<IZeldGeofenceInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IZeldGeofenceInterface::setDefaultImpl(const std::shared_ptr<IZeldGeofenceInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IZeldGeofenceInterface>& IZeldGeofenceInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpZeldGeofenceInterface::logFunc;
+BpZeldGeofenceInterface::BpZeldGeofenceInterface(const ::ndk::SpAIBinder& binder)
+    : BpCInterface(binder) {}
+BpZeldGeofenceInterface::~BpZeldGeofenceInterface() = default;
+::ndk::ScopedAStatus BpZeldGeofenceInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpZeldGeofenceInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpZeldGeofenceInterface::addGeofences(
     const std::vector<IZeldGeofenceInterface::GeofenceRequest>& in_geofenceRequest) {
   return Proxy::call<&Self::addGeofences>(*this, in_geofenceRequest);
@@ -90,6 +149,31 @@ ZELD_INTERFACE_MEMBERS(IZeldGeofenceInterface, BpZeldGeofenceInterface, BnZeldGe
   return Proxy::call<&Self::setGeofenceCallback>(*this, in_iZeldGeofenceCallback);
 }
 
+TransactionLogFunction BnZeldGeofenceInterface::logFunc;
+BnZeldGeofenceInterface::BnZeldGeofenceInterface() = default;
+BnZeldGeofenceInterface::~BnZeldGeofenceInterface() = default;
+::ndk::SpAIBinder BnZeldGeofenceInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnZeldGeofenceInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnZeldGeofenceInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IZeldGeofenceInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IZeldGeofenceInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IZeldGeofenceInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IZeldGeofenceInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IZeldGeofenceInterfaceDefault::addGeofences(
     const std::vector<IZeldGeofenceInterface::GeofenceRequest>&) {
   return bindings::unknownTransaction();

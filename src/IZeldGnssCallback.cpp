@@ -6,22 +6,102 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IZeldGnssCallback::descriptor = "vendor.tavlo.hardware.zeld.IZeldGnssCallback";
+
 namespace {
 using Self = IZeldGnssCallback;
 using bindings::kOneway;
 
 constexpr auto kMethods = std::make_tuple(ZELD_METHOD(reportZeldLocation, kOneway, "gnssLocation"));
 using Proxy = bindings::Proxy<BpZeldGnssCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IZeldGnssCallback, BnZeldGnssCallback, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IZeldGnssCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IZeldGnssCallback, BpZeldGnssCallback, BnZeldGnssCallback,
-                       IZeldGnssCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IZeldGnssCallback>() {
+  static const catalog::Interface description{
+      IZeldGnssCallback::descriptor,
+      bindings::typeNameFromDescriptor(IZeldGnssCallback::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IZeldGnssCallback>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IZeldGnssCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IZeldGnssCallback> IZeldGnssCallback::default_impl;
+IZeldGnssCallback::IZeldGnssCallback() = default;
+IZeldGnssCallback::~IZeldGnssCallback() = default;
+std::shared_ptr<IZeldGnssCallback> IZeldGnssCallback::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IZeldGnssCallback, BpZeldGnssCallback>(binderClass, binder);
+}
+binder_status_t IZeldGnssCallback::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IZeldGnssCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IZeldGnssCallback::readFromParcel(const AParcel* parcel,
+                                                  std::shared_ptr<IZeldGnssCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IZeldGnssCallback::setDefaultImpl(const std::shared_ptr<IZeldGnssCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IZeldGnssCallback>& IZeldGnssCallback::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpZeldGnssCallback::logFunc;
+BpZeldGnssCallback::BpZeldGnssCallback(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpZeldGnssCallback::~BpZeldGnssCallback() = default;
+::ndk::ScopedAStatus BpZeldGnssCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpZeldGnssCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpZeldGnssCallback::reportZeldLocation(
     const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation) {
   return Proxy::call<&Self::reportZeldLocation>(*this, in_gnssLocation);
 }
 
+TransactionLogFunction BnZeldGnssCallback::logFunc;
+BnZeldGnssCallback::BnZeldGnssCallback() = default;
+BnZeldGnssCallback::~BnZeldGnssCallback() = default;
+::ndk::SpAIBinder BnZeldGnssCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnZeldGnssCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnZeldGnssCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IZeldGnssCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IZeldGnssCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IZeldGnssCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IZeldGnssCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IZeldGnssCallbackDefault::reportZeldLocation(
     const ::aidl::android::hardware::gnss::GnssLocation&) {
   return bindings::unknownTransaction();

@@ -8,6 +8,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IZeldGnssInterface::descriptor = "vendor.tavlo.hardware.zeld.IZeldGnssInterface";
+
 namespace {
 using Self = IZeldGnssInterface;
 using bindings::kOneway;
@@ -19,11 +21,66 @@ constexpr auto kMethods =
                     ZELD_METHOD(onGnssSvStatus, kOneway, "int"),
                     ZELD_METHOD(registerZeldGnssCallback, kTwoWay, "iZeldGnssCallback"));
 using Proxy = bindings::Proxy<BpZeldGnssInterface, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IZeldGnssInterface, BnZeldGnssInterface, kMethods>(binder, code, in,
+                                                                               out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IZeldGnssInterface::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IZeldGnssInterface, BpZeldGnssInterface, BnZeldGnssInterface,
-                       IZeldGnssInterfaceDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IZeldGnssInterface>() {
+  static const catalog::Interface description{
+      IZeldGnssInterface::descriptor,
+      bindings::typeNameFromDescriptor(IZeldGnssInterface::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IZeldGnssInterface>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IZeldGnssInterface::hash = bindings::kPackageHash;
+std::shared_ptr<IZeldGnssInterface> IZeldGnssInterface::default_impl;
+IZeldGnssInterface::IZeldGnssInterface() = default;
+IZeldGnssInterface::~IZeldGnssInterface() = default;
+std::shared_ptr<IZeldGnssInterface> IZeldGnssInterface::fromBinder(
+    const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IZeldGnssInterface, BpZeldGnssInterface>(binderClass, binder);
+}
+binder_status_t IZeldGnssInterface::writeToParcel(
+    AParcel* parcel, const std::shared_ptr<IZeldGnssInterface>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IZeldGnssInterface::readFromParcel(const AParcel* parcel,
+                                                   std::shared_ptr<IZeldGnssInterface>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IZeldGnssInterface::setDefaultImpl(const std::shared_ptr<IZeldGnssInterface>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IZeldGnssInterface>& IZeldGnssInterface::getDefaultImpl() {
+  return default_impl;
+}
+
+TransactionLogFunction BpZeldGnssInterface::logFunc;
+BpZeldGnssInterface::BpZeldGnssInterface(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpZeldGnssInterface::~BpZeldGnssInterface() = default;
+::ndk::ScopedAStatus BpZeldGnssInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpZeldGnssInterface::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpZeldGnssInterface::onGnssLocationCb(
     const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation) {
   return Proxy::call<&Self::onGnssLocationCb>(*this, in_gnssLocation);
@@ -39,6 +96,31 @@ ZELD_INTERFACE_MEMBERS(IZeldGnssInterface, BpZeldGnssInterface, BnZeldGnssInterf
   return Proxy::call<&Self::registerZeldGnssCallback>(*this, in_iZeldGnssCallback);
 }
 
+TransactionLogFunction BnZeldGnssInterface::logFunc;
+BnZeldGnssInterface::BnZeldGnssInterface() = default;
+BnZeldGnssInterface::~BnZeldGnssInterface() = default;
+::ndk::SpAIBinder BnZeldGnssInterface::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnZeldGnssInterface::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnZeldGnssInterface::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IZeldGnssInterfaceDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IZeldGnssInterfaceDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IZeldGnssInterfaceDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IZeldGnssInterfaceDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IZeldGnssInterfaceDefault::onGnssLocationCb(
     const ::aidl::android::hardware::gnss::GnssLocation&) {
   return bindings::unknownTransaction();

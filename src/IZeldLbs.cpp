@@ -24,6 +24,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IZeldLbs::descriptor = "vendor.tavlo.hardware.zeld.IZeldLbs";
+
 namespace {
 using Self = IZeldLbs;
 using bindings::kOneway;
@@ -60,10 +62,61 @@ constexpr auto kMethods = std::make_tuple(
     ZELD_METHOD(sendWlanApLocationInfo, kTwoWay, "wlanApLocationInfo"),
     ZELD_METHOD_SINCE(2, getSupportAblity, kTwoWay, ""));
 using Proxy = bindings::Proxy<BpZeldLbs, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IZeldLbs, BnZeldLbs, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IZeldLbs::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IZeldLbs>() {
+  static const catalog::Interface description{
+      IZeldLbs::descriptor, bindings::typeNameFromDescriptor(IZeldLbs::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IZeldLbs>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IZeldLbs::hash = bindings::kPackageHash;
+std::shared_ptr<IZeldLbs> IZeldLbs::default_impl;
+IZeldLbs::IZeldLbs() = default;
+IZeldLbs::~IZeldLbs() = default;
+std::shared_ptr<IZeldLbs> IZeldLbs::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IZeldLbs, BpZeldLbs>(binderClass, binder);
+}
+binder_status_t IZeldLbs::writeToParcel(AParcel* parcel,
+                                        const std::shared_ptr<IZeldLbs>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IZeldLbs::readFromParcel(const AParcel* parcel,
+                                         std::shared_ptr<IZeldLbs>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IZeldLbs::setDefaultImpl(const std::shared_ptr<IZeldLbs>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IZeldLbs>& IZeldLbs::getDefaultImpl() { return default_impl; }
+
+TransactionLogFunction BpZeldLbs::logFunc;
+BpZeldLbs::BpZeldLbs(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpZeldLbs::~BpZeldLbs() = default;
+::ndk::ScopedAStatus BpZeldLbs::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpZeldLbs::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpZeldLbs::cleanUpCorvane(CorvaneStatus in_corvaneStatus) {
   return Proxy::call<&Self::cleanUpCorvane>(*this, in_corvaneStatus);
 }
@@ -195,6 +248,29 @@ ZELD_INTERFACE_MEMBERS(IZeldLbs, BpZeldLbs, BnZeldLbs, IZeldLbsDefault, kMethods
   return Proxy::call<&Self::getSupportAblity>(*this, _aidl_return);
 }
 
+TransactionLogFunction BnZeldLbs::logFunc;
+BnZeldLbs::BnZeldLbs() = default;
+BnZeldLbs::~BnZeldLbs() = default;
+::ndk::SpAIBinder BnZeldLbs::createBinder() { return bindings::createBinder(binderClass, this); }
+::ndk::ScopedAStatus BnZeldLbs::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnZeldLbs::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IZeldLbsDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IZeldLbsDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IZeldLbsDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IZeldLbsDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IZeldLbsDefault::cleanUpCorvane(CorvaneStatus) {
   return bindings::unknownTransaction();
 }

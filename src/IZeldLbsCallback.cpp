@@ -6,6 +6,8 @@
 
 namespace aidl::vendor::tavlo::hardware::zeld {
 
+const char* IZeldLbsCallback::descriptor = "vendor.tavlo.hardware.zeld.IZeldLbsCallback";
+
 namespace {
 using Self = IZeldLbsCallback;
 using bindings::kOneway;
@@ -21,11 +23,61 @@ constexpr auto kMethods =
                     ZELD_METHOD(wifiCommandCallback, kTwoWay, "int"),
                     ZELD_METHOD(wlanScanCommandCallback, kTwoWay, "int1 wlanScanInfo2"));
 using Proxy = bindings::Proxy<BpZeldLbsCallback, kMethods>;
+// Stops the build, naming the method, where the table's codes do not run 1..n.
+[[maybe_unused]] constexpr bool kCodesInOrder =
+    bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();
+
+binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in,
+                           AParcel* out) {
+  return bindings::dispatch<IZeldLbsCallback, BnZeldLbsCallback, kMethods>(binder, code, in, out);
+}
+
+// Defined at load; the class layer also sets the dump and shell-command callbacks on a class it
+// got. A null class leaves the interface unable to hand out binders.
+AIBinder_Class* const binderClass =
+    ::ndk::ICInterface::defineClass(IZeldLbsCallback::descriptor, onTransact);
 }  // namespace
 
-ZELD_INTERFACE_MEMBERS(IZeldLbsCallback, BpZeldLbsCallback, BnZeldLbsCallback,
-                       IZeldLbsCallbackDefault, kMethods)
+template <>
+const catalog::Interface& bindings::interfaceDescription<IZeldLbsCallback>() {
+  static const catalog::Interface description{
+      IZeldLbsCallback::descriptor, bindings::typeNameFromDescriptor(IZeldLbsCallback::descriptor),
+      bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IZeldLbsCallback>>(),
+      [](AIBinder* binder) {
+        return binder != nullptr && AIBinder_associateClass(binder, binderClass);
+      }};
+  return description;
+}
 
+const std::string IZeldLbsCallback::hash = bindings::kPackageHash;
+std::shared_ptr<IZeldLbsCallback> IZeldLbsCallback::default_impl;
+IZeldLbsCallback::IZeldLbsCallback() = default;
+IZeldLbsCallback::~IZeldLbsCallback() = default;
+std::shared_ptr<IZeldLbsCallback> IZeldLbsCallback::fromBinder(const ::ndk::SpAIBinder& binder) {
+  return bindings::fromBinder<IZeldLbsCallback, BpZeldLbsCallback>(binderClass, binder);
+}
+binder_status_t IZeldLbsCallback::writeToParcel(AParcel* parcel,
+                                                const std::shared_ptr<IZeldLbsCallback>& instance) {
+  return bindings::writeReference(parcel, instance);
+}
+binder_status_t IZeldLbsCallback::readFromParcel(const AParcel* parcel,
+                                                 std::shared_ptr<IZeldLbsCallback>* instance) {
+  return bindings::readReference(parcel, instance);
+}
+bool IZeldLbsCallback::setDefaultImpl(const std::shared_ptr<IZeldLbsCallback>& impl) {
+  return bindings::setDefaultImpl(impl);
+}
+const std::shared_ptr<IZeldLbsCallback>& IZeldLbsCallback::getDefaultImpl() { return default_impl; }
+
+TransactionLogFunction BpZeldLbsCallback::logFunc;
+BpZeldLbsCallback::BpZeldLbsCallback(const ::ndk::SpAIBinder& binder) : BpCInterface(binder) {}
+BpZeldLbsCallback::~BpZeldLbsCallback() = default;
+::ndk::ScopedAStatus BpZeldLbsCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  return Proxy::interfaceVersion<Self>(*this, _aidl_return);
+}
+::ndk::ScopedAStatus BpZeldLbsCallback::getInterfaceHash(std::string* _aidl_return) {
+  return Proxy::interfaceHash<Self>(*this, _aidl_return);
+}
 ::ndk::ScopedAStatus BpZeldLbsCallback::arStatusCallback(int64_t in_long1, int32_t in_int2,
                                                          int32_t in_int3, int32_t in_int4) {
   return Proxy::call<&Self::arStatusCallback>(*this, in_long1, in_int2, in_int3, in_int4);
@@ -56,6 +108,31 @@ ZELD_INTERFACE_MEMBERS(IZeldLbsCallback, BpZeldLbsCallback, BnZeldLbsCallback,
   return Proxy::call<&Self::wlanScanCommandCallback>(*this, in_int1, in_wlanScanInfo2);
 }
 
+TransactionLogFunction BnZeldLbsCallback::logFunc;
+BnZeldLbsCallback::BnZeldLbsCallback() = default;
+BnZeldLbsCallback::~BnZeldLbsCallback() = default;
+::ndk::SpAIBinder BnZeldLbsCallback::createBinder() {
+  return bindings::createBinder(binderClass, this);
+}
+::ndk::ScopedAStatus BnZeldLbsCallback::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = Self::version;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus BnZeldLbsCallback::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = Self::hash;
+  return ::ndk::ScopedAStatus::ok();
+}
+
+::ndk::ScopedAStatus IZeldLbsCallbackDefault::getInterfaceVersion(int32_t* _aidl_return) {
+  *_aidl_return = 0;
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::ScopedAStatus IZeldLbsCallbackDefault::getInterfaceHash(std::string* _aidl_return) {
+  *_aidl_return = "";
+  return ::ndk::ScopedAStatus::ok();
+}
+::ndk::SpAIBinder IZeldLbsCallbackDefault::asBinder() { return ::ndk::SpAIBinder(); }
+bool IZeldLbsCallbackDefault::isRemote() { return false; }
 ::ndk::ScopedAStatus IZeldLbsCallbackDefault::arStatusCallback(int64_t, int32_t, int32_t, int32_t) {
   return bindings::unknownTransaction();
 }

@@ -103,7 +103,7 @@ template <typename Table>
   return methods;
 }
 
-// Defined once per interface by ZELD_INTERFACE_MEMBERS in the interface's source; catalog.cpp
+// Defined once per interface in the interface's generated source; catalog.cpp
 // declares each specialisation and calls it, so a static link keeps every interface's
 // description.
 template <typename I>

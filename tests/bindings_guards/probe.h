@@ -112,18 +112,40 @@ struct ProbeRecord {
 
 }  // namespace aidl::vendor::tavlo::hardware::zeld
 
-// The members of the probe, from the table `kMethods` that the including source states.
-#define PROBE_MEMBERS                                                        \
-  ZELD_INTERFACE_MEMBERS(IProbe, BpProbe, BnProbe, IProbeDefault, kMethods)  \
-  ::ndk::ScopedAStatus BpProbe::ping(int32_t in_value, bool* _aidl_return) { \
-    return Proxy::call<&Self::ping>(*this, PROBE_PING_ARGUMENTS);            \
-  }                                                                          \
-  ::ndk::ScopedAStatus BpProbe::notify(const ProbeText& in_text) {           \
-    return Proxy::call<&Self::notify>(*this, in_text);                       \
-  }                                                                          \
-  ::ndk::ScopedAStatus IProbeDefault::ping(int32_t, bool*) {                 \
-    return bindings::unknownTransaction();                                   \
-  }                                                                          \
-  ::ndk::ScopedAStatus IProbeDefault::notify(const ProbeText&) {             \
-    return bindings::unknownTransaction();                                   \
+// The members of the probe that hold the table's checks, from the table `kMethods` that the
+// including source states, as the generator writes them for an interface of the package (the
+// code order, the stub's dispatch, the catalog's description and the proxy's bodies).
+#define PROBE_MEMBERS                                                                      \
+  const char* IProbe::descriptor = "vendor.tavlo.hardware.zeld.IProbe";                    \
+  namespace {                                                                              \
+  [[maybe_unused]] constexpr bool kCodesInOrder =                                          \
+      bindings::checkCodeOrder<bindings::FirstOutOfOrder<kMethods>::type>();               \
+  binder_status_t onTransact(AIBinder* binder, transaction_code_t code, const AParcel* in, \
+                             AParcel* out) {                                               \
+    return bindings::dispatch<IProbe, BnProbe, kMethods>(binder, code, in, out);           \
+  }                                                                                        \
+  AIBinder_Class* const binderClass =                                                      \
+      ::ndk::ICInterface::defineClass(IProbe::descriptor, onTransact);                     \
+  }                                                                                        \
+  template <>                                                                              \
+  const catalog::Interface& bindings::interfaceDescription<IProbe>() {                     \
+    static const catalog::Interface description{                                           \
+        IProbe::descriptor, bindings::typeNameFromDescriptor(IProbe::descriptor),          \
+        bindings::describeMethods(kMethods), &bindings::typeOf<std::shared_ptr<IProbe>>(), \
+        [](AIBinder* binder) {                                                             \
+          return binder != nullptr && AIBinder_associateClass(binder, binderClass);        \
+        }};                                                                                \
+    return description;                                                                    \
+  }                                                                                        \
+  ::ndk::ScopedAStatus BpProbe::ping(int32_t in_value, bool* _aidl_return) {               \
+    return Proxy::call<&Self::ping>(*this, PROBE_PING_ARGUMENTS);                          \
+  }                                                                                        \
+  ::ndk::ScopedAStatus BpProbe::notify(const ProbeText& in_text) {                         \
+    return Proxy::call<&Self::notify>(*this, in_text);                                     \
+  }                                                                                        \
+  ::ndk::ScopedAStatus IProbeDefault::ping(int32_t, bool*) {                               \
+    return bindings::unknownTransaction();                                                 \
+  }                                                                                        \
+  ::ndk::ScopedAStatus IProbeDefault::notify(const ProbeText&) {                           \
+    return bindings::unknownTransaction();                                                 \
   }

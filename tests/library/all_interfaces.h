@@ -50,11 +50,11 @@ struct LocalObjectOf {
 };
 template <>
 struct LocalObjectOf<zeld::BnZeldLbs> {
-  using type = RecordingLbs;
+  using type = RecordingZeldLbs;
 };
 template <>
 struct LocalObjectOf<zeld::BnZeldLbsCallback> {
-  using type = RecordingLbsCallback;
+  using type = RecordingZeldLbsCallback;
 };
 // Fence and batching families
 template <>

@@ -1,6 +1,6 @@
 // The catalog tools read: built from the same tables as the proxies and stubs.
 #include "bindings/types.h"
-#include "recording_impls.h"
+#include "generated/recorders.h"
 #include "support.h"
 
 #include <zeld/catalog.h>
@@ -83,7 +83,7 @@ TEST(CatalogTest, NamesEnumerationsAlikeInEverySource) {
 }
 
 TEST(CatalogTest, DecodesWhatTheProxySends) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbs>(lbs->asBinder());
   Wiretap tap;
   ASSERT_TRUE(proxy->sendVetraExtraInfo(4, {1, 2}).isOk());
@@ -172,7 +172,7 @@ catalog::Value real(double v) {
 // A call made through the catalog sends the bytes the typed proxy sends, and the stub reads back
 // the values the catalog wrote.
 TEST(CatalogTest, CallsThroughValuesAsTheProxyDoes) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbs>(lbs->asBinder());
   const catalog::Interface& root = *catalog::findInterface("IZeldLbs");
 
@@ -235,9 +235,8 @@ TEST(CatalogTest, CallsThroughValuesAsTheProxyDoes) {
 }
 
 TEST(CatalogTest, ReadsArgumentsAndResultsIntoValues) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
-  lbs->mapMatchingAnswer = true;
-  lbs->setMapMatchingAnswer = true;
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
+  lbs->setResult("sendMapMatchingResult", true);
   const catalog::Method& m = *catalog::findInterface("IZeldLbs")->method("sendMapMatchingResult");
   catalog::Value result;
   ndk::ScopedAStatus status =

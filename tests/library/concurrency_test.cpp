@@ -1,5 +1,5 @@
 // One proxy used from many threads: the meta caches stay consistent and race-free.
-#include "recording_impls.h"
+#include "generated/recorders.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 using namespace zeld_test;
 
 TEST(ConcurrencyTest, ProxyMetaQueriesFromManyThreads) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbs>(lbs->asBinder());
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;
@@ -34,7 +34,7 @@ TEST(ConcurrencyTest, ProxyMetaQueriesFromManyThreads) {
 }
 
 TEST(ConcurrencyTest, OneBinderPerObjectUnderConcurrentAsBinder) {
-  auto callback = ndk::SharedRefBase::make<RecordingLbsCallback>();
+  auto callback = ndk::SharedRefBase::make<RecordingZeldLbsCallback>();
   std::vector<AIBinder*> seen(8);
   std::vector<ndk::SpAIBinder> held(8);
   std::vector<std::thread> threads;

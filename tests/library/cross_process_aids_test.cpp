@@ -63,7 +63,8 @@ class AidsEndToEndTest : public ::testing::Test {
   }
 
   std::shared_ptr<zeld::IZeldLbs> root;
-  std::shared_ptr<RecordingLbsCallback> observer = ndk::SharedRefBase::make<RecordingLbsCallback>();
+  std::shared_ptr<RecordingZeldLbsCallback> observer =
+      ndk::SharedRefBase::make<RecordingZeldLbsCallback>();
 };
 
 TEST_F(AidsEndToEndTest, FusedGnss) {

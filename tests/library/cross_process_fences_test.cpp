@@ -54,7 +54,8 @@ class FamiliesEndToEndTest : public ::testing::Test {
   }
 
   std::shared_ptr<zeld::IZeldLbs> root;
-  std::shared_ptr<RecordingLbsCallback> echoes = ndk::SharedRefBase::make<RecordingLbsCallback>();
+  std::shared_ptr<RecordingZeldLbsCallback> echoes =
+      ndk::SharedRefBase::make<RecordingZeldLbsCallback>();
 };
 
 TEST_F(FamiliesEndToEndTest, FusedGeofences) {

@@ -75,7 +75,8 @@ class RootEndToEndTest : public ::testing::Test {
   }
 
   std::shared_ptr<zeld::IZeldLbs> root;
-  std::shared_ptr<RecordingLbsCallback> callback = ndk::SharedRefBase::make<RecordingLbsCallback>();
+  std::shared_ptr<RecordingZeldLbsCallback> callback =
+      ndk::SharedRefBase::make<RecordingZeldLbsCallback>();
 };
 
 TEST_F(RootEndToEndTest, DaemonCallsEveryCallbackMethodBack) {

@@ -75,7 +75,7 @@ TYPED_TEST(IdentityTest, FromBinderRefusesNullAndOtherInterfaces) {
   // A binder of another interface (this package's diagnostics, or the root for diagnostics).
   ndk::SpAIBinder other =
       std::is_same_v<I, zeld::IDiagnosticInterface>
-          ? ndk::SharedRefBase::make<RecordingLbs>()->asBinder()
+          ? ndk::SharedRefBase::make<RecordingZeldLbs>()->asBinder()
           : ndk::SharedRefBase::make<LocalObjectOf<zeld::BnDiagnosticInterface>::type>()
                 ->asBinder();
   EXPECT_EQ(I::fromBinder(other), nullptr);
@@ -175,7 +175,7 @@ TYPED_TEST(IdentityTest, CodesOutsideTheTableAnswerUnknownTransaction) {
 
 // ---------------------------------------------------------------------------------------------
 
-class DumpingCallback : public RecordingLbsCallback {
+class DumpingCallback : public RecordingZeldLbsCallback {
  public:
   binder_status_t dump(int fd, const char** args, uint32_t numArgs) override {
     std::string text = "dumped";

@@ -44,7 +44,7 @@ class ProtocolTest : public ::testing::Test {
 };
 
 TEST_F(ProtocolTest, FlagWordsAndCodesOnTheWire) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   auto proxy = ndk::SharedRefBase::make<BpZeldLbs>(lbs->asBinder());
   Wiretap tap;
   int32_t version = 0;
@@ -66,7 +66,7 @@ TEST_F(ProtocolTest, FlagWordsAndCodesOnTheWire) {
 }
 
 TEST_F(ProtocolTest, MetaAnswersAreCachedAfterSuccess) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   auto proxy = ndk::SharedRefBase::make<BpZeldLbs>(lbs->asBinder());
   Wiretap tap;
   int32_t version = 0;
@@ -162,11 +162,10 @@ TEST_F(ProtocolTest, UnknownTransactionGoesToTheFallbackUncached) {
 }
 
 TEST_F(ProtocolTest, PeerErrorLeavesResultUntouched) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   lbs->answerWith(
       [] { return ndk::ScopedAStatus::fromServiceSpecificErrorWithMessage(12, "busy"); });
-  lbs->setSupportAnswer = true;
-  lbs->supportAnswer = 3;
+  lbs->setResult("getSupportAblity", int32_t{3});
   auto proxy = ndk::SharedRefBase::make<BpZeldLbs>(lbs->asBinder());
   int32_t answer = -8;
   ndk::ScopedAStatus status = proxy->getSupportAblity(&answer);
@@ -201,7 +200,7 @@ RawReply transactRaw(const ndk::SpAIBinder& binder, transaction_code_t code, con
 }
 
 TEST_F(ProtocolTest, StubAnswersUnknownCodesWithNothing) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   for (transaction_code_t code : {0u, 37u, 16777213u}) {
     SCOPED_TRACE(code);
     RawReply r = transactRaw(lbs->asBinder(), code, {});
@@ -212,7 +211,7 @@ TEST_F(ProtocolTest, StubAnswersUnknownCodesWithNothing) {
 }
 
 TEST_F(ProtocolTest, StubMetaRepliesAreExact) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   EXPECT_EQ(transactRaw(lbs->asBinder(), kVersionCode, {}).reply, words({0, 2}));
   RawReply hash = transactRaw(lbs->asBinder(), kHashCode, {});
   ASSERT_EQ(hash.reply.size(), 4u + 4u + 41u * 2u + 2u);  // header, length, 40 units + zero, pad
@@ -220,7 +219,7 @@ TEST_F(ProtocolTest, StubMetaRepliesAreExact) {
 }
 
 TEST_F(ProtocolTest, StubRefusesBrokenArgumentsBeforeTheImplementation) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   struct Case {
     const char* name;
     transaction_code_t code;
@@ -250,7 +249,7 @@ TEST_F(ProtocolTest, StubRefusesBrokenArgumentsBeforeTheImplementation) {
 }
 
 TEST_F(ProtocolTest, StubIgnoresBytesAfterTheLastArgument) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   RawReply r = transactRaw(lbs->asBinder(), 20, words({4, 99, 98}));
   EXPECT_EQ(r.status, STATUS_OK);
   EXPECT_EQ(r.reply, words({0}));
@@ -258,14 +257,13 @@ TEST_F(ProtocolTest, StubIgnoresBytesAfterTheLastArgument) {
 }
 
 TEST_F(ProtocolTest, StubStartsResultsAtTheirDefaults) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   EXPECT_EQ(transactRaw(lbs->asBinder(), 36, {}).reply, words({0, 0}));
   EXPECT_EQ(
       transactRaw(lbs->asBinder(), 29, concat({words({1, 0}), Bytes(24, 0), words({3})})).reply,
       words({0, 0}));
   lbs->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificError(4); });
-  lbs->setSupportAnswer = true;
-  lbs->supportAnswer = 9;
+  lbs->setResult("getSupportAblity", int32_t{9});
   RawReply error = transactRaw(lbs->asBinder(), 36, {});
   EXPECT_EQ(error.status, STATUS_OK);
   // EX_SERVICE_SPECIFIC, empty message, empty stack-trace header, the code; no result.
@@ -273,7 +271,7 @@ TEST_F(ProtocolTest, StubStartsResultsAtTheirDefaults) {
 }
 
 TEST_F(ProtocolTest, OnewayStubDropsTheStatusAndWritesNothing) {
-  auto lbs = ndk::SharedRefBase::make<RecordingLbs>();
+  auto lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
   lbs->answerWith([] { return ndk::ScopedAStatus::fromExceptionCode(EX_SECURITY); });
   RawReply r = transactRaw(lbs->asBinder(), 31, words({7}),
                            static_cast<binder_flags_t>(FLAG_ONEWAY) | FLAG_PRIVATE_VENDOR);

@@ -1,9 +1,9 @@
-// Implementations of the root interfaces for tests: each call is recorded as text
-// ("name(arg, arg)") and answered with a status and result the test chooses.
+// What the tests' recording implementations share (the implementations of every interface are
+// generated: generated/recorders.h): each call is recorded as text ("name(arg, arg)") and
+// answered with a status and result the test chooses.
 #pragma once
 
-#include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
-#include <aidl/vendor/tavlo/hardware/zeld/IZeldLbsCallback.h>
+#include <android/binder_auto_utils.h>
 
 #include "bindings/text.h"
 
@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -114,91 +115,15 @@ class RegisteredCallback {
   Hook hook_;
 };
 
-class RecordingLbs : public zeld::BnZeldLbs, public CallLog {
- public:
-  // Results handed out: getters answer these references, the two value methods these values.
-  std::vector<ndk::SpAIBinder> features = std::vector<ndk::SpAIBinder>(16);
-  bool mapMatchingAnswer = false;
-  bool setMapMatchingAnswer = false;
-  int32_t supportAnswer = 0;
-  bool setSupportAnswer = false;
-  std::shared_ptr<zeld::IZeldLbsCallback> callback;
-
-  ndk::ScopedAStatus cleanUpCorvane(zeld::CorvaneStatus in_corvaneStatus) override;
-  ndk::ScopedAStatus getCellBatchingInterface(
-      std::shared_ptr<zeld::ICellBatchingInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getCellFenceInterface(
-      std::shared_ptr<zeld::ICellFenceInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getDiagnosticInterface(
-      std::shared_ptr<zeld::IDiagnosticInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getExtensionEEData(std::shared_ptr<zeld::IGnssEEData>* _aidl_return) override;
-  ndk::ScopedAStatus getFlpLocationBatchingInterface(
-      std::shared_ptr<zeld::IFlpLocationBatchingInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getZeldGeofenceInterface(
-      std::shared_ptr<zeld::IZeldGeofenceInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getZeldGnssInterface(
-      std::shared_ptr<zeld::IZeldGnssInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getGeofenceInterface(
-      std::shared_ptr<zeld::IGeofenceInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getGnssBatchingInterface(
-      std::shared_ptr<zeld::IGnssBatchingInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getInterferenceWeakInterface(
-      std::shared_ptr<zeld::IInterferenceWeakInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getMMInterface(std::shared_ptr<zeld::IMMInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getOfflineDbInterface(
-      std::shared_ptr<zeld::IOfflineDbInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getPDRInterface(std::shared_ptr<zeld::IPDRInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getRemoteVehicleInterface(
-      std::shared_ptr<zeld::IRemoteVehicleInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getSDMInterface(std::shared_ptr<zeld::ISDMInterface>* _aidl_return) override;
-  ndk::ScopedAStatus getWififenceInterface(
-      std::shared_ptr<zeld::IWififenceInterface>* _aidl_return) override;
-  ndk::ScopedAStatus injectLocation(
-      int32_t in_int1,
-      const ::aidl::android::hardware::gnss::GnssLocation& in_gnssLocation2) override;
-  ndk::ScopedAStatus registerLbsServiceCallback(
-      const std::shared_ptr<zeld::IZeldLbsCallback>& in_iZeldLbsCallback) override;
-  ndk::ScopedAStatus sendBatteryState(int32_t in_int) override;
-  ndk::ScopedAStatus sendCityCode(int32_t in_int) override;
-  ndk::ScopedAStatus sendHDGnssMode(int32_t in_int) override;
-  ndk::ScopedAStatus sendHereWifiLocation(const zeld::NlpLocation& in_nlpLocation) override;
-  ndk::ScopedAStatus sendVetraDynamicConfig(int32_t in_int1, int32_t in_int2, int32_t in_int3,
-                                            int32_t in_int4) override;
-  ndk::ScopedAStatus sendVetraExtraInfo(int32_t in_int1,
-                                        const std::vector<int32_t>& in_int2) override;
-  ndk::ScopedAStatus sendKtNLPLocation(
-      const std::vector<::aidl::android::hardware::gnss::GnssLocation>& in_gnssLocation) override;
-  ndk::ScopedAStatus sendKtNLPStatus(const std::vector<int32_t>& in_int) override;
-  ndk::ScopedAStatus sendLocationSourceStatus(int32_t in_int1, int32_t in_int2) override;
-  ndk::ScopedAStatus sendMapMatchingResult(int64_t in_long1, double in_double2, double in_double3,
-                                           double in_double4, int32_t in_int5,
-                                           bool* _aidl_return) override;
-  ndk::ScopedAStatus sendMapNavigatingState(int32_t in_int) override;
-  ndk::ScopedAStatus sendMccCode(int32_t in_int) override;
-  ndk::ScopedAStatus sendNetworkRoamingState(int32_t in_int) override;
-  ndk::ScopedAStatus sendQuickTtffLocation(int32_t in_int1,
-                                           const zeld::NlpLocation& in_nlpLocation2) override;
-  ndk::ScopedAStatus sendScreenState(int32_t in_int) override;
-  ndk::ScopedAStatus sendWlanApLocationInfo(
-      const std::vector<zeld::WlanApLocationInfo>& in_wlanApLocationInfo) override;
-  ndk::ScopedAStatus getSupportAblity(int32_t* _aidl_return) override;
-};
-
-class RecordingLbsCallback : public zeld::BnZeldLbsCallback, public CallLog {
- public:
-  ndk::ScopedAStatus arStatusCallback(int64_t in_long1, int32_t in_int2, int32_t in_int3,
-                                      int32_t in_int4) override;
-  ndk::ScopedAStatus gpsStateCallback(int32_t in_int) override;
-  ndk::ScopedAStatus onRequestNLPLocation(
-      const std::vector<zeld::FlpWifiInfo>& in_flpWifiInfo1,
-      const std::vector<zeld::FlpCellInfo>& in_flpCellInfo2) override;
-  ndk::ScopedAStatus onSendExcept2Lbs(int32_t in_int) override;
-  ndk::ScopedAStatus quickTtffCommandCallback(int32_t in_int) override;
-  ndk::ScopedAStatus setChrDataCallback(int32_t in_int1, int32_t in_int2,
-                                        const std::string& in_string3) override;
-  ndk::ScopedAStatus wifiCommandCallback(int32_t in_int) override;
-  ndk::ScopedAStatus wlanScanCommandCallback(int32_t in_int1,
-                                             const zeld::WlanScanInfo& in_wlanScanInfo2) override;
-};
+// A feature getter's answer: records `name()` and, on an ok answer, hands out `feature` as the
+// getter's interface (null when the test put no binder there).
+template <typename I>
+ndk::ScopedAStatus answerFeature(CallLog& log, const char* name, const ndk::SpAIBinder& feature,
+                                 std::shared_ptr<I>* out) {
+  log.record(describeCall(name));
+  ndk::ScopedAStatus status = log.answer();
+  if (status.isOk()) *out = I::fromBinder(feature);
+  return status;
+}
 
 }  // namespace zeld_test

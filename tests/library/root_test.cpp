@@ -162,11 +162,11 @@ std::vector<MethodCall<zeld::IZeldLbsCallback>> callbackCalls() {
 }
 
 TEST(RootTest, EveryMethodHasItsCodeAndKind) {
-  expectCodesAndKinds<zeld::BpZeldLbs>(ndk::SharedRefBase::make<RecordingLbs>(), rootCalls());
+  expectCodesAndKinds<zeld::BpZeldLbs>(ndk::SharedRefBase::make<RecordingZeldLbs>(), rootCalls());
 }
 
 TEST(RootTest, EveryCallbackMethodHasItsCodeAndKind) {
-  expectCodesAndKinds<zeld::BpZeldLbsCallback>(ndk::SharedRefBase::make<RecordingLbsCallback>(),
+  expectCodesAndKinds<zeld::BpZeldLbsCallback>(ndk::SharedRefBase::make<RecordingZeldLbsCallback>(),
                                                callbackCalls());
 }
 
@@ -176,7 +176,7 @@ TEST(RootTest, DefaultImplementationsAnswerUnknownTransaction) {
 }
 
 TEST(RootTest, OnewayFailuresAreNotReported) {
-  expectOnlyTwoWayFailuresReported<zeld::BpZeldLbs>(ndk::SharedRefBase::make<RecordingLbs>(),
+  expectOnlyTwoWayFailuresReported<zeld::BpZeldLbs>(ndk::SharedRefBase::make<RecordingZeldLbs>(),
                                                     rootCalls());
 }
 
@@ -204,8 +204,9 @@ class RootWireTest : public ::testing::Test {
   Bytes callbackArguments(const std::function<void()>& send) {
     return argumentsSentBy(callback->asBinder().get(), send);
   }
-  std::shared_ptr<RecordingLbs> lbs = ndk::SharedRefBase::make<RecordingLbs>();
-  std::shared_ptr<RecordingLbsCallback> callback = ndk::SharedRefBase::make<RecordingLbsCallback>();
+  std::shared_ptr<RecordingZeldLbs> lbs = ndk::SharedRefBase::make<RecordingZeldLbs>();
+  std::shared_ptr<RecordingZeldLbsCallback> callback =
+      ndk::SharedRefBase::make<RecordingZeldLbsCallback>();
   std::shared_ptr<zeld::BpZeldLbs> proxy;
   std::shared_ptr<zeld::BpZeldLbsCallback> callbackProxy;
 };
@@ -234,8 +235,7 @@ TEST_F(RootWireTest, MapMatchingArgumentsInOrder) {
   });
   EXPECT_EQ(args, concat({words({-1, -1}), words({0, 0x3ff00000, 0, 0x40000000, 0, 0x3fe00000}),
                           words({9})}));
-  lbs->setMapMatchingAnswer = true;
-  lbs->mapMatchingAnswer = true;
+  lbs->setResult("sendMapMatchingResult", true);
   bool result = false;
   EXPECT_TRUE(proxy->sendMapMatchingResult(0, 0, 0, 0, 0, &result).isOk());
   EXPECT_TRUE(result);
@@ -353,10 +353,10 @@ TEST_F(RootWireTest, GettersHandOutReferencesOrNothing) {
 
 TEST_F(RootWireTest, RegisterCallbackPassesReferencesAndEmptiness) {
   EXPECT_TRUE(proxy->registerLbsServiceCallback(callback).isOk());
-  EXPECT_EQ(lbs->callback.get(), callback.get());
+  EXPECT_EQ(lbs->callback.get().get(), callback.get());
   lbs->answerWith([] { return ndk::ScopedAStatus::fromServiceSpecificError(8); });
   EXPECT_EQ(proxy->registerLbsServiceCallback(nullptr).getServiceSpecificError(), 8);
-  EXPECT_EQ(lbs->callback, nullptr);
+  EXPECT_EQ(lbs->callback.get(), nullptr);
   EXPECT_EQ(lbs->last(), "registerLbsServiceCallback(null)");
 }
 

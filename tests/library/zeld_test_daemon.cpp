@@ -16,7 +16,7 @@ using namespace zeld_test;
 
 // Reports each recorded call through setChrDataCallback(-1, 0, text); on registration it calls
 // every callback method and reports each answer through setChrDataCallback(-2, 0, "name: status").
-class DaemonLbs : public RecordingLbs {
+class DaemonLbs : public RecordingZeldLbs {
  public:
   DaemonLbs() {
     onCall([this](const std::string& call) { echo(call); });
@@ -35,7 +35,7 @@ class DaemonLbs : public RecordingLbs {
       registered_ = cb;
     }
     if (cb) callEveryCallbackMethod(*cb);
-    return RecordingLbs::registerLbsServiceCallback(cb);
+    return RecordingZeldLbs::registerLbsServiceCallback(cb);
   }
 
  private:
@@ -93,7 +93,9 @@ std::shared_ptr<Local> makeFeature(DaemonLbs& root) {
   if constexpr (std::is_base_of_v<CallLog, Local>) {
     object->onCall([&root](const std::string& call) { root.echo(call); });
   }
-  if constexpr (requires { object->callback.onRegistered(nullptr); }) {
+  // (The root is published apart and answers its own callback; aid_samples.h calls no root
+  // callback, so the check below leaves the root's recorder out.)
+  if constexpr (requires { callEveryMethod(*object->callback.get()); }) {
     object->callback.onRegistered([](const auto& callback) {
       if (callback) callEveryMethod(*callback);
     });

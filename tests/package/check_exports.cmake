@@ -2,9 +2,9 @@
 # any of them is outside the set allowed for it, printing those.
 #   NM        the nm to run
 #   LIBRARY   the shared library
-#   KIND      which set: zeld, binder_ndk or gnss
-#   C_HEADERS for binder_ndk: the public headers' directory; an exported name of C linkage is
-#             allowed only when one of those headers declares it
+#   KIND      which set: zeld, binder_ndk, binder_rpc_unstable or gnss
+#   C_HEADERS for binder_ndk and binder_rpc_unstable: the public headers' directory; an exported
+#             name of C linkage is allowed only when one of those headers declares it
 
 # The allowed sets, as regular expressions over demangled names. In a package namespace a type's
 # name starts with a capital letter; lowercase names there are internals (zeld::bindings) or,
@@ -19,10 +19,15 @@ set(allowed_gnss
   "^${gnss_package}[A-Z]"
   "^(vtable|typeinfo|typeinfo name) for ${gnss_package}[A-Z]")
 # The NDK's C API and the host extras: only names declared in the public headers (C_HEADERS).
-# Its ndk:: class layer is header-only, so none of its names is exported.
+# Its ndk:: class layer is header-only, so none of its names is exported. The RPC binder C API
+# (ARpc*, binder_rpc_unstable.hpp and the ARpcServerHost_* of binder_host.h) is
+# libbinder_rpc_unstable's alone, as on a device; that library exports nothing else.
 set(allowed_binder_ndk)
-if(NOT KIND MATCHES "^(zeld|gnss|binder_ndk)$")
-  message(FATAL_ERROR "KIND must be zeld, gnss or binder_ndk, not '${KIND}'")
+set(allowed_binder_rpc_unstable)
+set(c_names_binder_ndk "^A(IBinder|Parcel|Status|ServiceManager|BinderProcess|IBinderHost|ParcelHost|BinderHost)_")
+set(c_names_binder_rpc_unstable "^ARpc(Server|Session|ServerHost)_")
+if(NOT KIND MATCHES "^(zeld|gnss|binder_ndk|binder_rpc_unstable)$")
+  message(FATAL_ERROR "KIND must be zeld, gnss, binder_ndk or binder_rpc_unstable, not '${KIND}'")
 endif()
 set(ALLOWED ${allowed_${KIND}})
 execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
@@ -51,9 +56,9 @@ foreach(line ${lines})
   set(name "${CMAKE_MATCH_1}")
   math(EXPR count "${count} + 1")
   set(allowed FALSE)
-  if(KIND STREQUAL "binder_ndk" AND name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+  if(KIND MATCHES "^binder_" AND name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
     string(REGEX MATCH "[^A-Za-z0-9_]${name}[ \t\n]*\\(" declared "${declarations}")
-    if(declared)
+    if(declared AND name MATCHES "${c_names_${KIND}}")
       set(allowed TRUE)
     endif()
   else()

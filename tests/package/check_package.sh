@@ -23,6 +23,8 @@ cmake -S "$source_dir" -B "$scratch/zeld" -G Ninja -DCMAKE_BUILD_TYPE= \
 cmake --build "$scratch/zeld" -j 2 --target vendor.tavlo.hardware.zeld-V2-ndk zeldctl zeldd >/dev/null
 cmake --install "$scratch/zeld" --prefix "$prefix" >/dev/null
 [ -e "$prefix/$libdir/libvendor.tavlo.hardware.zeld-V2-ndk.so" ]
+# The RPC binder C API is a library of its own, as on a device; the tools need it.
+[ -e "$prefix/$libdir/libbinder_rpc_unstable.so" ]
 # The tools are installed beside the library and find it from there.
 "$prefix/bin/zeldctl" list IZeldLbs >/dev/null
 [ -x "$prefix/bin/zeldd" ]

@@ -122,7 +122,7 @@ TEST(AssociateClass, LocalBinderAcceptsOnlyItsOwnClass) {
 }
 
 TEST(AssociateClass, ProxyTakesTheFirstClassWithItsDescriptor) {
-  ndk::SpAIBinder proxy(FakeRemoteBinder::create("test.platform.ITest"));
+  ndk::SpAIBinder proxy(FakeChannel::createProxy("test.platform.ITest"));
   EXPECT_EQ(AIBinder_getClass(proxy.get()), nullptr);
   EXPECT_FALSE(AIBinder_associateClass(proxy.get(), otherClass()));  // another descriptor
   EXPECT_EQ(AIBinder_getClass(proxy.get()), nullptr);
@@ -344,7 +344,7 @@ TEST_F(LocalTransaction, ArgumentsAreCheckedAndTheRequestIsAlwaysConsumed) {
 }
 
 TEST(PrepareTransaction, NeedsAClassAndCreatesNoParcelWithout) {
-  ndk::SpAIBinder proxy(FakeRemoteBinder::create("test.platform.ITest"));
+  ndk::SpAIBinder proxy(FakeChannel::createProxy("test.platform.ITest"));
   AParcel* request = nullptr;
   EXPECT_EQ(AIBinder_prepareTransaction(proxy.get(), &request), STATUS_INVALID_OPERATION);
   EXPECT_EQ(request, nullptr);
@@ -352,8 +352,8 @@ TEST(PrepareTransaction, NeedsAClassAndCreatesNoParcelWithout) {
 }
 
 TEST(RemoteTransaction, TheSameEntryPointServesProxies) {
-  auto* fake = static_cast<FakeRemoteBinder*>(FakeRemoteBinder::create("test.platform.ITest"));
-  ndk::SpAIBinder proxy(fake);
+  ndk::SpAIBinder proxy(FakeChannel::createProxy("test.platform.ITest"));
+  FakeChannel* fake = FakeChannel::of(proxy.get());
   fake->onTransact = [](transaction_code_t, AParcel* request, AParcel* reply, binder_flags_t) {
     // A proxy sees the whole request, token included.
     EXPECT_GT(AParcel_getDataSize(request), 12);

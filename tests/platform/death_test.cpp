@@ -28,9 +28,9 @@ class DeathRecipient : public ::testing::Test {
     AIBinder_DeathRecipient_setOnUnlinked(recipient.get(), onUnlinked);
   }
 
-  FakeRemoteBinder* fake() { return static_cast<FakeRemoteBinder*>(proxy.get()); }
+  FakeChannel* fake() { return FakeChannel::of(proxy.get()); }
 
-  ndk::SpAIBinder proxy{FakeRemoteBinder::create("test.platform.ITest")};
+  ndk::SpAIBinder proxy{FakeChannel::createProxy("test.platform.ITest")};
   ndk::ScopedAIBinder_DeathRecipient recipient{AIBinder_DeathRecipient_new(onDied)};
   int cookieA = 0, cookieB = 0;
 };

@@ -143,7 +143,7 @@ TEST(StabilityDeathTest, MarkingAgainAtAnotherLevelAborts) {
 // Settings of an object served here: a device aborts when they are asked of a proxy, and device
 // code's death tests match its words.
 TEST(LocalOnlyDeathTest, SettingsOfALocalBinderAbortOnAProxy) {
-  ndk::SpAIBinder proxy(FakeRemoteBinder::create("test.platform.IRemote"));
+  ndk::SpAIBinder proxy(FakeChannel::createProxy("test.platform.IRemote"));
   const struct {
     const char* name;
     void (*call)(AIBinder*);
@@ -204,7 +204,7 @@ TEST(LocalOnlyDeathTest, AMinimumSchedulerPolicyOutsideWhatADeviceAcceptsAborts)
 
 // A proxy's level is its object's: marking it at another level is marking a known object again.
 TEST(StabilityDeathTest, MarkingAProxyAtAnotherLevelThanItsObjectsAborts) {
-  ndk::SpAIBinder proxy(FakeRemoteBinder::create("test.platform.IRemote"));
+  ndk::SpAIBinder proxy(FakeChannel::createProxy("test.platform.IRemote"));
   proxy.get()->setStability(ABINDER_HOST_STABILITY_VINTF);
   AIBinder_markVintfStability(proxy.get());
   EXPECT_DEATH(AIBinder_markSystemStability(proxy.get()),
@@ -226,11 +226,11 @@ TEST(Extension, HangsOffALocalBinderAndIsAskedFromAProxy) {
   ASSERT_EQ(AIBinder_getExtension(binder.get(), got.getR()), STATUS_OK);
   EXPECT_EQ(got.get(), extension.get());
 
-  ndk::SpAIBinder proxy(FakeRemoteBinder::create("test.platform.ITest"));
-  static_cast<FakeRemoteBinder*>(proxy.get())->onTransact =
-      [&](transaction_code_t code, AParcel* in, AParcel* out, binder_flags_t flags) {
-        return binder.get()->transact(code, in, out, flags);  // what the transport does
-      };
+  ndk::SpAIBinder proxy(FakeChannel::createProxy("test.platform.ITest"));
+  FakeChannel::of(proxy.get())->onTransact = [&](transaction_code_t code, AParcel* in, AParcel* out,
+                                                 binder_flags_t flags) {
+    return binder.get()->transact(code, in, out, flags);  // what the transport does
+  };
   ndk::SpAIBinder remote;
   ASSERT_EQ(AIBinder_getExtension(proxy.get(), remote.getR()), STATUS_OK);
   EXPECT_EQ(remote.get(), extension.get());
@@ -379,11 +379,11 @@ TEST_F(ParcelDescriptors, TravelInALocalCallAndToAProxy) {
   EXPECT_TRUE(sameFile(back.get(), pipe_[1]));
 
   // A proxy hands the request on with its descriptor (the transport passes it to the peer).
-  ndk::SpAIBinder proxy(FakeRemoteBinder::create("test.platform.ITest"));
+  ndk::SpAIBinder proxy(FakeChannel::createProxy("test.platform.ITest"));
   ASSERT_TRUE(AIBinder_associateClass(proxy.get(), testClass()));
   bool sentToPeer = false;
-  static_cast<FakeRemoteBinder*>(proxy.get())->onTransact = [&](transaction_code_t, AParcel* in,
-                                                                AParcel*, binder_flags_t) {
+  FakeChannel::of(proxy.get())->onTransact = [&](transaction_code_t, AParcel* in, AParcel*,
+                                                 binder_flags_t) {
     sentToPeer = AParcelHost_getFileDescriptorCount(in) == 1;
     return STATUS_OK;
   };

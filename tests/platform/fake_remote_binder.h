@@ -1,50 +1,67 @@
-// A stand-in proxy for tests of the core: an AIBinder that claims to be remote, answers with a
-// fixed descriptor, forwards transactions to a function and can be made to die.
+// A stand-in carrier for tests of the core: the channel of a proxy (proxy.h) that forwards each
+// call to a function, in this process, and can be made to die. The proxy itself is the one every
+// transport uses.
 #pragma once
 
 #include "binder_internal.h"
+#include "parcel_internal.h"
+#include "proxy.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace binder_test {
 
-class FakeRemoteBinder final : public AIBinder {
+class FakeChannel final : public binder_host::ProxyChannel {
  public:
-  // A new proxy with one strong reference owned by the caller.
-  static AIBinder* create(std::string descriptor) {
-    return new FakeRemoteBinder(std::move(descriptor));
+  // A new proxy (one strong reference, owned by the caller) over a channel of its own, knowing
+  // `descriptor` (empty: asked of the object on first class association).
+  static AIBinder* createProxy(std::string descriptor) {
+    auto channel = std::make_shared<FakeChannel>();
+    auto* proxy = new binder_host::ProxyBinder(channel, 1, std::move(descriptor));
+    channel->proxy_ = binder_host::WeakBinder(proxy);
+    return proxy;
+  }
+  // The channel of a proxy createProxy made.
+  static FakeChannel* of(AIBinder* proxy) {
+    return static_cast<FakeChannel*>(static_cast<binder_host::ProxyBinder*>(proxy)->channel());
   }
 
+  // The peer: gets its own copy of each request, as a transport delivers it. Unset: STATUS_OK.
   std::function<binder_status_t(transaction_code_t, AParcel*, AParcel*, binder_flags_t)> onTransact;
 
-  void die() { deathLinks_.notifyDied(this); }
+  // The peer is gone: calls fail with STATUS_DEAD_OBJECT and death recipients run, here.
+  void die() {
+    dead_ = true;
+    if (binder_host::StrongBinder proxy = proxy_.promote()) {
+      static_cast<binder_host::ProxyBinder*>(proxy.get())->notifyDied();
+    }
+  }
 
-  bool isRemote() const override { return true; }
-  std::string interfaceDescriptor() const override { return descriptor_; }
-  binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
-                           binder_flags_t flags) override {
-    if (!isAlive()) return STATUS_DEAD_OBJECT;
-    return onTransact ? onTransact(code, request, reply, flags) : STATUS_OK;
+  binder_status_t transact(uint64_t, uint32_t code, const AParcel& request, AParcel* reply,
+                           uint32_t flags) override {
+    if (dead_) return STATUS_DEAD_OBJECT;
+    if (!onTransact) return STATUS_OK;
+    AParcel delivered;
+    if (binder_status_t status = delivered.appendFrom(request, 0, request.dataSize());
+        status != STATUS_OK) {
+      return status;
+    }
+    delivered.setPosition(0);
+    return onTransact(code, &delivered, reply, flags);
   }
-  bool isAlive() const override { return !deathLinks_.dead(); }
-  binder_status_t ping() override { return isAlive() ? STATUS_OK : STATUS_DEAD_OBJECT; }
-  binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) override {
-    return deathLinks_.link(this, recipient, cookie);
-  }
-  binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) override {
-    return deathLinks_.unlink(this, recipient, cookie);
-  }
-  binder_status_t dump(int, const char**, uint32_t) override { return STATUS_OK; }
+  bool checkAlive() override { return !dead_; }
+  binder_host::CallingIdentity peerIdentity() const override { return {::getuid(), ::getpid()}; }
+  binder_host::WireFormat wireFormat() const override { return binder_host::WireFormat::kHost; }
+  void proxyGone(const binder_host::ProxyBinder*, uint64_t) override {}
 
  private:
-  explicit FakeRemoteBinder(std::string descriptor)
-      : AIBinder(nullptr), descriptor_(std::move(descriptor)) {}
-  // As a transport proxy does: links still held end with onUnlinked.
-  ~FakeRemoteBinder() override { deathLinks_.unlinkAll(this); }
-
-  const std::string descriptor_;
-  binder_host::DeathLinks deathLinks_;
+  std::atomic<bool> dead_{false};
+  binder_host::WeakBinder proxy_;  // set once, before the channel is shared
 };
 
 }  // namespace binder_test

@@ -77,7 +77,7 @@ TEST(Threads, ConcurrentAsBinderMakesOneBinder) {
 
 TEST(Threads, ConcurrentAssociationAgreesOnOneClass) {
   for (int round = 0; round < 100; ++round) {
-    ndk::SpAIBinder proxy(FakeRemoteBinder::create("test.platform.ITest"));
+    ndk::SpAIBinder proxy(FakeChannel::createProxy("test.platform.ITest"));
     std::atomic<int> accepted{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {

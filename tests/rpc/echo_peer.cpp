@@ -6,9 +6,12 @@
 
 #include <android/binder_parcel.h>
 
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace rpc_test {
@@ -184,6 +187,19 @@ std::vector<uint8_t> receiveExactly(int fd, size_t size) {
   }
   out.resize(have);
   return out;
+}
+
+int connectToUnixPath(void* path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, static_cast<std::string*>(path)->c_str(),
+               sizeof(address.sun_path) - 1);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace rpc_test

@@ -41,4 +41,8 @@ binder_status_t call(AIBinder* binder, transaction_code_t code,
 // Exactly `size` bytes, or fewer when the stream ends or nothing comes for 10 s.
 std::vector<uint8_t> receiveExactly(int fd, size_t size);
 
+// A new socket connected to the Unix socket at `*static_cast<std::string*>(path)`, or -1: the
+// requestFd of ARpcSession_setupPreconnectedClient.
+int connectToUnixPath(void* path);
+
 }  // namespace rpc_test

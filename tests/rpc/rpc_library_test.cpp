@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "recording_impls.h"
+#include "generated/recorders.h"
 
 namespace {
 
@@ -38,9 +38,8 @@ TEST(RpcLibraryTest, TheLibrarysProxyWorksOnAnRpcRoot) {
   char pattern[] = "/tmp/rpc-library-XXXXXX";
   const std::string dir = ::mkdtemp(pattern);
   gSocketPath = dir + "/lbs";
-  auto service = ndk::SharedRefBase::make<zeld_test::RecordingLbs>();
-  service->supportAnswer = 7;
-  service->setSupportAnswer = true;
+  auto service = ndk::SharedRefBase::make<zeld_test::RecordingZeldLbs>();
+  service->setResult("getSupportAblity", int32_t{7});
   ARpcServer* server = ARpcServerHost_newUnixDomain(service->asBinder().get(), gSocketPath.c_str());
   ASSERT_NE(server, nullptr);
   ARpcServerHost_setMaxThreads(server, 2);
@@ -60,13 +59,15 @@ TEST(RpcLibraryTest, TheLibrarysProxyWorksOnAnRpcRoot) {
     EXPECT_EQ(support, 7);
 
     // A callback of ours, held by the service and called back on the session's incoming thread.
-    auto callback = ndk::SharedRefBase::make<zeld_test::RecordingLbsCallback>();
+    auto callback = ndk::SharedRefBase::make<zeld_test::RecordingZeldLbsCallback>();
     ASSERT_TRUE(lbs->registerLbsServiceCallback(callback).isOk());
-    ASSERT_NE(service->callback, nullptr);
-    EXPECT_TRUE(service->callback->isRemote());
-    ASSERT_TRUE(service->callback->gpsStateCallback(3).isOk());
+    auto held = service->callback.get();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->isRemote());
+    ASSERT_TRUE(held->gpsStateCallback(3).isOk());
     EXPECT_EQ(callback->last(), "gpsStateCallback(3)");
-    service->callback.reset();
+    held.reset();
+    service->callback.set(nullptr);
   }
   ARpcServer_free(server);
   std::filesystem::remove_all(dir);

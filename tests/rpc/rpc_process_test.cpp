@@ -35,19 +35,6 @@ struct ClientOptions {
   bool unixFds = false;
 };
 
-int connectTo(void* path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, static_cast<std::string*>(path)->c_str(),
-               sizeof(address.sun_path) - 1);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 class RpcProcessTest : public testing::Test {
  protected:
   // Starts the server with `threads` per session and connects a session to it.
@@ -63,7 +50,8 @@ class RpcProcessTest : public testing::Test {
       ARpcSession_setFileDescriptorTransportMode(session,
                                                  ARpcSession_FileDescriptorTransportMode::Unix);
     }
-    AIBinder* root = ARpcSession_setupPreconnectedClient(session, connectTo, &socketPath_);
+    AIBinder* root =
+        ARpcSession_setupPreconnectedClient(session, rpc_test::connectToUnixPath, &socketPath_);
     ARpcSession_free(session);
     if (root != nullptr && !AIBinder_associateClass(root, rpc_test::echoPeerClass())) {
       AIBinder_decStrong(root);

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -158,6 +159,34 @@ TEST_F(ZeldctlRpcTest, InfoAndCallsOverUnixAndTcp) {
                           nothing + ": No such file or directory"),
             std::string::npos)
       << none.out;
+}
+
+// A call over RPC reaches the wire trace like any other: zeldctl records it as the caller (zeldd
+// here traces nothing), with the daemon as its peer, and its trace command shows it decoded.
+TEST_F(ZeldctlRpcTest, TraceShowsACallOverRpc) {
+  const std::string trace = dir() + "/rpc.trace";
+  const Outcome call = runShell("BINDER_HOST_TRACE=" + trace + " " + ZELDCTL + " --rpc " +
+                                unixEndpoint_ + " call IZeldLbs.sendVetraExtraInfo 4 '[1,2]'");
+  ASSERT_EQ(call.exitCode, 0) << call.out;
+  const Outcome run = runShell(std::string(ZELDCTL) + " --json trace " + trace);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  int shown = 0;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    const Json pair = Json::parse(line, nullptr, false);
+    ASSERT_FALSE(pair.is_discarded()) << line;
+    if (pair["call"]["method"] != "sendVetraExtraInfo") continue;
+    EXPECT_EQ(pair["call"]["interface"], "IZeldLbs");
+    EXPECT_EQ(pair["call"]["arguments"], Json({4, {1, 2}}));
+    EXPECT_EQ(pair["reply"]["status"], "ok");
+    EXPECT_EQ(pair["to"], unixDaemon_->pid());
+    EXPECT_NE(pair["from"], pair["to"]);
+    ++shown;
+  }
+  EXPECT_EQ(shown, 1) << run.out;
+  const Outcome text = runShell(std::string(ZELDCTL) + " trace " + trace);
+  EXPECT_NE(text.out.find("IZeldLbs.sendVetraExtraInfo(4, [1,2]) → ok"), std::string::npos)
+      << text.out;
 }
 
 // A monitor over RPC hears the callback another client's call causes: zeldd calls back on the

@@ -2,6 +2,7 @@
 #include "rpc_endpoint.h"
 
 #include <android/binder_auto_utils.h>
+#include <android/binder_host.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -34,13 +35,6 @@ bool fillUnixAddress(const std::string& path, sockaddr_un* address) {
   if (path.size() >= sizeof(address->sun_path)) return false;
   std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
   return true;
-}
-
-// True when something accepts connections on the Unix socket at `path`.
-bool someoneListens(const sockaddr_un& address) {
-  const ndk::ScopedFileDescriptor probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (probe.get() < 0) return false;
-  return ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
 }
 
 }  // namespace
@@ -171,48 +165,13 @@ Client Client::connect(const Endpoint& endpoint, const ClientSettings& settings,
 
 namespace {
 
-// A Unix socket bound at `path` with `mode`, or -1 with *error. Refuses a path that is not a
-// socket and one that someone serves on; replaces a socket file nobody listens on any more.
+// A Unix socket bound at `path` with `mode`, or -1 with *error: the platform's binding, with its
+// refusals (a path that is not a socket, one that someone serves on, ...).
 int bindUnix(const std::string& path, mode_t mode, std::string* error) {
-  sockaddr_un address;
-  if (!fillUnixAddress(path, &address)) {
-    *error = path + ": too long for a Unix socket address";
-    return -1;
-  }
-  struct stat existing;
-  if (::lstat(path.c_str(), &existing) == 0) {
-    if (!S_ISSOCK(existing.st_mode)) {
-      *error = path + " exists and is not a socket; not replacing it";
-      return -1;
-    }
-    if (someoneListens(address)) {
-      *error = path + " is in use: something accepts connections on it";
-      return -1;
-    }
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-      *error = "cannot remove the stale socket " + path + ": " + errnoText(errno);
-      return -1;
-    }
-  } else if (errno != ENOENT) {
-    *error = path + ": " + errnoText(errno);
-    return -1;
-  }
-  ndk::ScopedFileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (socket.get() < 0) {
-    *error = "socket: " + errnoText(errno);
-    return -1;
-  }
-  // The socket file is made with `mode` from the start: no moment in which others may connect.
-  const mode_t previous = ::umask(~mode & 0777);
-  const int bound =
-      ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-  const int bindErrno = errno;
-  ::umask(previous);
-  if (bound != 0) {
-    *error = "cannot bind " + path + ": " + errnoText(bindErrno);
-    return -1;
-  }
-  return socket.release();
+  char why[512];
+  const int socket = ARpcServerHost_bindUnixDomain(path.c_str(), mode, why, sizeof(why));
+  if (socket < 0) *error = why;
+  return socket;
 }
 
 // A TCP socket bound at `host`:`port` (numeric), or -1 with *error; *boundPort gets the port.

@@ -91,10 +91,10 @@ struct ListenSettings {
   mode_t socketMode = 0600;  // unix: who may connect
 };
 
-// The server of `root` at an endpoint: the socket bound by us (so that a Unix path is checked
-// and its mode set before anyone can connect, and a port of 0 is known once taken), then served
-// by the platform on its own thread. On a Unix socket, sessions may carry file descriptors (a
-// dump is written into one).
+// The server of `root` at an endpoint: the socket bound first (a Unix path by the platform's
+// binding, ARpcServerHost_bindUnixDomain, which checks the path and sets its mode before anyone
+// can connect; a port of 0 is known once taken), then served by the platform on its own thread. On
+// a Unix socket, sessions may carry file descriptors (a dump is written into one).
 class Server {
  public:
   // A Server without server() and *error set when the endpoint is refused or cannot be bound.

@@ -91,13 +91,13 @@ const catalog::Interface* interfaceOfService(const std::string& name);
 ndk::SpAIBinder objectFor(const catalog::Interface& target, const Options& options);
 
 // What zeldd reads the numbers of `m` as: [{"where": "argument 3", "values": {"1":
-// "kGeofenceEntered", ...}}] per place (tools/zeldd/readings.h).
+// "kGeofenceEntered", ...}}] per place (tools/readings/zeldd_readings.h).
 Json meaningsOf(const catalog::Interface& i, const catalog::Method& m);
 // The names zeldd gives the numbers of one call's arguments (as argumentsJson shows them):
 // [{"where": "argument 3", "value": 1, "name": "kGeofenceEntered"}].
 Json readingsOfCall(const catalog::Interface& i, const catalog::Method& m, const Json& arguments);
 
-// With `explain`, what zeldd reads the numbers as, from tools/zeldd/readings.h.
+// With `explain`, what zeldd reads the numbers as, from tools/readings/zeldd_readings.h.
 int runList(const Options& options, const std::string& only, bool explain);
 int runServices(const Options& options);
 int runInfo(const Options& options, const std::vector<std::string>& only);

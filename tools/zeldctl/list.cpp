@@ -1,7 +1,7 @@
 // zeldctl list: the package's interfaces, methods and records, from the library's tables.
 #include "commands.h"
 
-#include "zeldd/readings.h"
+#include "zeldd_readings.h"
 
 #include <iostream>
 

@@ -1,8 +1,8 @@
-// zeldd's readings (tools/zeldd/readings.h) looked up for a method, and applied to the values of
-// one of its calls.
+// zeldd's readings (tools/readings/zeldd_readings.h) looked up for a method, and applied to the
+// values of one of its calls.
 #include "commands.h"
 
-#include "zeldd/readings.h"
+#include "zeldd_readings.h"
 
 #include <cstdlib>
 

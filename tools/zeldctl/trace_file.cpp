@@ -68,6 +68,19 @@ std::string clockText(int64_t timeNs) {
   return buffer;
 }
 
+// A call's interface token as the host transport lays it out (three words, then the
+// descriptor) or as an RPC session does (the descriptor alone), told apart by the descriptor the
+// record names; the parcel is left just past it.
+std::optional<std::string> tracedInterfaceToken(AParcel* parcel, const std::string& descriptor) {
+  std::optional<std::string> host = readInterfaceToken(parcel);
+  if (host && *host == descriptor) return host;
+  AParcel_setDataPosition(parcel, 0);
+  std::string rpc;
+  if (readString(parcel, &rpc) == STATUS_OK && !rpc.empty() && rpc == descriptor) return rpc;
+  AParcel_setDataPosition(parcel, 0);
+  return host ? readInterfaceToken(parcel) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<TraceLine> parseTraceLine(const std::string& text, std::string* error) {
@@ -102,7 +115,7 @@ Json decodeTraceLine(const TraceLine& line) {
                                     : Json("code " + std::to_string(line.code));
   ndk::ScopedAParcel parcel = parcelOf(line.data);
   if (line.call) {
-    std::optional<std::string> token = readInterfaceToken(parcel.get());
+    std::optional<std::string> token = tracedInterfaceToken(parcel.get(), line.descriptor);
     if (!token) {
       out["error"] = {{"where", "interface token"}, {"offset", 0}, {"why", "does not decode"}};
       return out;

@@ -49,7 +49,7 @@ class GnssBatching : public zeld::BnGnssBatchingInterface {
 
   ndk::ScopedAStatus getBatchedLocation(int32_t count) override {
     log(__func__, count);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     const size_t dropped = count <= 0 ? batch_.size() : std::min<size_t>(count, batch_.size());
     batch_.erase(batch_.begin(), batch_.begin() + static_cast<std::ptrdiff_t>(dropped));
     return ndk::ScopedAStatus::ok();
@@ -62,27 +62,27 @@ class GnssBatching : public zeld::BnGnssBatchingInterface {
   }
   ndk::ScopedAStatus sendGnssStatus(int32_t status) override {
     log(__func__, status);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     gnssStatus_ = status;
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus startBatching(int32_t id, const FlpBatchOpts& options, bool* done) override {
     log(__func__, id, options);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     *done = sessions_.count(id) != 0 || sessions_.size() < kMaxSessions;
     if (*done) sessions_[id] = options;
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus stopBatching(int32_t id, bool* done) override {
     log(__func__, id);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     *done = sessions_.erase(id) != 0;
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus updateBatchingOptions(int32_t id, const FlpBatchOpts& options,
                                            bool* done) override {
     log(__func__, id, options);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     auto found = sessions_.find(id);
     *done = found != sessions_.end();
     if (*done) found->second = options;
@@ -90,14 +90,14 @@ class GnssBatching : public zeld::BnGnssBatchingInterface {
   }
 
   void onLocation(const GnssLocation& location) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (!sessions_.empty()) append(batch_, location);
   }
 
   // For the dump: the sessions with their options, the batch, the last status.
   std::string describe() {
     std::ostringstream out;
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     out << "  sessions: " << sessions_.size() << "\n";
     for (const auto& [id, options] : sessions_) {
       out << "    session " << id << ": " << options.toString() << "\n";
@@ -113,10 +113,10 @@ class GnssBatching : public zeld::BnGnssBatchingInterface {
   }
 
   const std::shared_ptr<Context> context_;
-  std::mutex mutex_;
-  std::map<int32_t, FlpBatchOpts> sessions_;
-  std::deque<GnssLocation> batch_;
-  int32_t gnssStatus_ = 0;
+  Mutex mutex_;
+  std::map<int32_t, FlpBatchOpts> sessions_ GUARDED_BY(mutex_);
+  std::deque<GnssLocation> batch_ GUARDED_BY(mutex_);
+  int32_t gnssStatus_ GUARDED_BY(mutex_) = 0;
 };
 
 class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
@@ -127,7 +127,7 @@ class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
 
   ndk::ScopedAStatus cleanup() override {
     log(__func__);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     started_ = false;
     batch_.clear();
     return ndk::ScopedAStatus::ok();
@@ -136,7 +136,7 @@ class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
     log(__func__);
     std::vector<GnssLocation> batch;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       batch.assign(batch_.begin(), batch_.end());
       batch_.clear();
     }
@@ -145,7 +145,7 @@ class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
   }
   ndk::ScopedAStatus getBatchSize(char16_t* size) override {
     log(__func__);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     *size = static_cast<char16_t>(std::min<size_t>(batch_.size(), 0xFFFF));
     return ndk::ScopedAStatus::ok();
   }
@@ -156,7 +156,7 @@ class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
   }
   ndk::ScopedAStatus start(const FlpOptions& options, bool* done) override {
     log(__func__, options);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     options_ = options;
     started_ = true;
     *done = true;
@@ -164,14 +164,14 @@ class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
   }
   ndk::ScopedAStatus stop(bool* done) override {
     log(__func__);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     started_ = false;
     *done = true;
     return ndk::ScopedAStatus::ok();
   }
 
   void onLocation(const GnssLocation& location) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (started_) append(batch_, location);
   }
 
@@ -179,7 +179,7 @@ class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
   std::string describe() {
     std::ostringstream out;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       out << "  " << (started_ ? "started" : "stopped") << ", options " << options_.toString()
           << "\n  batched locations: " << batch_.size() << "\n";
     }
@@ -194,10 +194,10 @@ class FlpBatching : public zeld::BnFlpLocationBatchingInterface {
 
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  bool started_ = false;
-  FlpOptions options_;
-  std::deque<GnssLocation> batch_;
+  Mutex mutex_;
+  bool started_ GUARDED_BY(mutex_) = false;
+  FlpOptions options_ GUARDED_BY(mutex_);
+  std::deque<GnssLocation> batch_ GUARDED_BY(mutex_);
 };
 
 class CellBatching : public zeld::BnCellBatchingInterface {
@@ -209,7 +209,7 @@ class CellBatching : public zeld::BnCellBatchingInterface {
   ndk::ScopedAStatus cellBatchingSwitch(const zeld::CellBatchingRequest& request,
                                         bool* done) override {
     log(__func__, request);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     recording_ = request.value1 != 0;
     *done = true;
     return ndk::ScopedAStatus::ok();
@@ -218,7 +218,7 @@ class CellBatching : public zeld::BnCellBatchingInterface {
     log(__func__);
     std::vector<zeld::CellTrajectoryData> points;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       points.assign(points_.begin(), points_.end());
       points_.clear();
     }
@@ -233,7 +233,7 @@ class CellBatching : public zeld::BnCellBatchingInterface {
   }
 
   void onLocation(const GnssLocation& location) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (recording_) append(points_, trajectoryPointOf(location, nextIndex_++));
   }
 
@@ -241,7 +241,7 @@ class CellBatching : public zeld::BnCellBatchingInterface {
   std::string describe() {
     std::ostringstream out;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       out << "  " << (recording_ ? "recording" : "not recording") << ", " << points_.size()
           << " trajectory points\n";
     }
@@ -256,10 +256,10 @@ class CellBatching : public zeld::BnCellBatchingInterface {
 
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  bool recording_ = false;
-  int32_t nextIndex_ = 0;
-  std::deque<zeld::CellTrajectoryData> points_;
+  Mutex mutex_;
+  bool recording_ GUARDED_BY(mutex_) = false;
+  int32_t nextIndex_ GUARDED_BY(mutex_) = 0;
+  std::deque<zeld::CellTrajectoryData> points_ GUARDED_BY(mutex_);
 };
 
 template <typename Object>

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -29,7 +30,7 @@ class Dispatcher {
   }
 
   bool admit(pid_t client, const std::string& description) {
-    std::lock_guard<std::mutex> lock(countsMutex_);
+    MutexLock lock(countsMutex_);
     const auto found = perClient_.find(client);
     const size_t ofClient = found == perClient_.end() ? 0 : found->second;
     if (ofClient >= gLimits.perClient || total_ >= gLimits.total) {
@@ -47,7 +48,7 @@ class Dispatcher {
   }
 
   void release(pid_t client) {
-    std::lock_guard<std::mutex> lock(countsMutex_);
+    MutexLock lock(countsMutex_);
     auto found = perClient_.find(client);
     if (found != perClient_.end() && --found->second == 0) perClient_.erase(found);
     --total_;
@@ -55,22 +56,23 @@ class Dispatcher {
   }
 
   size_t total() const {
-    std::lock_guard<std::mutex> lock(countsMutex_);
+    MutexLock lock(countsMutex_);
     return total_;
   }
 
   void post(const std::shared_ptr<ReportQueue>& queue, std::function<binder_status_t()> report) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (queue->dropped) return;
+      MutexLock lock(mutex_);
+      Pending& pending = pending_[queue.get()];
+      if (pending.dropped) return;
       if (Faults::instance().dropsReportsTo(queue->descriptor)) return;  // an injected fault
-      if (queue->reports.size() < gLimits.queuedReports) {
-        queue->reports.push_back(std::move(report));
-        if (!queue->scheduled) {
-          queue->scheduled = true;
+      if (pending.reports.size() < gLimits.queuedReports) {
+        pending.reports.push_back(std::move(report));
+        if (!pending.scheduled) {
+          pending.scheduled = true;
           Lane& lane = lanes_[queue->client];
           lane.ready.push_back(queue);
-          if (!lane.running) startLaneLocked(queue->client, lane);
+          if (!lane.running) startLane(queue->client, lane);
         }
         return;
       }
@@ -82,14 +84,28 @@ class Dispatcher {
   void drop(const std::shared_ptr<ReportQueue>& queue, const char* why) {
     std::deque<std::function<binder_status_t()>> discarded;  // released after the lock
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (queue->dropped) return;
-      queue->dropped = true;
-      discarded.swap(queue->reports);
+      MutexLock lock(mutex_);
+      Pending& pending = pending_[queue.get()];
+      if (pending.dropped) return;
+      pending.dropped = true;
+      discarded.swap(pending.reports);
     }
     if (why != nullptr) {
       std::fprintf(stderr, "zeldd: dropped %s: %s\n", queue->description.c_str(), why);
       queue->forget();
+    }
+  }
+
+  // `queue` is gone: its registration goes back to the limits and what waited for it is let go.
+  void close(const ReportQueue& queue) {
+    release(queue.client);
+    Pending gone;  // released after the lock: the last reference to a callback may go with it
+    {
+      MutexLock lock(mutex_);
+      auto found = pending_.find(&queue);
+      if (found == pending_.end()) return;
+      gone = std::move(found->second);
+      pending_.erase(found);
     }
   }
 
@@ -98,8 +114,14 @@ class Dispatcher {
     std::deque<std::shared_ptr<ReportQueue>> ready;  // callbacks with reports waiting, in turn
     bool running = false;
   };
+  // What waits for one callback.
+  struct Pending {
+    std::deque<std::function<binder_status_t()>> reports;
+    bool scheduled = false;  // in its client's turn
+    bool dropped = false;
+  };
 
-  void startLaneLocked(pid_t client, Lane& lane) {
+  void startLane(pid_t client, Lane& lane) REQUIRES(mutex_) {
     try {
       std::thread([this, client] { deliver(client); }).detach();
       lane.running = true;
@@ -116,7 +138,7 @@ class Dispatcher {
       std::shared_ptr<ReportQueue> queue;
       std::function<binder_status_t()> report;
       {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         Lane& lane = lanes_[client];
         if (lane.ready.empty()) {
           lanes_.erase(client);
@@ -124,22 +146,24 @@ class Dispatcher {
         }
         queue = std::move(lane.ready.front());
         lane.ready.pop_front();
-        if (queue->dropped || queue->reports.empty()) {
-          queue->scheduled = false;
+        Pending& pending = pending_[queue.get()];
+        if (pending.dropped || pending.reports.empty()) {
+          pending.scheduled = false;
           continue;
         }
-        report = std::move(queue->reports.front());
-        queue->reports.pop_front();
+        report = std::move(pending.reports.front());
+        pending.reports.pop_front();
       }
       Faults::instance().waitBeforeReport();
       const char* failure = attempt(report);
       {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (failure == nullptr && !queue->dropped && !queue->reports.empty()) {
+        MutexLock lock(mutex_);
+        Pending& pending = pending_[queue.get()];
+        if (failure == nullptr && !pending.dropped && !pending.reports.empty()) {
           lanes_[client].ready.push_back(queue);  // its next report after the other callbacks'
           continue;
         }
-        queue->scheduled = false;
+        pending.scheduled = false;
       }
       if (failure != nullptr) drop(queue, failure);
     }
@@ -168,12 +192,17 @@ class Dispatcher {
     }
   }
 
-  std::mutex mutex_;  // lanes and every queue's reports and flags
-  std::unordered_map<pid_t, Lane> lanes_;
-  mutable std::mutex countsMutex_;
-  std::unordered_map<pid_t, size_t> perClient_;
-  std::unordered_set<pid_t> refusedLogged_;  // clients refused since they last let one go
-  size_t total_ = 0;
+  // Not held while a report runs or a callback leaves its set; post asks Faults under it.
+  Mutex mutex_;
+  std::unordered_map<pid_t, Lane> lanes_ GUARDED_BY(mutex_);
+  // By queue, from its first report until the queue is gone.
+  std::unordered_map<const ReportQueue*, Pending> pending_ GUARDED_BY(mutex_);
+  // Taken under a callback set's lock (admit); never together with mutex_.
+  mutable Mutex countsMutex_;
+  std::unordered_map<pid_t, size_t> perClient_ GUARDED_BY(countsMutex_);
+  // Clients refused since they last let one go.
+  std::unordered_set<pid_t> refusedLogged_ GUARDED_BY(countsMutex_);
+  size_t total_ GUARDED_BY(countsMutex_) = 0;
 };
 
 }  // namespace
@@ -191,7 +220,7 @@ ReportQueue::ReportQueue(pid_t client, std::string descriptor, std::string descr
       description(std::move(description)),
       forget(std::move(forget)) {}
 
-ReportQueue::~ReportQueue() { Dispatcher::instance().release(client); }
+ReportQueue::~ReportQueue() { Dispatcher::instance().close(*this); }
 
 bool admitCallback(pid_t client, const std::string& description) {
   return Dispatcher::instance().admit(client, description);

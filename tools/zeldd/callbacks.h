@@ -14,18 +14,21 @@
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
 
+#include "thread_annotations.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace zeldd {
+
+using binder_base::Mutex;
+using binder_base::MutexLock;
 
 struct CallbackLimits {
   size_t perClient = 64;          // callbacks one client process may hold, over all services
@@ -43,12 +46,12 @@ size_t registeredCallbackCount();
 
 namespace detail {
 
-// One registered callback's queue; type-erased so that one dispatcher serves every set. Its
-// reports and flags are the dispatcher's, under its lock.
+// One registered callback's queue; type-erased so that one dispatcher serves every set. The
+// reports waiting for it are the dispatcher's, under its lock.
 struct ReportQueue {
   ReportQueue(pid_t client, std::string descriptor, std::string description,
               std::function<void()> forget);
-  ~ReportQueue();  // gives the registration back to the limits
+  ~ReportQueue();  // gives the registration back to the limits and lets go of what waits
   ReportQueue(const ReportQueue&) = delete;
   ReportQueue& operator=(const ReportQueue&) = delete;
 
@@ -56,9 +59,6 @@ struct ReportQueue {
   const std::string descriptor;        // the callback's interface
   const std::string description;       // for the log: "IFooCallback of pid 12"
   const std::function<void()> forget;  // takes the callback out of its set
-  std::deque<std::function<binder_status_t()>> reports;
-  bool scheduled = false;  // in its client's turn
-  bool dropped = false;
 };
 
 // Counts a registration of `client` against the limits; false (and logged) when one is reached.
@@ -91,7 +91,7 @@ class CallbackSet {
     ndk::SpAIBinder binder = callback->asBinder();
     const pid_t client = AIBinder_getCallingPid();
     {
-      std::lock_guard<std::mutex> lock(state_->mutex);
+      MutexLock lock(state_->mutex);
       if (state_->entries.count(binder.get()) != 0) return ndk::ScopedAStatus::ok();
       std::string description =
           std::string(Callback::descriptor) + " of pid " + std::to_string(client);
@@ -125,7 +125,7 @@ class CallbackSet {
     auto shared = std::make_shared<const Report>(std::move(report));
     std::vector<Entry> snapshot;
     {
-      std::lock_guard<std::mutex> lock(state_->mutex);
+      MutexLock lock(state_->mutex);
       snapshot.reserve(state_->entries.size());
       for (const auto& [binder, entry] : state_->entries) snapshot.push_back(entry);
     }
@@ -141,7 +141,7 @@ class CallbackSet {
     if (!callback) return;
     std::shared_ptr<detail::ReportQueue> queue;
     {
-      std::lock_guard<std::mutex> lock(state_->mutex);
+      MutexLock lock(state_->mutex);
       auto found = state_->entries.find(callback->asBinder().get());
       if (found == state_->entries.end()) return;
       queue = found->second.queue;
@@ -151,7 +151,7 @@ class CallbackSet {
   }
 
   size_t size() const {
-    std::lock_guard<std::mutex> lock(state_->mutex);
+    MutexLock lock(state_->mutex);
     return state_->entries.size();
   }
 
@@ -159,7 +159,7 @@ class CallbackSet {
   std::string describe() const {
     std::map<pid_t, size_t> perClient;
     {
-      std::lock_guard<std::mutex> lock(state_->mutex);
+      MutexLock lock(state_->mutex);
       for (const auto& [binder, entry] : state_->entries) ++perClient[entry.queue->client];
     }
     std::string text = "  callbacks: " + (perClient.empty() ? std::string("none") : "");
@@ -180,8 +180,10 @@ class CallbackSet {
     std::shared_ptr<detail::ReportQueue> queue;
   };
   struct State {
-    std::mutex mutex;
-    std::unordered_map<const AIBinder*, Entry> entries;  // by the callback's binder
+    // Held while a registration is counted against the limits (detail::admitCallback).
+    Mutex mutex;
+    // By the callback's binder.
+    std::unordered_map<const AIBinder*, Entry> entries GUARDED_BY(mutex);
   };
   // One death link: the set it belongs to (which may be gone first) and the binder it watches,
   // used only as an identity.
@@ -193,7 +195,7 @@ class CallbackSet {
   static void forget(State& state, const AIBinder* binder) {
     Entry gone;  // released after the lock: the last reference may be the proxy's
     {
-      std::lock_guard<std::mutex> lock(state.mutex);
+      MutexLock lock(state.mutex);
       auto found = state.entries.find(binder);
       if (found == state.entries.end()) return;
       gone = std::move(found->second);

@@ -39,7 +39,7 @@ class CellFence : public zeld::BnCellFenceInterface {
     log(__func__, kind, fences);
     std::vector<std::pair<int32_t, int32_t>> outcomes;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       for (const zeld::CellFenceAddData& fence : fences) {
         int32_t outcome = kFenceDone;
         if (fences_.count(fence.value1) != 0) {
@@ -62,7 +62,7 @@ class CellFence : public zeld::BnCellFenceInterface {
   }
   ndk::ScopedAStatus cellTrajectorySwitch(CellFenceSwitchStatus status, bool* done) override {
     log(__func__, status);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     recording_ = static_cast<int32_t>(status) != 0;
     *done = true;
     return ndk::ScopedAStatus::ok();
@@ -71,7 +71,7 @@ class CellFence : public zeld::BnCellFenceInterface {
     log(__func__);
     zeld::ZdCellfenceSize size;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       size.value1 = static_cast<int32_t>(fences_.size());
       for (const auto& [id, fence] : fences_)
         size.value2 += static_cast<int32_t>(fence.cells.size());
@@ -92,7 +92,7 @@ class CellFence : public zeld::BnCellFenceInterface {
     log(__func__, operation, data);
     int32_t outcome = 0;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       auto found = fences_.find(data.value1);
       if (found == fences_.end()) {
         outcome = kFenceUnknownId;
@@ -115,7 +115,7 @@ class CellFence : public zeld::BnCellFenceInterface {
     log(__func__);
     std::vector<zeld::CellTrajectoryData> trajectory;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       trajectory.assign(trajectory_.begin(), trajectory_.end());
     }
     callbacks_.forEach(
@@ -125,7 +125,7 @@ class CellFence : public zeld::BnCellFenceInterface {
   }
 
   void onLocation(const GnssLocation& location) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (!recording_) return;
     if (trajectory_.size() == kTrajectoryCapacity) trajectory_.pop_front();
     trajectory_.push_back(trajectoryPointOf(location, nextPoint_++));
@@ -135,7 +135,7 @@ class CellFence : public zeld::BnCellFenceInterface {
   std::string describe() {
     std::ostringstream out;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       out << "  fences: " << fences_.size() << " of " << kFenceCapacity << "\n";
       for (const auto& [id, fence] : fences_) {
         out << "    fence " << id << ": state " << fence.state << ", cells "
@@ -160,11 +160,11 @@ class CellFence : public zeld::BnCellFenceInterface {
 
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  std::map<int32_t, Fence> fences_;
-  bool recording_ = false;
-  std::deque<zeld::CellTrajectoryData> trajectory_;
-  int32_t nextPoint_ = 0;
+  Mutex mutex_;
+  std::map<int32_t, Fence> fences_ GUARDED_BY(mutex_);
+  bool recording_ GUARDED_BY(mutex_) = false;
+  std::deque<zeld::CellTrajectoryData> trajectory_ GUARDED_BY(mutex_);
+  int32_t nextPoint_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace

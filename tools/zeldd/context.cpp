@@ -24,28 +24,28 @@
 namespace zeldd {
 
 void Context::addLocationListener(LocationListener listener) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   listeners_.push_back(std::move(listener));
 }
 
 void Context::publishLocation(const GnssLocation& location) const {
   std::vector<LocationListener> listeners;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     listeners = listeners_;
   }
   for (const LocationListener& listener : listeners) listener(location);
 }
 
 void Context::addCommand(int32_t command, std::function<void()> handler) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   commands_.emplace_back(command, std::move(handler));
 }
 
 bool Context::runCommand(int32_t command) const {
   std::function<void()> handler;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     for (const auto& [known, run] : commands_) {
       if (known == command) handler = run;
     }
@@ -57,12 +57,12 @@ bool Context::runCommand(int32_t command) const {
 void Context::countCall(std::string_view interfaceName, std::string_view method) const {
   std::string name(interfaceName);
   name.append(".").append(method);
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   ++calls_[name];
 }
 
 void Context::addDumpSection(std::string title, std::function<std::string()> describe) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   sections_.emplace_back(std::move(title), std::move(describe));
 }
 
@@ -70,7 +70,7 @@ std::string Context::dump() const {
   std::map<std::string, uint64_t, std::less<>> calls;
   std::vector<std::pair<std::string, std::function<std::string()>>> sections;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     calls = calls_;
     sections = sections_;
   }

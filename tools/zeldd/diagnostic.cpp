@@ -1,7 +1,7 @@
 // IDiagnosticInterface: sendDiagnosticCmd(request) runs the command request.value1 names (see
-// DiagnosticCommand in readings.h; value2 to value4 are not read), answers true when zeldd knows
-// the command, and reports each command to every callback with onDiagnosticDataReport, as "command
-// <value1>, <value2>, <value3>, <value4>: done" or "...: unknown command".
+// DiagnosticCommand in zeldd_readings.h; value2 to value4 are not read), answers true when zeldd
+// knows the command, and reports each command to every callback with onDiagnosticDataReport, as
+// "command <value1>, <value2>, <value3>, <value4>: done" or "...: unknown command".
 #include "zeldd.h"
 
 #include <aidl/vendor/tavlo/hardware/zeld/IDiagnosticCallback.h>

@@ -198,14 +198,15 @@ class FenceFamily : public Stub {
   }
 
   // Runs `use` on the fences under the family's lock, which also guards what a family keeps
-  // beside them.
+  // beside them (a `use` that touches that is annotated REQUIRES(mutex_)).
   template <typename Use>
   auto withFences(Use use) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return use(fences_);
   }
 
   CallbackSet<Callback> callbacks_;
+  Mutex mutex_;  // the fences' lock; a derived family's own state is GUARDED_BY it too
 
  private:
   // Circles (GeofenceRequest) or polygons (GeofencePolygonRequest), answered with
@@ -234,8 +235,7 @@ class FenceFamily : public Stub {
 
   const std::shared_ptr<Context> context_;
   const char* const interfaceName_;
-  std::mutex mutex_;
-  FenceStore fences_;
+  FenceStore fences_ GUARDED_BY(mutex_);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -250,7 +250,8 @@ class ZeldGeofence
 
   ndk::ScopedAStatus getCurrentLocation() override {
     log(__func__);
-    const std::optional<GnssLocation> last = withFences([&](FenceStore&) { return lastLocation_; });
+    const std::optional<GnssLocation> last =
+        withFences([&](FenceStore&) REQUIRES(mutex_) { return lastLocation_; });
     const GnssLocation location = last.value_or(GnssLocation{});
     callbacks_.forEach([=](Callback& callback) {
       return callback.onGetCurrentLocationCb(last ? 0 : -1, location, location.timestampMillis,
@@ -282,7 +283,7 @@ class ZeldGeofence
   }
 
   void onLocation(const GnssLocation& location) {
-    const std::vector<Transition> crossings = withFences([&](FenceStore& fences) {
+    const std::vector<Transition> crossings = withFences([&](FenceStore& fences) REQUIRES(mutex_) {
       lastLocation_ = location;
       return fences.locate(location);
     });
@@ -295,7 +296,7 @@ class ZeldGeofence
   }
 
  private:
-  std::optional<GnssLocation> lastLocation_;  // guarded by the fences' lock
+  std::optional<GnssLocation> lastLocation_ GUARDED_BY(mutex_);
 };
 
 // The plain family keeps its own fences; it has no transition report.

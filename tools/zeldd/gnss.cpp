@@ -30,14 +30,14 @@ class ZeldGnss : public zeld::BnZeldGnssInterface {
   }
   ndk::ScopedAStatus onGnssNmeaGprmcCb(bool valid, int64_t time) override {
     log(__func__, valid, time);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     rmcValid_ = valid;
     rmcTime_ = time;
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus onGnssSvStatus(int32_t satellites) override {
     log(__func__, satellites);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     satellites_ = satellites;
     return ndk::ScopedAStatus::ok();
   }
@@ -56,10 +56,10 @@ class ZeldGnss : public zeld::BnZeldGnssInterface {
 
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  bool rmcValid_ = false;
-  int64_t rmcTime_ = 0;
-  int32_t satellites_ = 0;
+  Mutex mutex_;
+  bool rmcValid_ GUARDED_BY(mutex_) = false;
+  int64_t rmcTime_ GUARDED_BY(mutex_) = 0;
+  int32_t satellites_ GUARDED_BY(mutex_) = 0;
 };
 
 class GnssEEData : public zeld::BnGnssEEData {
@@ -70,7 +70,7 @@ class GnssEEData : public zeld::BnGnssEEData {
 
   ndk::ScopedAStatus injectEEData(const std::string& data, bool* accepted) override {
     log(__func__, data);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (!data.empty()) data_ = data;
     *accepted = !data.empty();
     return ndk::ScopedAStatus::ok();
@@ -80,7 +80,7 @@ class GnssEEData : public zeld::BnGnssEEData {
     *done = callbacks_.add(callback).isOk();
     bool haveData = false;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       haveData = !data_.empty();
     }
     if (*done && !haveData) {
@@ -100,8 +100,8 @@ class GnssEEData : public zeld::BnGnssEEData {
 
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  std::string data_;
+  Mutex mutex_;
+  std::string data_ GUARDED_BY(mutex_);
 };
 
 }  // namespace

@@ -278,7 +278,7 @@ class Lbs : public zeld::BnZeldLbs {
   std::string describe() {
     std::ostringstream out;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       const DeviceState& s = state_;
       out << "  battery " << s.batteryState << ", screen " << s.screenState << ", roaming "
           << s.roamingState << ", navigating " << s.navigatingState << ", hd gnss mode "
@@ -306,7 +306,7 @@ class Lbs : public zeld::BnZeldLbs {
 
   template <typename Change>
   ndk::ScopedAStatus update(Change change) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     change(state_);
     return ndk::ScopedAStatus::ok();
   }
@@ -330,8 +330,8 @@ class Lbs : public zeld::BnZeldLbs {
   const std::shared_ptr<zeld::IWififenceInterface> wififence_;
 
   CallbackSet<zeld::IZeldLbsCallback> callbacks_;
-  std::mutex mutex_;
-  DeviceState state_;
+  Mutex mutex_;
+  DeviceState state_ GUARDED_BY(mutex_);
 };
 
 }  // namespace

@@ -24,25 +24,25 @@ class MapMatching : public zeld::BnMMInterface {
   }
   ndk::ScopedAStatus sendMMData(const std::vector<uint8_t>& data) override {
     log(__func__, data);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     data_ = data;
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus sendPdrMMData(const std::vector<uint8_t>& data) override {
     log(__func__, data);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     pdrData_ = data;
     return ndk::ScopedAStatus::ok();
   }
 
   void onLocation(const GnssLocation& location) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     last_ = location;
   }
   void request(bool forPdr) {
     GnssLocation last;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       last = last_;
     }
     callbacks_.forEach([=](Callback& callback) {
@@ -65,10 +65,10 @@ class MapMatching : public zeld::BnMMInterface {
 
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  std::vector<uint8_t> data_;
-  std::vector<uint8_t> pdrData_;
-  GnssLocation last_;
+  Mutex mutex_;
+  std::vector<uint8_t> data_ GUARDED_BY(mutex_);
+  std::vector<uint8_t> pdrData_ GUARDED_BY(mutex_);
+  GnssLocation last_ GUARDED_BY(mutex_);
 };
 
 }  // namespace

@@ -18,7 +18,7 @@ class OfflineDb : public zeld::BnOfflineDbInterface {
 
   ndk::ScopedAStatus sendOfflineDb(const zeld::OfflineDb& db, int32_t* size) override {
     log(__func__, db);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     db_ = db;
     *size = static_cast<int32_t>(db.value4.size());
     return ndk::ScopedAStatus::ok();
@@ -29,19 +29,19 @@ class OfflineDb : public zeld::BnOfflineDbInterface {
   }
   ndk::ScopedAStatus sendOfflineDbErrorCode(int32_t code, int32_t detail) override {
     log(__func__, code, detail);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     errorCode_ = {code, detail};
     return ndk::ScopedAStatus::ok();
   }
 
   void onLocation(const GnssLocation& location) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     last_ = location;
   }
   void requestCells() {
     zeld::RequestCellDb request;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       request.gnssLocation = last_;
     }
     callbacks_.forEach([=](Callback& callback) { return callback.onRequestCellDb(request); });
@@ -61,10 +61,10 @@ class OfflineDb : public zeld::BnOfflineDbInterface {
 
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  zeld::OfflineDb db_;
-  std::pair<int32_t, int32_t> errorCode_;
-  GnssLocation last_;
+  Mutex mutex_;
+  zeld::OfflineDb db_ GUARDED_BY(mutex_);
+  std::pair<int32_t, int32_t> errorCode_ GUARDED_BY(mutex_);
+  GnssLocation last_ GUARDED_BY(mutex_);
 };
 
 }  // namespace

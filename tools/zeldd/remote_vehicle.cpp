@@ -27,20 +27,20 @@ class RemoteVehicle : public zeld::BnRemoteVehicleInterface {
   }
   ndk::ScopedAStatus sendRemoteGnssLocation(const RemoteGnssLocation& location) override {
     log(__func__, location);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     location_ = location;
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus sendRemoteSensorData(int32_t kind, int32_t count,
                                           const std::vector<RemoteSensorData>& data) override {
     log(__func__, kind, count, data);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     sensorData_ = data;
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus sendRemoteVehicleData(const std::vector<RemoteVehicleData>& data) override {
     log(__func__, data);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     vehicleData_ = data;
     return ndk::ScopedAStatus::ok();
   }
@@ -55,10 +55,10 @@ class RemoteVehicle : public zeld::BnRemoteVehicleInterface {
 
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  RemoteGnssLocation location_;
-  std::vector<RemoteSensorData> sensorData_;
-  std::vector<RemoteVehicleData> vehicleData_;
+  Mutex mutex_;
+  RemoteGnssLocation location_ GUARDED_BY(mutex_);
+  std::vector<RemoteSensorData> sensorData_ GUARDED_BY(mutex_);
+  std::vector<RemoteVehicleData> vehicleData_ GUARDED_BY(mutex_);
 };
 
 }  // namespace

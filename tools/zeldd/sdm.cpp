@@ -28,7 +28,7 @@ class Sdm : public zeld::BnSDMInterface {
                                  int32_t flags, int32_t* size) override {
     log(__func__, id, data, kind, flags);
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       if (data_.count(id) == 0 && data_.size() >= kKeptData) data_.erase(data_.begin());
       data_[id] = data;
     }
@@ -52,8 +52,8 @@ class Sdm : public zeld::BnSDMInterface {
 
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  std::map<int64_t, std::vector<uint8_t>> data_;
+  Mutex mutex_;
+  std::map<int64_t, std::vector<uint8_t>> data_ GUARDED_BY(mutex_);
   std::atomic<int64_t> nextRequest_{1};
 };
 

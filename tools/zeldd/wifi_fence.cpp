@@ -34,7 +34,7 @@ class Wififence : public zeld::BnWififenceInterface {
     log(__func__, kind, requests);
     std::vector<std::pair<int32_t, int32_t>> outcomes;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       for (const WifiFenceRequest& request : requests) {
         int32_t outcome = kFenceDone;
         if (fences_.count(request.value1) != 0) {
@@ -54,7 +54,7 @@ class Wififence : public zeld::BnWififenceInterface {
     log(__func__);
     zeld::ZdWififenceSize size;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       size.value1 = static_cast<int32_t>(fences_.size());
       for (const auto& [id, fence] : fences_) size.value2 += fence.paused ? 1 : 0;
       size.value3 = kFenceCapacity;
@@ -64,7 +64,7 @@ class Wififence : public zeld::BnWififenceInterface {
   }
   ndk::ScopedAStatus getWififenceState(int32_t id, int32_t* state) override {
     log(__func__, id);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     auto found = fences_.find(id);
     *state = found == fences_.end() ? kFenceUnknownId
              : found->second.paused ? kWifiFencePaused
@@ -80,7 +80,7 @@ class Wififence : public zeld::BnWififenceInterface {
   ndk::ScopedAStatus removeWififences(int32_t kind, const std::vector<int32_t>& ids) override {
     log(__func__, kind, ids);
     report(&Callback::onWififenceRemoveCb,
-           apply(ids, [this](auto found) { fences_.erase(found); }));
+           apply(ids, [this](auto found) REQUIRES(mutex_) { fences_.erase(found); }));
     return ndk::ScopedAStatus::ok();
   }
   ndk::ScopedAStatus resumeWififence(int32_t kind, const std::vector<int32_t>& ids) override {
@@ -98,7 +98,7 @@ class Wififence : public zeld::BnWififenceInterface {
   std::string describe() {
     std::ostringstream out;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       out << "  fences: " << fences_.size() << " of " << kFenceCapacity << "\n";
       for (const auto& [id, fence] : fences_) {
         out << "    fence " << id << ": " << (fence.paused ? "paused" : "active") << ", "
@@ -115,11 +115,11 @@ class Wififence : public zeld::BnWififenceInterface {
   };
   using Outcomes = std::vector<std::pair<int32_t, int32_t>>;
 
-  // Applies `change` to each known fence; answers (id, outcome) per id.
+  // Applies `change` to each known fence, under the lock; answers (id, outcome) per id.
   template <typename Change>
   Outcomes apply(const std::vector<int32_t>& ids, Change change) {
     Outcomes outcomes;
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     for (int32_t id : ids) {
       auto found = fences_.find(id);
       if (found == fences_.end()) {
@@ -147,8 +147,8 @@ class Wififence : public zeld::BnWififenceInterface {
 
   const std::shared_ptr<Context> context_;
   CallbackSet<Callback> callbacks_;
-  std::mutex mutex_;
-  std::map<int32_t, Fence> fences_;
+  Mutex mutex_;
+  std::map<int32_t, Fence> fences_ GUARDED_BY(mutex_);
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 // the root (lbs.cpp) hands out the objects and feeds them the locations it is given.
 #pragma once
 
-#include "readings.h"
+#include "zeldd_readings.h"
 
 #include <aidl/android/hardware/gnss/GnssLocation.h>
 #include <aidl/vendor/tavlo/hardware/zeld/CellTrajectoryData.h>
@@ -14,6 +14,7 @@
 
 #include "callbacks.h"
 #include "served.h"
+#include "thread_annotations.h"
 
 #include <atomic>
 #include <concepts>
@@ -21,7 +22,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -135,11 +135,14 @@ class Context {
  private:
   void countCall(std::string_view interfaceName, std::string_view method) const;
 
-  mutable std::mutex mutex_;
-  mutable std::map<std::string, uint64_t, std::less<>> calls_;  // "IZeldLbs.injectLocation"
-  std::vector<std::pair<std::string, std::function<std::string()>>> sections_;
-  std::vector<LocationListener> listeners_;
-  std::vector<std::pair<int32_t, std::function<void()>>> commands_;
+  // Not held while a listener, a command or a section's `describe` runs: those take their
+  // objects' own locks.
+  mutable Mutex mutex_;
+  // By "IZeldLbs.injectLocation".
+  mutable std::map<std::string, uint64_t, std::less<>> calls_ GUARDED_BY(mutex_);
+  std::vector<std::pair<std::string, std::function<std::string()>>> sections_ GUARDED_BY(mutex_);
+  std::vector<LocationListener> listeners_ GUARDED_BY(mutex_);
+  std::vector<std::pair<int32_t, std::function<void()>>> commands_ GUARDED_BY(mutex_);
 };
 
 // Subscribes `object` (with an onLocation(const GnssLocation&) member) to the root's locations

@@ -2,6 +2,7 @@
 // death recipients and transactions.
 
 #include "binder_internal.h"
+#include "host_log.h"
 #include "parcel_internal.h"
 
 #include <android/binder_host.h>
@@ -633,7 +634,12 @@ void AIBinder_DeathRecipient_delete(AIBinder_DeathRecipient* recipient) {
   if (recipient == nullptr) return;
   for (auto& [weak, cookie] : recipient->state->detachAll()) {
     StrongBinder binder = weak.promote();
-    if (binder) binder->unlinkToDeath(recipient, cookie);
+    if (!binder) continue;
+    // A link that ended meanwhile (the binder died, or an unlink raced this) has nothing to end.
+    const binder_status_t status = binder->unlinkToDeath(recipient, cookie);
+    if (status != STATUS_OK && status != STATUS_NAME_NOT_FOUND && status != STATUS_DEAD_OBJECT) {
+      binder_host::hostLog("AIBinder_DeathRecipient_delete: unlinking failed with %d", status);
+    }
   }
   delete recipient;
 }
@@ -685,9 +691,6 @@ void AIBinder_markVendorStability(AIBinder* binder) {
 }
 void AIBinder_markSystemStability(AIBinder* binder) {
   markStability(binder, binder_host::kStabilitySystem);
-}
-void AIBinder_forceDowngradeToLocalStability(AIBinder* binder) {
-  downgradeStability(binder, binder_host::kStabilityLocal);
 }
 void AIBinder_forceDowngradeToVendorStability(AIBinder* binder) {
   downgradeStability(binder, binder_host::kStabilityVendor);

@@ -4,8 +4,10 @@
 // This header is the seam between the in-process core (local binders, parcels, classes) and the
 // cross-process transport (proxies of remote objects). Both sides derive from AIBinder:
 //
-//   LocalBinder   (binder.cpp)            an object of this process, made by AIBinder_new
-//   RemoteBinder  (transport/, not here)  a proxy of an object in another process
+//   LocalBinder   (binder.cpp)           an object of this process, made by AIBinder_new
+//   ProxyBinder   (proxy.h, not here)    a proxy of an object in another process, reached over
+//                                        a channel that the host transport or an RPC session
+//                                        supplies
 //
 // Lifetime: an AIBinder is created with one strong reference held by its creator. When the last
 // strong reference goes, weak references stop promoting first, then the object is deleted (for a
@@ -290,10 +292,12 @@ struct AIBinder {
   [[nodiscard]] virtual binder_status_t transact(transaction_code_t code, AParcel* request,
                                                  AParcel* reply, binder_flags_t flags) = 0;
   virtual bool isAlive() const = 0;
-  virtual binder_status_t ping() = 0;
-  virtual binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) = 0;
-  virtual binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient, void* cookie) = 0;
-  virtual binder_status_t dump(int fd, const char** args, uint32_t numArgs) = 0;
+  [[nodiscard]] virtual binder_status_t ping() = 0;
+  [[nodiscard]] virtual binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient,
+                                                    void* cookie) = 0;
+  [[nodiscard]] virtual binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient,
+                                                      void* cookie) = 0;
+  [[nodiscard]] virtual binder_status_t dump(int fd, const char** args, uint32_t numArgs) = 0;
 
  protected:
   // Starts with one strong reference, owned by the creator. `clazz` may be null (a proxy

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 namespace binder_host {
 namespace {
@@ -132,6 +133,26 @@ void trace(const TraceRecord& record) {
   line += '\n';
   // One write per record keeps lines whole between processes appending to the same file.
   (void)!::write(fd, line.data(), line.size());
+}
+
+TracedCall::TracedCall(TraceDirection callDirection, pid_t peer, std::string descriptor,
+                       uint32_t code, uint32_t flags, const uint8_t* data, size_t size)
+    : callDirection_(callDirection),
+      call_(traceCallNumber()),
+      peer_(peer),
+      descriptor_(std::move(descriptor)),
+      code_(code),
+      flags_(flags) {
+  trace(
+      {callDirection_, TraceWhat::kCall, call_, peer_, descriptor_, code_, flags_, 0, data, size});
+}
+
+void TracedCall::reply(int32_t status, const uint8_t* data, size_t size) const {
+  const TraceDirection direction =
+      callDirection_ == TraceDirection::kOut ? TraceDirection::kIn : TraceDirection::kOut;
+  const bool withData = status == 0;  // STATUS_OK
+  trace({direction, TraceWhat::kReply, call_, peer_, descriptor_, code_, flags_, status,
+         withData ? data : nullptr, withData ? size : 0});
 }
 
 }  // namespace binder_host

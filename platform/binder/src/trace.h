@@ -56,4 +56,23 @@ uint64_t traceCallNumber();
 // Appends one record; errors are ignored (a trace never changes what a call does).
 void trace(const TraceRecord& record);
 
+// The records of one call, made only while tracing: the call's as it is made, its reply's by
+// reply(). `callDirection`: kOut on the caller's side, kIn on the receiver's (the reply goes the
+// other way).
+class TracedCall {
+ public:
+  TracedCall(TraceDirection callDirection, pid_t peer, std::string descriptor, uint32_t code,
+             uint32_t flags, const uint8_t* data, size_t size);
+  // The reply of a two-way call; its data is recorded only with STATUS_OK.
+  void reply(int32_t status, const uint8_t* data, size_t size) const;
+
+ private:
+  const TraceDirection callDirection_;
+  const uint64_t call_;
+  const pid_t peer_;
+  const std::string descriptor_;
+  const uint32_t code_;
+  const uint32_t flags_;
+};
+
 }  // namespace binder_host

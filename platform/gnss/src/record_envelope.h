@@ -49,4 +49,22 @@ using FieldIo = std::function<binder_status_t()>;
   return AParcel_setDataPosition(parcel, start + size);
 }
 
+// A record-typed field: the non-null marker, then the record's envelope. A null one cannot be
+// read into a record held by value: STATUS_UNEXPECTED_NULL.
+template <typename Record>
+[[nodiscard]] binder_status_t readNestedRecord(const AParcel* parcel, Record* record) {
+  int32_t present = 0;
+  if (binder_status_t status = AParcel_readInt32(parcel, &present); status != STATUS_OK) {
+    return status;
+  }
+  if (present == 0) return STATUS_UNEXPECTED_NULL;
+  return record->readFromParcel(parcel);
+}
+
+template <typename Record>
+[[nodiscard]] binder_status_t writeNestedRecord(AParcel* parcel, const Record& record) {
+  if (binder_status_t status = AParcel_writeInt32(parcel, 1); status != STATUS_OK) return status;
+  return record.writeToParcel(parcel);
+}
+
 }  // namespace aidl::android::hardware::gnss::internal

@@ -7,6 +7,7 @@
 #include <android/binder_ibinder.h>
 
 #include <stddef.h>
+#include <sys/types.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -79,18 +80,43 @@ int32_t ABinderHost_forEachPublishedService(
     void* context, void (*callback)(const ABinderHostPublishedService* service, void* context));
 
 /*
+ * The RPC binder functions below (ARpcServerHost_*) are libbinder_rpc_unstable's, as is the C API
+ * of binder_rpc_unstable.hpp: link it to use them.
+ */
+
+/*
  * RPC binder (binder_rpc_unstable.hpp) on a Unix-domain socket at any `path`: binds a new socket
- * there (replacing a stale socket file) and hands it to ARpcServer_newBoundSocket. Null on
- * failure (path too long, directory missing, bind refused).
+ * there as ARpcServerHost_bindUnixDomain does (its mode left to the umask) and hands it to
+ * ARpcServer_newBoundSocket. Null on failure (a refusal below, directory missing, bind refused).
  */
 struct ARpcServer;
 struct ARpcServer* ARpcServerHost_newUnixDomain(AIBinder* service, const char* path);
+
+/*
+ * A Unix-domain stream socket bound at `path` (close-on-exec, not yet listening), for
+ * ARpcServer_newBoundSocket, its file made with mode `mode` from the start (0600: only its owner
+ * may connect). Sets the process's umask while binding: call it before other threads start.
+ * Refused: an empty path or one too long for a socket address, a path that exists and is not a
+ * socket (a file, a directory, a symlink, which is not followed), a socket that something accepts
+ * connections on, a path that cannot be looked at. A socket file nobody listens on any more is
+ * replaced. Returns the socket, or -1 with the reason in `why` ("/x exists and is not a socket;
+ * not replacing it"), cut to `whySize` bytes with its NUL; `why` may be null.
+ */
+int ARpcServerHost_bindUnixDomain(const char* path, mode_t mode, char* why, size_t whySize);
 
 /*
  * The connections an RPC server serves per session (default 1), i.e. what it answers a client's
  * GET_MAX_THREADS: a client opens at most that many connections to call on. Before clients come.
  */
 void ARpcServerHost_setMaxThreads(struct ARpcServer* server, size_t threads);
+
+/*
+ * For libbinder_rpc_unstable only: the RPC binder functions as implemented in this library,
+ * beside the runtime they share (one per process, however many libraries are loaded). Its layout
+ * belongs to the two libraries; nothing else calls it.
+ */
+struct ABinderHostRpcFunctions;
+const struct ABinderHostRpcFunctions* ABinderHost_rpcFunctions(void);
 
 #ifdef __cplusplus
 }  // extern "C"

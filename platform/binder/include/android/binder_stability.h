@@ -41,10 +41,13 @@ static inline void AIBinder_markCompilationUnitStability(AIBinder* binder) {
   AIBinder_markVendorStability(binder);
 }
 
-/* Lowers a binder's stability to the local level of this code (vendor). */
-void AIBinder_forceDowngradeToLocalStability(AIBinder* binder);
 void AIBinder_forceDowngradeToVendorStability(AIBinder* binder);
 void AIBinder_forceDowngradeToSystemStability(AIBinder* binder);
+
+/* Lowers a binder's stability to the local level of this code (vendor). */
+static inline void AIBinder_forceDowngradeToLocalStability(AIBinder* binder) {
+  AIBinder_forceDowngradeToVendorStability(binder);
+}
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -21,8 +22,10 @@
 #include <thread>
 
 #include "base/io.h"
+#include "rpc/rpc_functions.h"
 #include "rpc/rpc_server.h"
 #include "rpc/rpc_session.h"
+#include "rpc/unix_socket.h"
 
 using binder_base::UniqueFd;
 using binder_host::StrongBinder;
@@ -148,17 +151,22 @@ ARpcServer* ARpcServer_newInet(AIBinder* service, const char* address, unsigned 
 }
 
 ARpcServer* ARpcServerHost_newUnixDomain(AIBinder* service, const char* path) {
-  sockaddr_un address;
-  if (path == nullptr || !unixAddress(path, &address)) return nullptr;
-  UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!socket) return nullptr;
-  // A socket file left by an earlier server is replaced; any other file is not touched.
-  struct stat existing {};
-  if (::lstat(path, &existing) == 0 && S_ISSOCK(existing.st_mode)) ::unlink(path);
-  if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-    return nullptr;
+  if (path == nullptr) return nullptr;
+  std::string why;
+  return listenOn(service, binder_rpc::bindUnixSocket(path, std::nullopt, &why));
+}
+
+int ARpcServerHost_bindUnixDomain(const char* path, mode_t mode, char* why, size_t whySize) {
+  std::string reason = "no path for the Unix socket";
+  binder_base::UniqueFd socket;
+  if (path != nullptr) socket = binder_rpc::bindUnixSocket(path, mode, &reason);
+  if (socket) return socket.release();
+  if (why != nullptr && whySize > 0) {
+    const size_t length = std::min(reason.size(), whySize - 1);
+    std::memcpy(why, reason.data(), length);
+    why[length] = '\0';
   }
-  return listenOn(service, std::move(socket));
+  return -1;
 }
 
 void ARpcServerHost_setMaxThreads(ARpcServer* server, size_t threads) {
@@ -265,5 +273,12 @@ void ARpcSession_setMaxOutgoingConnections(ARpcSession* session, size_t connecti
 }
 
 void ARpcSession_free(ARpcSession* session) { delete session; }
+
+const ABinderHostRpcFunctions* ABinderHost_rpcFunctions(void) {
+#define BINDER_RPC_FUNCTION_ADDRESS(name) &::name,
+  static const ABinderHostRpcFunctions functions{BINDER_RPC_FUNCTIONS(BINDER_RPC_FUNCTION_ADDRESS)};
+#undef BINDER_RPC_FUNCTION_ADDRESS
+  return &functions;
+}
 
 }  // extern "C"

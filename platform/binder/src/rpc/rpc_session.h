@@ -14,13 +14,17 @@
 // Objects
 // =======
 // An object's address is assigned by its owner the first time it sends it; the receiver of an
-// unknown address of the other side gets a proxy (RpcBinder), one per address. Each side counts,
-// per address, the references it sent and received: the owner acknowledges what it received
-// with DEC_STRONG right after running a call on the object (before the reply) or when its own
-// object comes back in a parcel; a proxy holder sends what it received when its proxy goes. When
-// a side's table empties the session ends; so does any broken, malformed or refused stream, and
-// then every proxy of the session dies (death recipients run) and every object held for the peer
-// is released.
+// unknown address of the other side gets a proxy (binder_host::ProxyBinder, with the session as
+// its channel), one per address. Each side counts, per address, the references it sent and
+// received: the owner acknowledges what it received with DEC_STRONG right after running a call on
+// the object (before the reply) or when its own object comes back in a parcel; a proxy holder
+// sends what it received when its proxy goes. When a side's table empties the session ends; so
+// does any broken, malformed or refused stream, and then every proxy of the session dies (death
+// recipients run) and every object held for the peer is released.
+//
+// Sources: rpc_connection.cpp (one socket's reads and writes), rpc_session.cpp (connections
+// added, the session's end, objects and their counts), rpc_calls.cpp (picking a connection,
+// calls, serving), rpc_client_setup.cpp (a client's setup).
 //
 // Limits: the setup of a connection must finish within the host transport's handshake timeout,
 // a message that has started to arrive within its frame timeout; bodies over kMaxBodySize are
@@ -40,6 +44,7 @@
 
 #include "base/unique_fd.h"
 #include "binder_internal.h"
+#include "proxy.h"
 #include "rpc/rpc_wire.h"
 
 struct AParcel;
@@ -70,9 +75,6 @@ class RpcConnection {
   // Whether bytes wait to be read (without waiting for any).
   [[nodiscard]] bool readable();
 
-  // The thread that holds it for a call (guarded by the session's lock); none when free.
-  std::thread::id holder;
-
  private:
   binder_base::UniqueFd fd_;
   const bool outgoing_;
@@ -89,6 +91,7 @@ struct SessionSettings {
 };
 
 class RpcSession final : public binder_host::RpcObjectResolver,
+                         public binder_host::ProxyChannel,
                          public std::enable_shared_from_this<RpcSession> {
  public:
   explicit RpcSession(SessionSettings settings) : settings_(settings) {}
@@ -111,14 +114,21 @@ class RpcSession final : public binder_host::RpcObjectResolver,
   // A call to the object at `address` (0: a special transaction) on a connection picked as the
   // platform picks it. `request` must be an RPC parcel (or empty); `reply` gets the answer.
   [[nodiscard]] binder_status_t transact(uint64_t address, uint32_t code, const AParcel& request,
-                                         AParcel* reply, binder_flags_t flags);
+                                         AParcel* reply, binder_flags_t flags) override;
 
   // Ends the session: every connection closes, waiting callers fail with STATUS_DEAD_OBJECT,
   // proxies die, objects held for the peer are released. `why` is logged (BINDER_HOST_LOG).
   void terminate(const char* why);
   [[nodiscard]] bool terminated() const;
-  // Called by an RpcBinder as it is destroyed.
-  void proxyGone(const AIBinder* proxy, uint64_t address);
+
+  // ---- For the proxies of the peer's objects (binder_host::ProxyChannel) ---------------------
+  [[nodiscard]] bool checkAlive() override { return !terminated(); }
+  // The process of the session's first connection, as the kernel reports it.
+  binder_host::CallingIdentity peerIdentity() const override;
+  binder_host::WireFormat wireFormat() const override { return binder_host::WireFormat::kRpc; }
+  // Only on a session with an incoming thread: else STATUS_INVALID_OPERATION.
+  [[nodiscard]] binder_status_t linkToDeathAllowed() const override;
+  void proxyGone(const binder_host::ProxyBinder* proxy, uint64_t address) override;
 
   // The session's entries, for tests: addresses known and how many are proxies.
   size_t nodeCount() const;
@@ -193,47 +203,14 @@ class RpcSession final : public binder_host::RpcObjectResolver,
   bool terminated_ = false;
   std::vector<std::shared_ptr<RpcConnection>> outgoing_;
   std::vector<std::shared_ptr<RpcConnection>> incoming_;
+  // The thread that holds each outgoing connection for a call; a free one has no entry.
+  std::map<const RpcConnection*, std::thread::id> holders_;
+  binder_host::CallingIdentity peer_{};  // of the first connection
   size_t onewayOffset_ = 0;
   std::map<uint64_t, Node> nodes_;
   std::map<const AIBinder*, uint64_t> addressOfLocal_;
   uint32_t nextId_ = 0;
   bool everHadNodes_ = false;
-};
-
-// A proxy: the AIBinder of an object on the other side of an RPC session.
-class RpcBinder final : public AIBinder {
- public:
-  RpcBinder(std::shared_ptr<RpcSession> session, uint64_t address, int32_t stability);
-
-  [[nodiscard]] bool isRemote() const override { return true; }
-  binder_host::WireFormat wireFormat() const override { return binder_host::WireFormat::kRpc; }
-  std::string interfaceDescriptor() const override;
-  [[nodiscard]] binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
-                                         binder_flags_t flags) override;
-  [[nodiscard]] bool isAlive() const override;
-  [[nodiscard]] binder_status_t ping() override;
-  // Only on a session with an incoming thread (death is seen only there), as on a device:
-  // else STATUS_INVALID_OPERATION.
-  [[nodiscard]] binder_status_t linkToDeath(AIBinder_DeathRecipient* recipient,
-                                            void* cookie) override;
-  [[nodiscard]] binder_status_t unlinkToDeath(AIBinder_DeathRecipient* recipient,
-                                              void* cookie) override;
-  [[nodiscard]] binder_status_t dump(int fd, const char** args, uint32_t numArgs) override;
-
-  const std::shared_ptr<RpcSession>& session() const { return session_; }
-  uint64_t address() const { return address_; }
-  void notifyDied() { deathLinks_.notifyDied(this); }
-
- protected:
-  ~RpcBinder() override;
-  [[nodiscard]] bool canAssociate(const AIBinder_Class* clazz) const override;
-
- private:
-  const std::shared_ptr<RpcSession> session_;
-  const uint64_t address_;
-  mutable std::mutex descriptorMutex_;
-  mutable std::string descriptor_;
-  binder_host::DeathLinks deathLinks_;
 };
 
 // Client setup (the platform's order): the first connection asks for a new session, then

@@ -24,7 +24,6 @@
 #include "handshake.h"
 #include "holders.h"
 #include "host_log.h"
-#include "remote_binder.h"
 #include "trace.h"
 
 namespace binder_transport {
@@ -190,6 +189,7 @@ bool Connection::markDeadLocked(const char* reason, std::vector<StrongBinder>* r
     if (StrongBinder proxy = entry.weak.promote()) proxies->push_back(std::move(proxy));
   }
   proxies_.clear();
+  retiring_proxies_.clear();
   for (auto& [id, waiter] : waiters_) waiter->wake.notify_one();
   room_changed_.notify_all();
   return true;
@@ -220,7 +220,7 @@ void Connection::kill(const char* reason) {
       std::move(released), std::move(proxies), std::move(dropped));
   connection_host::postBackground([leftovers]() {
     for (StrongBinder& proxy : std::get<1>(*leftovers)) {
-      static_cast<RemoteBinder*>(proxy.get())->notifyDied();
+      static_cast<binder_host::ProxyBinder*>(proxy.get())->notifyDied();
     }
     std::get<2>(*leftovers).clear();
     std::get<1>(*leftovers).clear();
@@ -486,18 +486,11 @@ void runIncoming(IncomingTransaction t) {
     IncomingScope scope(&connection, t.transaction_id);
     // --- wire trace (trace.h): the call as received and the reply as sent; user codes only --
     if (binder_host::tracing() && t.code <= LAST_CALL_TRANSACTION) {
-      const uint64_t call = binder_host::traceCallNumber();
-      const std::string descriptor = t.target->interfaceDescriptor();
-      binder_host::trace({binder_host::TraceDirection::kIn, binder_host::TraceWhat::kCall, call,
-                          peer.pid, descriptor, t.code, t.flags, 0, request.data(),
-                          request.dataSize()});
+      const binder_host::TracedCall traced(binder_host::TraceDirection::kIn, peer.pid,
+                                           t.target->interfaceDescriptor(), t.code, t.flags,
+                                           request.data(), request.dataSize());
       status = t.target->transact(t.code, &request, &reply, t.flags);
-      if (!t.oneway()) {
-        const bool data = status == STATUS_OK;
-        binder_host::trace({binder_host::TraceDirection::kOut, binder_host::TraceWhat::kReply, call,
-                            peer.pid, descriptor, t.code, t.flags, status,
-                            data ? reply.data() : nullptr, data ? reply.dataSize() : 0});
-      }
+      if (!t.oneway()) traced.reply(status, reply.data(), reply.dataSize());
     } else {
       status = t.target->transact(t.code, &request, &reply, t.flags);
     }

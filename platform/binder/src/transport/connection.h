@@ -10,7 +10,7 @@
 //           AIBinder may be a node, also a proxy of another connection (calls on it are then
 //           forwarded). Ids start at 1 and are never reused, so a stale id can never name
 //           another object; 0 names nothing.
-// proxies_  the peer's objects this process holds: node id -> the one RemoteBinder alive for it
+// proxies_  the peer's objects this process holds: node id -> the one proxy alive for it
 //           (weak), with the number of times it was received. When the proxy goes, DEC_REFS
 //           gives that number back; the owner drops its node when its count reaches 0. A re-send
 //           racing with a DEC_REFS is safe: counts, not booleans, travel.
@@ -115,12 +115,12 @@
 #include "binder_internal.h"
 #include "frame.h"
 #include "parcel_internal.h"
+#include "proxy.h"
 #include "socket_dir.h"
 
 namespace binder_transport {
 
 class Connection;
-class RemoteBinder;
 
 // A transaction received from the peer, objects already translated, waiting to be run.
 struct IncomingTransaction {
@@ -174,7 +174,8 @@ class WorkList {
   std::vector<IncomingWork> rest_;
 };
 
-class Connection : public std::enable_shared_from_this<Connection> {
+class Connection : public binder_host::ProxyChannel,
+                   public std::enable_shared_from_this<Connection> {
  public:
   // `fd`: a connected, close-on-exec stream socket (made blocking here: every non-blocking
   // operation passes MSG_DONTWAIT). `established`: the handshake is over (the side that
@@ -184,7 +185,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   static std::shared_ptr<Connection> create(binder_base::UniqueFd fd, PeerCredentials peer,
                                             bool established, uint32_t peer_oneway_room,
                                             FrameReader reader = FrameReader());
-  ~Connection();
+  ~Connection() override;
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
@@ -196,7 +197,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // sent. Dead connection: STATUS_DEAD_OBJECT. A two-way call with a deadline (callTimeoutMs())
   // that passes gives up with STATUS_TIMED_OUT; the reply, should it come later, is discarded.
   [[nodiscard]] binder_status_t transact(uint64_t target, uint32_t code, const AParcel& request,
-                                         AParcel* reply, uint32_t flags);
+                                         AParcel* reply, uint32_t flags) override;
 
   // The binder the peer publishes under `instance`, as a proxy; null when it publishes none, the
   // connection died, or no answer came within kHandshakeTimeoutMs.
@@ -207,7 +208,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   [[nodiscard]] bool dead() const;
   // Polls the socket without blocking and kills the connection if the peer is gone. True while
   // alive. Lets a process with no reader notice a dead peer (isAlive, service lookup).
-  [[nodiscard]] bool checkAlive();
+  [[nodiscard]] bool checkAlive() override;
   // Kills the connection (idempotent; the first reason is kept); see "Failure" above.
   void kill(const char* reason);
   // Why it died; empty while alive.
@@ -246,10 +247,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // and routes what came, gives the reader role back, then runs the first piece of work it found.
   void serveReadable();
 
-  // ---- Used by RemoteBinder ------------------------------------------------------------------
+  // ---- Used by the proxies (binder_host::ProxyChannel) --------------------------------------
 
+  binder_host::CallingIdentity peerIdentity() const override { return {peer_.uid, peer_.pid}; }
+  binder_host::WireFormat wireFormat() const override { return binder_host::WireFormat::kHost; }
   // The proxy for `node` is being destroyed: forget it and give back the references it received.
-  void proxyGone(const RemoteBinder* proxy, uint64_t node);
+  void proxyGone(const binder_host::ProxyBinder* proxy, uint64_t node) override;
 
   // An incoming transaction (or lookup) starts: `bytes` leave the queue cap's count and, for a
   // oneway call, `oneway_charge` bytes are owed back to the peer as credit.
@@ -262,7 +265,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   };
   struct ProxyEntry {
     binder_host::WeakBinder weak;
-    const RemoteBinder* proxy = nullptr;
+    const binder_host::ProxyBinder* proxy = nullptr;
+    uint32_t received = 0;  // times this process received the node for `proxy`
   };
   // A thread waiting for the reply to one of our two-way calls.
   struct Waiter {
@@ -413,6 +417,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::unordered_map<uint64_t, Node> nodes_;
   std::unordered_map<const AIBinder*, uint64_t> node_ids_;
   std::unordered_map<uint64_t, ProxyEntry> proxies_;
+  // Proxies being destroyed whose node came again meanwhile (a new proxy took their entry):
+  // the times each received the node, still to give back.
+  std::unordered_map<const binder_host::ProxyBinder*, uint32_t> retiring_proxies_;
   size_t queued_incoming_bytes_ = 0;
   size_t reader_held_bytes_ = 0;  // what the FrameReader holds, as of the last turn
   size_t budget_drawn_ = 0;       // taken from BufferBudget

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "holders.h"
-#include "remote_binder.h"
 
 namespace binder_transport {
 
@@ -91,10 +90,10 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
     const AIBinder* binder = objects[i].binder.get();
     WireObject& wire = (*out)[entry];
     wire.offset = static_cast<uint32_t>(objects[i].offset);
-    const auto* proxy = dynamic_cast<const RemoteBinder*>(binder);
-    if (proxy != nullptr && proxy->connection().get() == this) {
+    const auto* proxy = dynamic_cast<const binder_host::ProxyBinder*>(binder);
+    if (proxy != nullptr && proxy->channel() == this) {
       wire.owner = ObjectOwner::kReceiverNode;  // the peer's own object, going home
-      wire.node_id = proxy->node();
+      wire.node_id = proxy->handle();
       continue;
     }
     wire.owner = ObjectOwner::kSenderNode;
@@ -208,27 +207,30 @@ StrongBinder Connection::proxyFor(uint64_t id, const std::string& descriptor, in
   auto entry = proxies_.find(id);
   if (entry != proxies_.end()) {
     if (StrongBinder existing = entry->second.weak.promote()) {
-      auto* proxy = static_cast<RemoteBinder*>(existing.get());
-      ++proxy->received;
-      proxy->learnDescriptor(descriptor);
+      ++entry->second.received;
+      static_cast<binder_host::ProxyBinder*>(existing.get())->learnDescriptor(descriptor);
       return existing;
     }
+    // The old one is being destroyed: its DEC_REFS returns only its own count.
+    retiring_proxies_[entry->second.proxy] = entry->second.received;
   }
-  // None, or the old one is being destroyed (its DEC_REFS returns only its own count).
-  auto* proxy = new RemoteBinder(shared_from_this(), id, descriptor);
+  auto* proxy = new binder_host::ProxyBinder(shared_from_this(), id, descriptor);
   proxy->setStability(stability);
-  proxy->received = 1;
-  proxies_[id] = ProxyEntry{binder_host::WeakBinder(proxy), proxy};
+  proxies_[id] = ProxyEntry{binder_host::WeakBinder(proxy), proxy, 1};
   return StrongBinder::adopt(proxy);
 }
 
-void Connection::proxyGone(const RemoteBinder* proxy, uint64_t node) {
+void Connection::proxyGone(const binder_host::ProxyBinder* proxy, uint64_t node) {
   uint32_t received = 0;
   {
     std::lock_guard<std::mutex> lock(mu_);
-    received = proxy->received;
-    auto entry = proxies_.find(node);
-    if (entry != proxies_.end() && entry->second.proxy == proxy) proxies_.erase(entry);
+    if (auto entry = proxies_.find(node); entry != proxies_.end() && entry->second.proxy == proxy) {
+      received = entry->second.received;
+      proxies_.erase(entry);
+    } else if (auto retiring = retiring_proxies_.find(proxy); retiring != retiring_proxies_.end()) {
+      received = retiring->second;
+      retiring_proxies_.erase(retiring);
+    }
     if (dead_ || received == 0) return;
   }
   sendOrKill(OutgoingFrame(encodeDecRefs(node, received)));
