@@ -1,6 +1,6 @@
 # Checks the include rules of the binder stand-in's sources in SRC_DIR (platform/binder/src):
 #   - base/ (what the parcel and both transports share) includes nothing of the stand-in but
-#     base/ itself;
+#     base/ itself and the lock annotations (thread_annotations.h);
 #   - the parcel and the binder core (parcel*, binder*, oneway_reply, dump_request) include
 #     nothing of transport/ or rpc/;
 #   - rpc/ includes nothing of transport/;
@@ -16,7 +16,7 @@ foreach(source ${sources})
   foreach(line ${includes})
     string(REGEX REPLACE "^#include \"([^\"]*)\".*$" "\\1" included "${line}")
     set(rule "")
-    if(source MATCHES "^base/" AND NOT included MATCHES "^base/")
+    if(source MATCHES "^base/" AND NOT included MATCHES "^(base/|thread_annotations\\.h$)")
       set(rule "base/ includes only base/")
     elseif(source MATCHES "^(parcel|binder|oneway_reply|dump_request)[^/]*$"
            AND included MATCHES "^(transport|rpc)/")
