@@ -58,7 +58,7 @@ ReceiveResult receiveSome(int fd, iovec space, bool wait, bool whole,
       const bool clean = takeDescriptors(&message, &taken);
       if (n == 0) return ReceiveResult{IoStatus::kClosed, 0};
       ReceiveResult result{IoStatus::kDone, static_cast<size_t>(n)};
-      result.ancillary_refused = !clean;
+      result.ancillaryRefused = !clean;
       if (descriptors != nullptr) {
         for (UniqueFd& d : taken) descriptors->push_back(std::move(d));
       }
@@ -72,39 +72,39 @@ ReceiveResult receiveSome(int fd, iovec space, bool wait, bool whole,
   }
 }
 
-IoStatus sendAll(int fd, const iovec* pieces, size_t count, int stall_ms, const int* descriptors,
-                 size_t descriptor_count) {
+IoStatus sendAll(int fd, const iovec* pieces, size_t count, int stallMs, const int* descriptors,
+                 size_t descriptorCount) {
   assert(count <= kMaxSendPieces);
-  assert(descriptor_count <= kMaxDescriptorsPerSend);
+  assert(descriptorCount <= kMaxDescriptorsPerSend);
   iovec left[kMaxSendPieces];
   std::copy(pieces, pieces + count, left);
   ControlBuffer control;
-  if (descriptor_count > 0) {
+  if (descriptorCount > 0) {
     std::memset(&control, 0, sizeof control);
     cmsghdr* c = reinterpret_cast<cmsghdr*>(control.bytes);
     c->cmsg_level = SOL_SOCKET;
     c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int) * descriptor_count);
-    std::memcpy(CMSG_DATA(c), descriptors, sizeof(int) * descriptor_count);
+    c->cmsg_len = CMSG_LEN(sizeof(int) * descriptorCount);
+    std::memcpy(CMSG_DATA(c), descriptors, sizeof(int) * descriptorCount);
   }
-  bool descriptors_sent = descriptor_count == 0;
+  bool descriptorsSent = descriptorCount == 0;
   size_t first = 0;
   while (first < count) {
     msghdr message{};
     message.msg_iov = left + first;
     message.msg_iovlen = count - first;
-    if (!descriptors_sent) {
+    if (!descriptorsSent) {
       message.msg_control = control.bytes;
-      message.msg_controllen = CMSG_SPACE(sizeof(int) * descriptor_count);
+      message.msg_controllen = CMSG_SPACE(sizeof(int) * descriptorCount);
     }
     const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) descriptors_sent = true;  // they went with the first bytes
+    if (n > 0) descriptorsSent = true;  // they went with the first bytes
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno != EAGAIN && errno != EWOULDBLOCK) return IoStatus::kClosed;
-      if (stall_ms == 0) return IoStatus::kClosed;
+      if (stallMs == 0) return IoStatus::kClosed;
       short revents = 0;
-      const IoStatus waited = waitFor(fd, POLLOUT, stall_ms, &revents);
+      const IoStatus waited = waitFor(fd, POLLOUT, stallMs, &revents);
       if (waited != IoStatus::kDone) return waited;
       if ((revents & POLLOUT) == 0) return IoStatus::kClosed;
       continue;
@@ -123,10 +123,10 @@ IoStatus sendAll(int fd, const iovec* pieces, size_t count, int stall_ms, const 
   return IoStatus::kDone;
 }
 
-IoStatus waitFor(int fd, short events, int timeout_ms, short* revents) {
+IoStatus waitFor(int fd, short events, int timeoutMs, short* revents) {
   pollfd p{fd, events, 0};
   for (;;) {
-    const int n = ::poll(&p, 1, timeout_ms);
+    const int n = ::poll(&p, 1, timeoutMs);
     if (n > 0) {
       if (revents != nullptr) *revents = p.revents;
       return IoStatus::kDone;

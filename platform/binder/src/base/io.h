@@ -37,7 +37,7 @@ struct ReceiveResult {
   // With kDone: the peer passed more descriptors than a send may carry, or sent other
   // ancillary data. Those that arrived are in the receive's list (the kernel closed the rest);
   // the stream is not to be trusted.
-  bool ancillary_refused = false;
+  bool ancillaryRefused = false;
 };
 
 // One receive into `space`. `wait`: block until bytes come (else kWouldBlock at once when none
@@ -52,16 +52,16 @@ ReceiveResult receiveSome(int fd, iovec space, bool wait, bool whole,
 constexpr size_t kMaxSendPieces = 256;
 
 // Sends every byte of `pieces` (at most kMaxSendPieces), in order, as one sendmsg when the socket
-// has room. When it has none, waits up to `stall_ms` for room each time (0: does not wait and
+// has room. When it has none, waits up to `stallMs` for room each time (0: does not wait and
 // fails).
-// `descriptors` (`descriptor_count` of them, at most kMaxDescriptorsPerSend) go with the first
+// `descriptors` (`descriptorCount` of them, at most kMaxDescriptorsPerSend) go with the first
 // bytes; the caller keeps its own. kDone, or kClosed / kTimedOut (the frame may be cut short:
 // the stream is then unusable).
-IoStatus sendAll(int fd, const iovec* pieces, size_t count, int stall_ms,
-                 const int* descriptors = nullptr, size_t descriptor_count = 0);
+IoStatus sendAll(int fd, const iovec* pieces, size_t count, int stallMs,
+                 const int* descriptors = nullptr, size_t descriptorCount = 0);
 
-// Waits until `fd` is ready for `events` (poll flags) or `timeout_ms` passed (-1: no limit).
+// Waits until `fd` is ready for `events` (poll flags) or `timeoutMs` passed (-1: no limit).
 // kDone with the returned events in `*revents` (if given), kTimedOut, or kClosed when poll failed.
-IoStatus waitFor(int fd, short events, int timeout_ms, short* revents = nullptr);
+IoStatus waitFor(int fd, short events, int timeoutMs, short* revents = nullptr);
 
 }  // namespace binder_base

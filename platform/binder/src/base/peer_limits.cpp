@@ -38,24 +38,24 @@ const TransportLimits& transportLimits() {
   static const TransportLimits limits = [] {
     TransportLimits l;
     constexpr long long kDay = 24LL * 3600 * 1000;
-    l.handshake_timeout_ms = static_cast<int>(
-        setting("BINDER_HOST_HANDSHAKE_TIMEOUT_MS", l.handshake_timeout_ms, 1, kDay));
-    l.frame_timeout_ms =
-        static_cast<int>(setting("BINDER_HOST_FRAME_TIMEOUT_MS", l.frame_timeout_ms, 1, kDay));
-    l.max_connections = static_cast<size_t>(setting(
-        "BINDER_HOST_MAX_CONNECTIONS", static_cast<long long>(l.max_connections), 1, 1 << 24));
-    l.max_connections = std::min(l.max_connections, connectionsTheDescriptorLimitAllows());
-    l.max_connections_per_uid =
+    l.handshakeTimeoutMs = static_cast<int>(
+        setting("BINDER_HOST_HANDSHAKE_TIMEOUT_MS", l.handshakeTimeoutMs, 1, kDay));
+    l.frameTimeoutMs =
+        static_cast<int>(setting("BINDER_HOST_FRAME_TIMEOUT_MS", l.frameTimeoutMs, 1, kDay));
+    l.maxConnections = static_cast<size_t>(setting(
+        "BINDER_HOST_MAX_CONNECTIONS", static_cast<long long>(l.maxConnections), 1, 1 << 24));
+    l.maxConnections = std::min(l.maxConnections, connectionsTheDescriptorLimitAllows());
+    l.maxConnectionsPerUid =
         static_cast<size_t>(setting("BINDER_HOST_MAX_CONNECTIONS_PER_UID",
-                                    static_cast<long long>(l.max_connections_per_uid), 1, 1 << 24));
-    l.max_pending_handshakes =
+                                    static_cast<long long>(l.maxConnectionsPerUid), 1, 1 << 24));
+    l.maxPendingHandshakes =
         static_cast<size_t>(setting("BINDER_HOST_MAX_PENDING_HANDSHAKES",
-                                    static_cast<long long>(l.max_pending_handshakes), 1, 1 << 24));
-    l.max_buffered_bytes =
+                                    static_cast<long long>(l.maxPendingHandshakes), 1, 1 << 24));
+    l.maxBufferedBytes =
         static_cast<size_t>(setting("BINDER_HOST_MAX_BUFFERED_BYTES",
-                                    static_cast<long long>(l.max_buffered_bytes), 0, 1LL << 48));
-    l.call_timeout_ms =
-        static_cast<int>(setting("BINDER_HOST_CALL_TIMEOUT_MS", l.call_timeout_ms, 0, kDay));
+                                    static_cast<long long>(l.maxBufferedBytes), 0, 1LL << 48));
+    l.callTimeoutMs =
+        static_cast<int>(setting("BINDER_HOST_CALL_TIMEOUT_MS", l.callTimeoutMs, 0, kDay));
     return l;
   }();
   return limits;
@@ -67,7 +67,7 @@ BufferBudget& BufferBudget::instance() {
 }
 
 bool BufferBudget::take(size_t bytes) {
-  const size_t limit = transportLimits().max_buffered_bytes;
+  const size_t limit = transportLimits().maxBufferedBytes;
   size_t used = used_.load(std::memory_order_relaxed);
   do {
     if (bytes > limit || used > limit - bytes) return false;

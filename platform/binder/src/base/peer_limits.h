@@ -33,13 +33,13 @@
 namespace binder_base {
 
 struct TransportLimits {
-  int handshake_timeout_ms = 5000;
-  int frame_timeout_ms = 10000;
-  size_t max_connections = 1024;
-  size_t max_connections_per_uid = 512;
-  size_t max_pending_handshakes = 64;
-  size_t max_buffered_bytes = size_t{256} * 1024 * 1024;
-  int call_timeout_ms = 0;
+  int handshakeTimeoutMs = 5000;
+  int frameTimeoutMs = 10000;
+  size_t maxConnections = 1024;
+  size_t maxConnectionsPerUid = 512;
+  size_t maxPendingHandshakes = 64;
+  size_t maxBufferedBytes = size_t{256} * 1024 * 1024;
+  int callTimeoutMs = 0;
 };
 
 // The limits from the environment (read once).

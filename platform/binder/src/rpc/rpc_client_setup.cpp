@@ -44,7 +44,7 @@ StrongBinder setupClientSession(const ClientSettings& settings, ConnectionSource
     session->terminate(why);
     return StrongBinder();
   };
-  const int handshakeMs = binder_base::transportLimits().handshake_timeout_ms;
+  const int handshakeMs = binder_base::transportLimits().handshakeTimeoutMs;
 
   UniqueFd fd = source->connect();
   if (!fd) return StrongBinder();

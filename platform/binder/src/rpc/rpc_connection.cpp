@@ -36,7 +36,7 @@ RpcConnection::RpcConnection(UniqueFd fd, bool outgoing)
 bool RpcConnection::send(const std::vector<uint8_t>& bytes, const std::vector<int>& fds) {
   std::lock_guard<std::mutex> lock(writeMutex_);
   iovec piece{const_cast<uint8_t*>(bytes.data()), bytes.size()};
-  return binder_base::sendAll(fd_.get(), &piece, 1, binder_base::transportLimits().frame_timeout_ms,
+  return binder_base::sendAll(fd_.get(), &piece, 1, binder_base::transportLimits().frameTimeoutMs,
                               fds.empty() ? nullptr : fds.data(), fds.size()) == IoStatus::kDone;
 }
 
@@ -66,8 +66,7 @@ bool RpcConnection::readMessage(Message* out, const char** why) {
         break;
     }
     // An idle connection may wait without bound; a message that started must finish in time.
-    const int timeout =
-        reader_.holdsPartial() ? binder_base::transportLimits().frame_timeout_ms : -1;
+    const int timeout = reader_.holdsPartial() ? binder_base::transportLimits().frameTimeoutMs : -1;
     const IoStatus ready = binder_base::waitFor(fd_.get(), POLLIN, timeout);
     if (ready == IoStatus::kTimedOut) {
       *why = "a message stalled";
@@ -88,7 +87,7 @@ bool RpcConnection::readMessage(Message* out, const char** why) {
       return false;
     }
     reader_.feed(buffer, result.bytes);
-    reader_.feedDescriptors(std::move(fds), result.ancillary_refused);
+    reader_.feedDescriptors(std::move(fds), result.ancillaryRefused);
   }
 }
 

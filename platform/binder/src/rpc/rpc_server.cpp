@@ -106,7 +106,7 @@ UniqueFd RpcServer::acceptOne() {
   std::vector<UniqueFd> fds;
   const binder_base::ReceiveResult result =
       binder_base::receiveSome(listener_.get(), iovec{marker, sizeof(marker)}, false, false, &fds);
-  if (result.status != IoStatus::kDone || fds.size() != 1 || result.ancillary_refused) {
+  if (result.status != IoStatus::kDone || fds.size() != 1 || result.ancillaryRefused) {
     return UniqueFd();
   }
   return std::move(fds[0]);
@@ -135,13 +135,13 @@ void RpcServer::handleConnection(UniqueFd fd) {
   auto connection = std::make_shared<RpcConnection>(std::move(fd), false);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (liveConnections_ >= limits.max_connections) {
+    if (liveConnections_ >= limits.maxConnections) {
       binder_host::logConnectionDropped(connection->peer().pid, connection->peer().uid,
                                         "an RPC connection beyond BINDER_HOST_MAX_CONNECTIONS");
       return;
     }
     ++liveConnections_;
-    if (pendingSetups_.size() >= limits.max_pending_handshakes) {
+    if (pendingSetups_.size() >= limits.maxPendingHandshakes) {
       pendingSetups_.front()->shutdownSocket();
       pendingSetups_.pop_front();
     }
@@ -159,7 +159,7 @@ void RpcServer::setupDone(const std::shared_ptr<RpcConnection>& connection) {
 }
 
 void RpcServer::serveConnection(const std::shared_ptr<RpcConnection>& connection) {
-  const int handshakeMs = binder_base::transportLimits().handshake_timeout_ms;
+  const int handshakeMs = binder_base::transportLimits().handshakeTimeoutMs;
   auto refuse = [&](const char* why) {
     binder_host::logConnectionDropped(connection->peer().pid, connection->peer().uid, why);
   };

@@ -124,7 +124,7 @@ Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established,
 Connection::~Connection() { BufferBudget::instance().give(budget_drawn_); }
 
 int callTimeoutMs() {
-  return tCallTimeoutMs >= 0 ? tCallTimeoutMs : transportLimits().call_timeout_ms;
+  return tCallTimeoutMs >= 0 ? tCallTimeoutMs : transportLimits().callTimeoutMs;
 }
 
 bool Connection::established() const {

@@ -727,8 +727,8 @@ FrameReader::Result FrameReader::readFrame(int fd, Frame* out, bool wait) {
             r.status) {
       case IoStatus::kDone:
         received(r.bytes);
-        if (!descriptors.empty() || r.ancillary_refused) {
-          receivedDescriptors(std::move(descriptors), r.ancillary_refused);
+        if (!descriptors.empty() || r.ancillaryRefused) {
+          receivedDescriptors(std::move(descriptors), r.ancillaryRefused);
         }
         break;
       case IoStatus::kWouldBlock:

@@ -105,7 +105,7 @@ HandshakeStep handshakeStep(const Frame& frame, bool expect_hello, HelloFrame* h
 
 bool sendAtOnce(int fd, const std::vector<uint8_t>& frame) {
   const iovec piece{const_cast<uint8_t*>(frame.data()), frame.size()};
-  return sendAll(fd, &piece, 1, /*stall_ms=*/0) == IoStatus::kDone;
+  return sendAll(fd, &piece, 1, /*stallMs=*/0) == IoStatus::kDone;
 }
 
 bool readFrameUntil(int fd, FrameReader* reader, HandshakeDeadline deadline, Frame* out) {

@@ -411,15 +411,15 @@ bool ProcessState::admitsAcceptedLocked(const PeerCredentials& peer,
     --pending;
     return true;
   };
-  if (pending >= limits.max_pending_handshakes) {
+  if (pending >= limits.maxPendingHandshakes) {
     std::shared_ptr<Connection> victim = oldest_pending;
     evict(victim);
   }
-  if (of_uid >= limits.max_connections_per_uid) {
+  if (of_uid >= limits.maxConnectionsPerUid) {
     std::shared_ptr<Connection> victim = oldest_pending_of_uid;
     if (!evict(victim)) return false;
   }
-  if (total >= limits.max_connections) {
+  if (total >= limits.maxConnections) {
     std::shared_ptr<Connection> victim = oldest_pending;
     if (!evict(victim)) return false;
   }
@@ -439,13 +439,13 @@ void ProcessState::sweep() {
                           .count();
   for (const auto& connection : live) {
     if (!connection->established()) {
-      if (now - connection->createdAtMs() > limits.handshake_timeout_ms) {
+      if (now - connection->createdAtMs() > limits.handshakeTimeoutMs) {
         connection->kill("no handshake within the deadline");
       }
       continue;
     }
     const int64_t partial_since = connection->partialSinceMs();
-    if (partial_since == 0 || now - partial_since <= limits.frame_timeout_ms) continue;
+    if (partial_since == 0 || now - partial_since <= limits.frameTimeoutMs) continue;
     // The rest may be in our socket, unread because every thread is busy: not the peer's fault.
     short revents = 0;
     if (waitFor(connection->fd(), POLLIN, 0, &revents) == IoStatus::kDone &&

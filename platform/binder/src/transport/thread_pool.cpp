@@ -68,8 +68,8 @@ void ThreadPool::goLiveLocked() {
   watch(wake_fd_.get(), key(Source::kWake, 0), /*armed=*/true);
   if (sweep_fd_) {
     const TransportLimits& limits = transportLimits();
-    const long tick_ms = std::clamp<long>(
-        std::min(limits.handshake_timeout_ms, limits.frame_timeout_ms) / 4, 1, 250);
+    const long tick_ms =
+        std::clamp<long>(std::min(limits.handshakeTimeoutMs, limits.frameTimeoutMs) / 4, 1, 250);
     itimerspec every{};
     every.it_interval.tv_sec = tick_ms / 1000;
     every.it_interval.tv_nsec = (tick_ms % 1000) * 1000000;
