@@ -51,7 +51,7 @@ struct Served {
 void PrintTo(const Served& served, std::ostream* out) { *out << served.name; }
 
 #define ZELD_SERVED(I) \
-  Served { #I, &faulted<zeld::I, zeld::Quiet##I> }
+  Served { #I, &faulted < zeld::I, zeld::Quiet##I> }
 
 const Served kServed[] = {
     ZELD_SERVED(IZeldLbs),
