@@ -37,8 +37,8 @@ class RecordingHook final : public zeldd::FaultHook {
   bool failing = false;
 };
 
-// The binder of a quiet service of `Interface` wrapped in its fault delegator.
-template <typename Interface, typename Quiet>
+// The binder of a quiet service (zeld/testing/quiet_services.h) wrapped in its fault delegator.
+template <typename Quiet>
 ndk::SpAIBinder faulted(RecordingHook& hook) {
   return zeldd::withFaults(ndk::SharedRefBase::make<Quiet>(), hook)->asBinder();
 }
@@ -50,30 +50,25 @@ struct Served {
 
 void PrintTo(const Served& served, std::ostream* out) { *out << served.name; }
 
-#define ZELD_SERVED(I) \
-  Served { #I, &faulted < zeld::I, zeld::Quiet##I> }
-
 const Served kServed[] = {
-    ZELD_SERVED(IZeldLbs),
-    ZELD_SERVED(ICellBatchingInterface),
-    ZELD_SERVED(ICellFenceInterface),
-    ZELD_SERVED(IDiagnosticInterface),
-    ZELD_SERVED(IFlpLocationBatchingInterface),
-    ZELD_SERVED(IGeofenceInterface),
-    ZELD_SERVED(IGnssBatchingInterface),
-    ZELD_SERVED(IGnssEEData),
-    ZELD_SERVED(IInterferenceWeakInterface),
-    ZELD_SERVED(IMMInterface),
-    ZELD_SERVED(IOfflineDbInterface),
-    ZELD_SERVED(IPDRInterface),
-    ZELD_SERVED(IRemoteVehicleInterface),
-    ZELD_SERVED(ISDMInterface),
-    ZELD_SERVED(IWififenceInterface),
-    ZELD_SERVED(IZeldGeofenceInterface),
-    ZELD_SERVED(IZeldGnssInterface),
+    {"IZeldLbs", &faulted<zeld::QuietIZeldLbs>},
+    {"ICellBatchingInterface", &faulted<zeld::QuietICellBatchingInterface>},
+    {"ICellFenceInterface", &faulted<zeld::QuietICellFenceInterface>},
+    {"IDiagnosticInterface", &faulted<zeld::QuietIDiagnosticInterface>},
+    {"IFlpLocationBatchingInterface", &faulted<zeld::QuietIFlpLocationBatchingInterface>},
+    {"IGeofenceInterface", &faulted<zeld::QuietIGeofenceInterface>},
+    {"IGnssBatchingInterface", &faulted<zeld::QuietIGnssBatchingInterface>},
+    {"IGnssEEData", &faulted<zeld::QuietIGnssEEData>},
+    {"IInterferenceWeakInterface", &faulted<zeld::QuietIInterferenceWeakInterface>},
+    {"IMMInterface", &faulted<zeld::QuietIMMInterface>},
+    {"IOfflineDbInterface", &faulted<zeld::QuietIOfflineDbInterface>},
+    {"IPDRInterface", &faulted<zeld::QuietIPDRInterface>},
+    {"IRemoteVehicleInterface", &faulted<zeld::QuietIRemoteVehicleInterface>},
+    {"ISDMInterface", &faulted<zeld::QuietISDMInterface>},
+    {"IWififenceInterface", &faulted<zeld::QuietIWififenceInterface>},
+    {"IZeldGeofenceInterface", &faulted<zeld::QuietIZeldGeofenceInterface>},
+    {"IZeldGnssInterface", &faulted<zeld::QuietIZeldGnssInterface>},
 };
-
-#undef ZELD_SERVED
 
 std::vector<catalog::Value> defaultArguments(const catalog::Method& method) {
   std::vector<catalog::Value> values;
