@@ -9,6 +9,11 @@
 // arguments and reply read and written again with the library's codec (so that a call over RPC
 // binder crosses too). That inner call stays in this thread, so the implementation sees the
 // caller's pid and uid as usual.
+//
+// The outer binder is there for the version query alone: the library's stub answers it from the
+// interface's constant without asking the object, so no delegator can answer another version.
+// Its calls cannot be handed on as bytes either: a call over RPC binder carries its binders as
+// the session's addresses, which a request to a local binder cannot hold.
 #pragma once
 
 #include "faults.h"
