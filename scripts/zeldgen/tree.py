@@ -10,7 +10,8 @@ import subprocess
 import sys
 import tempfile
 
-from . import emit_headers, emit_package, emit_platform, emit_sources, emit_testing, emit_tests
+from . import emit_headers, emit_package, emit_platform, emit_sources, emit_testing, emit_tests, \
+    emit_zeldd
 from .cpp import Cpp, base_name
 from .source import ParseError, parse
 
@@ -32,7 +33,8 @@ def owned(package):
     """Directories whose every file the generator owns, and (directory, pattern) of the files it
     owns elsewhere."""
     dirs = ["include/" + package.include_dir, "src/generated",
-            "tests/library/generated", "testing/src/generated", "platform/gnss/src/generated"]
+            "tests/library/generated", "testing/src/generated", "platform/gnss/src/generated",
+            "tools/zeldd/generated"]
     patterns = [("src", re.compile(r"^[A-Z]\w*\.cpp$")),
                 (MOCKS_DIR, re.compile(r"^(Mock\w+|mocks|quiet_services)\.h$"))]
     return dirs, patterns
@@ -66,6 +68,7 @@ def generate(package):
     files[MOCKS_DIR + "/mocks.h"] = emit_testing.mocks_header(package)
     files[MOCKS_DIR + "/quiet_services.h"] = emit_testing.quiet_services(package, cpp)
     files["testing/src/generated/local_services.cpp"] = emit_testing.local_services(package)
+    files["tools/zeldd/generated/fault_delegators.h"] = emit_zeldd.fault_delegators(package)
     return files
 
 

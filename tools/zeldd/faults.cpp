@@ -268,14 +268,40 @@ void Faults::delay(int64_t ms) {
   cleared_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return clearCount_ != seen; });
 }
 
-binder_status_t Faults::dispatch(const catalog::Interface& served, transaction_code_t code,
-                                 AParcel* out, const std::function<binder_status_t()>& serve) {
-  const catalog::Method* method = served.method(code);
+std::optional<ndk::ScopedAStatus> Faults::before(const char* descriptor, transaction_code_t code) {
+  const catalog::Interface* served = catalog::findInterface(descriptor);
+  const catalog::Method* method = served != nullptr ? served->method(code) : nullptr;
+  if (method == nullptr) return std::nullopt;
   int32_t asVersion = 0;
   MethodFault fault;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    asVersion = asVersion_;
+    auto found = methods_.find(served->name + "." + method->name);
+    if (found != methods_.end()) fault = found->second;
+  }
+  if (asVersion != 0 && method->sinceVersion > asVersion) {
+    return ndk::ScopedAStatus::fromStatus(STATUS_UNKNOWN_TRANSACTION);
+  }
+  if (fault.delayMs > 0) delay(fault.delayMs);
+  if (!fault.fails) return std::nullopt;
+  if (method->oneway) return ndk::ScopedAStatus::ok();  // dropped: no reply could carry the status
+  // A transport code is the transaction's result: the stub writes no reply for it.
+  if (fault.transportCode) return ndk::ScopedAStatus::fromStatus(fault.status);
+  const char* message = "injected by zeldd";
+  return fault.exception == EX_SERVICE_SPECIFIC
+             ? ndk::ScopedAStatus::fromServiceSpecificErrorWithMessage(fault.serviceSpecific,
+                                                                       message)
+             : ndk::ScopedAStatus::fromExceptionCodeWithMessage(fault.exception, message);
+}
+
+binder_status_t Faults::dispatch(const catalog::Interface& served, transaction_code_t code,
+                                 AParcel* out, const std::function<binder_status_t()>& serve) {
+  int32_t asVersion = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (callsLeft_ == 0) {
+      const catalog::Method* method = served.method(code);
       // Written before the end, in one piece, so that the log says why the daemon died.
       std::fprintf(stderr, "zeldd: ending at a call of %s%s%s, as exit-after asked\n",
                    served.name.c_str(), method != nullptr ? "." : "",
@@ -284,29 +310,13 @@ binder_status_t Faults::dispatch(const catalog::Interface& served, transaction_c
     }
     if (callsLeft_ > 0) --callsLeft_;
     asVersion = asVersion_;
-    if (method != nullptr) {
-      auto found = methods_.find(served.name + "." + method->name);
-      if (found != methods_.end()) fault = found->second;
-    }
   }
-  if (asVersion != 0) {
-    if (code == kGetInterfaceVersion) {
-      ndk::ScopedAStatus ok = ndk::ScopedAStatus::ok();
-      binder_status_t status = AParcel_writeStatusHeader(out, ok.get());
-      return status != STATUS_OK ? status : AParcel_writeInt32(out, asVersion);
-    }
-    if (method != nullptr && method->sinceVersion > asVersion) return STATUS_UNKNOWN_TRANSACTION;
+  if (asVersion != 0 && code == kGetInterfaceVersion) {
+    ndk::ScopedAStatus ok = ndk::ScopedAStatus::ok();
+    binder_status_t status = AParcel_writeStatusHeader(out, ok.get());
+    return status != STATUS_OK ? status : AParcel_writeInt32(out, asVersion);
   }
-  if (fault.delayMs > 0) delay(fault.delayMs);
-  if (!fault.fails) return serve();
-  if (method->oneway) return STATUS_OK;  // dropped: no reply could carry the status
-  if (fault.transportCode) return fault.status;
-  const char* message = "injected by zeldd";
-  ndk::ScopedAStatus status =
-      fault.exception == EX_SERVICE_SPECIFIC
-          ? ndk::ScopedAStatus::fromServiceSpecificErrorWithMessage(fault.serviceSpecific, message)
-          : ndk::ScopedAStatus::fromExceptionCodeWithMessage(fault.exception, message);
-  return AParcel_writeStatusHeader(out, status.get());
+  return serve();
 }
 
 bool Faults::dropsReportsTo(const std::string& descriptor) const {

@@ -18,12 +18,18 @@
 //   exit-after N          N more calls are served; the next one ends the daemon at once, without
 //                         an answer, as a crash would
 //
-// METHOD is Interface.method or a method name that only one interface has. The faults apply in
-// one place: zeldd's objects are served through served.h, whose dispatch asks this table first.
+// METHOD is Interface.method or a method name that only one interface has. The table is asked
+// in two places (served.h): a method's faults by the generated fault delegator each served
+// object is called through (generated/fault_delegators.h, through FaultHook below), with the
+// method's transaction code, so that they need no list of methods here; and the version answer
+// and the count of exit-after by the binder zeldd serves each object on, which sees every
+// transaction, the meta ones that the library's stub answers itself too.
 #pragma once
 
 #include <zeld/catalog.h>
 
+#include <android/binder_auto_utils.h>
+#include <android/binder_ibinder.h>
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
@@ -34,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,7 +49,18 @@ namespace zeldd {
 
 namespace catalog = ::aidl::vendor::tavlo::hardware::zeld::catalog;
 
-class Faults {
+// What a fault delegator asks before it forwards a method of interface `descriptor`: a status
+// to answer instead of serving the call, or nothing to serve it (after any wait the hook chose).
+class FaultHook {
+ public:
+  virtual std::optional<ndk::ScopedAStatus> before(const char* descriptor,
+                                                   transaction_code_t code) = 0;
+
+ protected:
+  ~FaultHook() = default;
+};
+
+class Faults final : public FaultHook {
  public:
   static Faults& instance();
 
@@ -62,8 +80,13 @@ class Faults {
   binder_status_t runCommand(const std::vector<std::string>& words, uid_t caller,
                              std::string* text);
 
-  // The dispatch of one served object of interface `served`: answers the call itself when a
-  // rule says so, else runs `serve` (which dispatches it as usual).
+  // The method faults: as-version's unknown methods, then fail and delay.
+  std::optional<ndk::ScopedAStatus> before(const char* descriptor,
+                                           transaction_code_t code) override;
+
+  // Every transaction to a served object of interface `served`, before its method's faults:
+  // ends the daemon when exit-after says so, answers the version query under as-version, and
+  // else runs `serve` (which dispatches it as usual).
   binder_status_t dispatch(const catalog::Interface& served, transaction_code_t code, AParcel* out,
                            const std::function<binder_status_t()>& serve);
 

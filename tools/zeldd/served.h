@@ -1,14 +1,23 @@
 // How zeldd's objects are served, so that the fault table (faults.h) sees every call first.
 //
 // `makeServed<Impl>(...)` makes an Impl (a subclass of a Bn class) whose binder is of a class of
-// zeldd's own, with the same descriptor: its dispatch asks the fault table, and a call that no
-// fault answers goes on to the library's dispatch through a binder of the interface's own class
-// made for the call, its arguments and reply read and written again with the library's codec
-// (so that a call over RPC binder crosses too). That inner call stays in this thread, so the
-// implementation sees the caller's pid and uid as usual.
+// zeldd's own, with the same descriptor. Its dispatch asks the fault table about the transaction
+// (exit-after, the version query under as-version), and a call that the table lets through goes
+// on to the library's dispatch of the Impl wrapped in its generated fault delegator
+// (generated/fault_delegators.h), whose methods ask the table about their own faults before they
+// forward to the Impl. The call is handed on through a binder of the delegator made for it, its
+// arguments and reply read and written again with the library's codec (so that a call over RPC
+// binder crosses too). That inner call stays in this thread, so the implementation sees the
+// caller's pid and uid as usual.
+//
+// The outer binder is there for the version query alone: the library's stub answers it from the
+// interface's constant without asking the object, so no delegator can answer another version.
+// Its calls cannot be handed on as bytes either: a call over RPC binder carries its binders as
+// the session's addresses, which a request to a local binder cannot hold.
 #pragma once
 
 #include "faults.h"
+#include "generated/fault_delegators.h"
 
 #include <android/binder_auto_utils.h>
 #include <android/binder_ibinder.h>
@@ -56,7 +65,8 @@ class Served final : public Impl {
     if (self == nullptr || described == nullptr) return STATUS_DEAD_OBJECT;
     const catalog::Method* method = described->method(code);
     return Faults::instance().dispatch(*described, code, out, [&] {
-      ndk::SpAIBinder inner = self->Impl::createBinder();
+      ndk::SpAIBinder inner =
+          withFaults(self->template ref<Impl>(), Faults::instance())->asBinder();
       const binder_flags_t flags =
           method != nullptr ? method->flags : static_cast<binder_flags_t>(FLAG_PRIVATE_VENDOR);
       return detail::forwardCall(inner.get(), method, code, flags, in, out);
