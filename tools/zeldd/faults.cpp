@@ -139,7 +139,7 @@ bool Faults::add(const std::string& kind, const std::string& value, std::string*
                  std::to_string(catalog::packageVersion());
       return false;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     asVersion_ = version == catalog::packageVersion() ? 0 : version;
     return true;
   }
@@ -169,7 +169,7 @@ bool Faults::add(const std::string& kind, const std::string& value, std::string*
                  "\": an EX_ exception, service:CODE or a STATUS_ transport code";
       return false;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     MethodFault& fault = methods_[key];
     if (kind == "delay") {
       fault.delayMs = parsed.delayMs;
@@ -187,7 +187,7 @@ bool Faults::add(const std::string& kind, const std::string& value, std::string*
       *problem = "drop-callbacks takes a callback interface (IGeofenceCallback) or all";
       return false;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     droppedCallbacks_.insert(value == "all" ? value : i->name);
     return true;
   }
@@ -197,7 +197,7 @@ bool Faults::add(const std::string& kind, const std::string& value, std::string*
       *problem = kind + " takes a number, got \"" + value + "\"";
       return false;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     (kind == "exit-after" ? callsLeft_ : callbackDelayMs_) = number;
     return true;
   }
@@ -208,7 +208,7 @@ bool Faults::add(const std::string& kind, const std::string& value, std::string*
 
 void Faults::clear() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     asVersion_ = 0;
     methods_.clear();
     droppedCallbacks_.clear();
@@ -220,7 +220,7 @@ void Faults::clear() {
 }
 
 std::string Faults::describe() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   std::string text;
   if (asVersion_ != 0) text += "as-version " + std::to_string(asVersion_) + "\n";
   for (const auto& [method, fault] : methods_) {
@@ -263,9 +263,10 @@ binder_status_t Faults::runCommand(const std::vector<std::string>& words, uid_t 
 }
 
 void Faults::delay(int64_t ms) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   const uint64_t seen = clearCount_;
-  cleared_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return clearCount_ != seen; });
+  lock.waitFor(cleared_, std::chrono::milliseconds(ms),
+               [&]() REQUIRES(mutex_) { return clearCount_ != seen; });
 }
 
 std::optional<ndk::ScopedAStatus> Faults::before(const char* descriptor, transaction_code_t code) {
@@ -275,7 +276,7 @@ std::optional<ndk::ScopedAStatus> Faults::before(const char* descriptor, transac
   int32_t asVersion = 0;
   MethodFault fault;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     asVersion = asVersion_;
     auto found = methods_.find(served->name + "." + method->name);
     if (found != methods_.end()) fault = found->second;
@@ -299,7 +300,7 @@ binder_status_t Faults::dispatch(const catalog::Interface& served, transaction_c
                                  AParcel* out, const std::function<binder_status_t()>& serve) {
   int32_t asVersion = 0;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     if (callsLeft_ == 0) {
       const catalog::Method* method = served.method(code);
       // Written before the end, in one piece, so that the log says why the daemon died.
@@ -321,7 +322,7 @@ binder_status_t Faults::dispatch(const catalog::Interface& served, transaction_c
 
 bool Faults::dropsReportsTo(const std::string& descriptor) const {
   const catalog::Interface* i = catalog::findInterface(descriptor);
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   return droppedCallbacks_.count("all") != 0 ||
          (i != nullptr && droppedCallbacks_.count(i->name) != 0);
 }
@@ -329,7 +330,7 @@ bool Faults::dropsReportsTo(const std::string& descriptor) const {
 void Faults::waitBeforeReport() {
   int64_t ms = 0;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     ms = callbackDelayMs_;
   }
   if (ms > 0) delay(ms);

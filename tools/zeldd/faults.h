@@ -33,13 +33,14 @@
 #include <android/binder_parcel.h>
 #include <android/binder_status.h>
 
+#include "thread_annotations.h"
+
 #include <sys/types.h>
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -109,14 +110,14 @@ class Faults final : public FaultHook {
   // Waits `ms` unless cleared first.
   void delay(int64_t ms);
 
-  mutable std::mutex mutex_;
+  mutable binder_base::Mutex mutex_;
   std::condition_variable cleared_;
-  uint64_t clearCount_ = 0;                     // a wait that sees it change ends
-  int32_t asVersion_ = 0;                       // 0: the package's own
-  std::map<std::string, MethodFault> methods_;  // by "Interface.method"
-  std::set<std::string> droppedCallbacks_;      // interface names, or "all"
-  int64_t callbackDelayMs_ = 0;
-  int64_t callsLeft_ = -1;  // before the daemon exits; -1: no limit
+  uint64_t clearCount_ GUARDED_BY(mutex_) = 0;  // a wait that sees it change ends
+  int32_t asVersion_ GUARDED_BY(mutex_) = 0;    // 0: the package's own
+  std::map<std::string, MethodFault> methods_ GUARDED_BY(mutex_);  // by "Interface.method"
+  std::set<std::string> droppedCallbacks_ GUARDED_BY(mutex_);      // interface names, or "all"
+  int64_t callbackDelayMs_ GUARDED_BY(mutex_) = 0;
+  int64_t callsLeft_ GUARDED_BY(mutex_) = -1;  // before the daemon exits; -1: no limit
 };
 
 }  // namespace zeldd
