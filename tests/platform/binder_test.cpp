@@ -343,6 +343,52 @@ TEST_F(LocalTransaction, ArgumentsAreCheckedAndTheRequestIsAlwaysConsumed) {
   EXPECT_EQ(counters.transactions, 0);
 }
 
+// A binder in front of another hands it a call as it came: the inner class reads on from where
+// the front's request stands and answers into the front's reply.
+TEST_F(LocalTransaction, ACallHandedOnIsServedFromTheSameParcels) {
+  Counters frontCounters;
+  frontCounters.onTransact = [this](AIBinder*, transaction_code_t code, const AParcel* in,
+                                    AParcel* out) {
+    return AIBinderHost_serveOn(binder.get(), code, in, out);
+  };
+  ndk::SpAIBinder front = newBinder(&frontCounters, twinClass());
+  AParcel* request = nullptr;
+  ASSERT_EQ(AIBinder_prepareTransaction(front.get(), &request), STATUS_OK);
+  ASSERT_EQ(AParcel_writeInt32(request, 21), STATUS_OK);
+  ndk::ScopedAParcel reply;
+  ASSERT_EQ(AIBinder_transact(front.get(), FIRST_CALL_TRANSACTION + 2, &request, reply.getR(),
+                              FLAG_PRIVATE_VENDOR),
+            STATUS_OK);
+  EXPECT_EQ(lastCode, FIRST_CALL_TRANSACTION + 2);
+  int32_t answer = 0;
+  ASSERT_EQ(AParcel_readInt32(reply.get(), &answer), STATUS_OK);
+  EXPECT_EQ(answer, 42);
+}
+
+TEST_F(LocalTransaction, OnlyAUserCallOnALocalBinderIsHandedOn) {
+  ndk::ScopedAParcel in(AParcel_create());
+  ndk::ScopedAParcel out(AParcel_create());
+  ndk::SpAIBinder proxy(FakeChannel::createProxy("test.platform.ITest"));
+  struct Case {
+    const char* what;
+    AIBinder* target;
+    transaction_code_t code;
+    const AParcel* in;
+  } cases[] = {
+      {"null binder", nullptr, FIRST_CALL_TRANSACTION, in.get()},
+      {"remote binder", proxy.get(), FIRST_CALL_TRANSACTION, in.get()},
+      {"platform code", binder.get(), FIRST_CALL_TRANSACTION - 1, in.get()},
+      {"code past the user range", binder.get(), LAST_CALL_TRANSACTION + 1, in.get()},
+      {"null request", binder.get(), FIRST_CALL_TRANSACTION, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AIBinderHost_serveOn(c.target, c.code, c.in, out.get()), STATUS_BAD_VALUE) << c.what;
+  }
+  EXPECT_EQ(AIBinderHost_serveOn(binder.get(), FIRST_CALL_TRANSACTION, in.get(), nullptr),
+            STATUS_BAD_VALUE);
+  EXPECT_EQ(counters.transactions, 0);
+}
+
 TEST(PrepareTransaction, NeedsAClassAndCreatesNoParcelWithout) {
   ndk::SpAIBinder proxy(FakeChannel::createProxy("test.platform.ITest"));
   AParcel* request = nullptr;

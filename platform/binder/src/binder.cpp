@@ -699,6 +699,15 @@ void AIBinder_forceDowngradeToSystemStability(AIBinder* binder) {
   downgradeStability(binder, binder_host::kStabilitySystem);
 }
 
+binder_status_t AIBinderHost_serveOn(AIBinder* local, transaction_code_t code, const AParcel* in,
+                                     AParcel* out) {
+  if (local == nullptr || local->isRemote() || in == nullptr || out == nullptr ||
+      !binder_host::isUserTransaction(code)) {
+    return STATUS_BAD_VALUE;
+  }
+  return local->getClass()->onTransact(local, code, in, out);
+}
+
 int32_t AIBinderHost_getStability(const AIBinder* binder) {
   return binder != nullptr ? binder->stability() : binder_host::kStabilityUndeclared;
 }

@@ -24,6 +24,18 @@ enum {
 /* The stability level of a binder (see binder_stability.h); UNDECLARED for null. */
 int32_t AIBinderHost_getStability(const AIBinder* binder);
 
+/*
+ * Hands a user transaction that this process is serving on to another binder of this process,
+ * on the calling thread: `local`'s class serves `code` from the same request, read on from where
+ * it stands, and writes its answer into the same reply. Nothing is read and written again, so
+ * binders and descriptors arrive as they came, over whichever transport the call came. For a
+ * binder that answers some codes itself in front of an object of the interface's own class.
+ * STATUS_BAD_VALUE for a null or remote binder, a null parcel, or a code outside
+ * FIRST_CALL_TRANSACTION..LAST_CALL_TRANSACTION.
+ */
+binder_status_t AIBinderHost_serveOn(AIBinder* local, transaction_code_t code, const AParcel* in,
+                                     AParcel* out);
+
 /* The number of binder objects held in a parcel's object table. */
 int32_t AParcelHost_getObjectCount(const AParcel* parcel);
 
