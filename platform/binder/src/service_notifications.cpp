@@ -93,7 +93,7 @@ struct AServiceManager_NotificationRegistration {
     }
   }
 
-  bool stopped() EXCLUDES(mutex_) {
+  [[nodiscard]] bool stopped() EXCLUDES(mutex_) {
     binder_base::MutexLock lock(mutex_);
     return stopped_;
   }

@@ -85,6 +85,6 @@ binder_host::StrongBinder lookOnce(const char* instance, std::string* whyNot = n
 
 // Publishes `binder` under `instance` for other processes and in this one
 // (AServiceManager_addService).
-binder_exception_t publish(AIBinder* binder, const char* instance);
+[[nodiscard]] binder_exception_t publish(AIBinder* binder, const char* instance);
 
 }  // namespace binder_host::services

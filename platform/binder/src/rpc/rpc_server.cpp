@@ -23,7 +23,7 @@ using binder_base::UniqueFd;
 
 namespace {
 
-bool randomSessionId(std::vector<uint8_t>* id) {
+[[nodiscard]] bool randomSessionId(std::vector<uint8_t>* id) {
   id->assign(kSessionIdSize, 0);
   size_t have = 0;
   while (have < id->size()) {
@@ -97,6 +97,7 @@ UniqueFd RpcServer::acceptOne() {
   if (!bootstrap_) {
     UniqueFd accepted(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
     // A decrement and the reply after it are separate writes: not to be held back by Nagle.
+    // Best effort (ignored when it fails): without it calls are slower, not wrong.
     const int on = 1;
     if (accepted) ::setsockopt(accepted.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     return accepted;
@@ -118,6 +119,7 @@ bool RpcServer::shutdown() {
     binder_base::MutexLock lock(mutex_);
     shutdown_ = true;
     const char wake = 1;
+    // Ignored when it fails: the pipe is non-blocking, and a full one has a wake-up pending.
     [[maybe_unused]] const ssize_t written = ::write(wakeWrite_.get(), &wake, 1);
     for (auto& [id, weak] : sessions_) {
       if (auto session = weak.lock()) sessions.push_back(std::move(session));

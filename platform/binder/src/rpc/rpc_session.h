@@ -203,8 +203,9 @@ class RpcSession final : public binder_host::RpcObjectResolver,
   void sendDecStrong(uint64_t address) EXCLUDES(mutex_);
   // Erases a node whose counts are both 0; true when the table became empty. What it held goes
   // to `released`, to be let go after the lock.
-  bool eraseIfUnused(std::map<uint64_t, Node>::iterator it,
-                     std::vector<binder_host::StrongBinder>* released) REQUIRES(mutex_);
+  [[nodiscard]] bool eraseIfUnused(std::map<uint64_t, Node>::iterator it,
+                                   std::vector<binder_host::StrongBinder>* released)
+      REQUIRES(mutex_);
 
   const SessionSettings settings_;
   // Set during setup, before the session serves or calls; read-only after.
