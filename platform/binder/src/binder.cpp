@@ -44,7 +44,7 @@ WeakBinder::WeakBinder(const AIBinder* binder) {
 
 StrongBinder WeakBinder::promote() const {
   if (control_ == nullptr) return StrongBinder();
-  std::lock_guard<std::mutex> lock(control_->mutex);
+  binder_base::MutexLock lock(control_->mutex);
   AIBinder* binder = control_->binder;
   if (binder == nullptr || !binder->tryIncStrong()) return StrongBinder();
   return StrongBinder::adopt(binder);
@@ -76,7 +76,7 @@ const CallingIdentity* currentCallingIdentity() { return tCallingIdentity; }
 void DeathRecipientState::notifyDied(void* cookie) const {
   bool deleted;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     deleted = deleted_;
   }
   if (!deleted && onDied_ != nullptr) onDied_(cookie);
@@ -89,12 +89,12 @@ void DeathRecipientState::notifyUnlinked(void* cookie) const {
 }
 
 void DeathRecipientState::addLink(const AIBinder* binder, void* cookie) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   links_.emplace_back(WeakBinder(binder), cookie);
 }
 
 void DeathRecipientState::removeLink(const AIBinder* binder, void* cookie) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   auto at = std::find_if(links_.begin(), links_.end(), [&](const auto& link) {
     return link.first.refersTo(binder) && link.second == cookie;
   });
@@ -102,14 +102,14 @@ void DeathRecipientState::removeLink(const AIBinder* binder, void* cookie) {
 }
 
 std::vector<std::pair<WeakBinder, void*>> DeathRecipientState::detachAll() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   deleted_ = true;
   return std::move(links_);
 }
 
 binder_status_t DeathLinks::link(const AIBinder* self, AIBinder_DeathRecipient* recipient,
                                  void* cookie) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   if (dead_) return STATUS_DEAD_OBJECT;
   links_.push_back(Link{recipient->state, cookie});
   recipient->state->addLink(self, cookie);
@@ -120,7 +120,7 @@ binder_status_t DeathLinks::unlink(const AIBinder* self, AIBinder_DeathRecipient
                                    void* cookie) {
   std::shared_ptr<DeathRecipientState> state;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     auto at = std::find_if(links_.begin(), links_.end(), [&](const Link& link) {
       return link.recipient == recipient->state && link.cookie == cookie;
     });
@@ -136,7 +136,7 @@ binder_status_t DeathLinks::unlink(const AIBinder* self, AIBinder_DeathRecipient
 void DeathLinks::notifyDied(const AIBinder* self) {
   std::vector<Link> links;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     if (dead_) return;
     dead_ = true;
     links = std::move(links_);
@@ -151,7 +151,7 @@ void DeathLinks::notifyDied(const AIBinder* self) {
 void DeathLinks::unlinkAll(const AIBinder* self) {
   std::vector<Link> links;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     links = std::move(links_);
     links_.clear();
   }
@@ -162,7 +162,7 @@ void DeathLinks::unlinkAll(const AIBinder* self) {
 }
 
 bool DeathLinks::dead() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   return dead_;
 }
 
@@ -176,9 +176,7 @@ using binder_host::WeakBinder;
 // AIBinder
 
 AIBinder::AIBinder(const AIBinder_Class* clazz)
-    : weak_(std::make_shared<binder_host::WeakControl>()), class_(clazz) {
-  weak_->binder = this;
-}
+    : weak_(std::make_shared<binder_host::WeakControl>(this)), class_(clazz) {}
 
 AIBinder::~AIBinder() = default;
 
@@ -189,7 +187,7 @@ void AIBinder::decStrong() {
   // Last reference: stop promotions before anything of the object goes away. A promotion that
   // raced with us holds the control's mutex and finds the count at zero.
   {
-    std::lock_guard<std::mutex> lock(weak_->mutex);
+    binder_base::MutexLock lock(weak_->mutex);
     weak_->binder = nullptr;
   }
   delete this;
@@ -261,12 +259,12 @@ binder_status_t LocalBinder::unlinkToDeath(AIBinder_DeathRecipient*, void*) {
 
 void LocalBinder::setExtension(StrongBinder extension) {
   StrongBinder previous;  // released outside the lock
-  std::lock_guard<std::mutex> lock(extensionMu_);
+  binder_base::MutexLock lock(extensionMutex_);
   previous = std::exchange(extension_, std::move(extension));
 }
 
 StrongBinder LocalBinder::extension() const {
-  std::lock_guard<std::mutex> lock(extensionMu_);
+  binder_base::MutexLock lock(extensionMutex_);
   return extension_;
 }
 
@@ -338,9 +336,9 @@ namespace {
 // Classes live for the rest of the process; the list keeps them reachable (and never destroys
 // them, so that static destructors elsewhere may still use theirs).
 void keepClass(AIBinder_Class* clazz) {
-  static std::mutex* mutex = new std::mutex;
+  static auto* mutex = new binder_base::Mutex;  // guards `classes`
   static auto* classes = new std::vector<AIBinder_Class*>;
-  std::lock_guard<std::mutex> lock(*mutex);
+  binder_base::MutexLock lock(*mutex);
   classes->push_back(clazz);
 }
 

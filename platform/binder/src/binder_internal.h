@@ -25,9 +25,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "thread_annotations.h"
 
 // -------------------------------------------------------------------------------------------------
 // Classes
@@ -92,10 +93,11 @@ enum class WireFormat { kHost, kRpc };
 // References
 
 // The part of a binder that outlives it while weak references exist. `binder` is cleared (under
-// `mutex`) before the binder is deleted.
+// `mutex`) before the binder is deleted. A leaf lock: only the binder's count is touched under it.
 struct WeakControl {
-  std::mutex mutex;
-  AIBinder* binder = nullptr;
+  explicit WeakControl(AIBinder* binder) : binder(binder) {}
+  binder_base::Mutex mutex;
+  AIBinder* binder GUARDED_BY(mutex);
 };
 
 // Owner of one strong reference to a binder (or of none).
@@ -198,22 +200,23 @@ class DeathRecipientState {
     onUnlinked_.store(onUnlinked);
   }
   // Runs onDied (unless the recipient was deleted), then onUnlinked. Call with no lock held.
-  void notifyDied(void* cookie) const;
+  void notifyDied(void* cookie) const EXCLUDES(mutex_);
   // Runs onUnlinked. Call with no lock held.
   void notifyUnlinked(void* cookie) const;
 
   // Which binders the recipient is linked to, so that deleting it can unlink them.
-  void addLink(const AIBinder* binder, void* cookie);
-  void removeLink(const AIBinder* binder, void* cookie);
+  void addLink(const AIBinder* binder, void* cookie) EXCLUDES(mutex_);
+  void removeLink(const AIBinder* binder, void* cookie) EXCLUDES(mutex_);
   // Marks the recipient deleted and hands over its links.
-  std::vector<std::pair<WeakBinder, void*>> detachAll();
+  std::vector<std::pair<WeakBinder, void*>> detachAll() EXCLUDES(mutex_);
 
  private:
   const AIBinder_DeathRecipient_onBinderDied onDied_;
   std::atomic<AIBinder_DeathRecipient_onBinderUnlinked> onUnlinked_{nullptr};
-  mutable std::mutex mutex_;
-  bool deleted_ = false;
-  std::vector<std::pair<WeakBinder, void*>> links_;
+  // Taken after a DeathLinks' mutex (link adds itself here under it); nothing is called under it.
+  mutable binder_base::Mutex mutex_;
+  bool deleted_ GUARDED_BY(mutex_) = false;
+  std::vector<std::pair<WeakBinder, void*>> links_ GUARDED_BY(mutex_);
 };
 
 // Death bookkeeping for a binder that can die (a proxy embeds one). Thread-safe.
@@ -221,25 +224,27 @@ class DeathLinks {
  public:
   // STATUS_DEAD_OBJECT once dead.
   [[nodiscard]] binder_status_t link(const AIBinder* self, AIBinder_DeathRecipient* recipient,
-                                     void* cookie);
+                                     void* cookie) EXCLUDES(mutex_);
   // STATUS_NAME_NOT_FOUND when there is no such link (STATUS_DEAD_OBJECT once dead, as a
   // device's proxy answers); onUnlinked runs for a removed one.
   [[nodiscard]] binder_status_t unlink(const AIBinder* self, AIBinder_DeathRecipient* recipient,
-                                       void* cookie);
+                                       void* cookie) EXCLUDES(mutex_);
   // Once: for every link, onDied then onUnlinked, outside the lock. Later calls do nothing.
-  void notifyDied(const AIBinder* self);
+  void notifyDied(const AIBinder* self) EXCLUDES(mutex_);
   // The binder is being destroyed: every link left ends, with onUnlinked, outside the lock.
-  void unlinkAll(const AIBinder* self);
-  [[nodiscard]] bool dead() const;
+  void unlinkAll(const AIBinder* self) EXCLUDES(mutex_);
+  [[nodiscard]] bool dead() const EXCLUDES(mutex_);
 
  private:
   struct Link {
     std::shared_ptr<DeathRecipientState> recipient;
     void* cookie;
   };
-  mutable std::mutex mutex_;
-  bool dead_ = false;
-  std::vector<Link> links_;
+  // Taken before a linked recipient's (DeathRecipientState) mutex; never held while a
+  // recipient's callback runs.
+  mutable binder_base::Mutex mutex_;
+  bool dead_ GUARDED_BY(mutex_) = false;
+  std::vector<Link> links_ GUARDED_BY(mutex_);
 };
 
 }  // namespace binder_host
@@ -352,8 +357,8 @@ class LocalBinder final : public AIBinder {
   [[nodiscard]] binder_status_t dump(int fd, const char** args, uint32_t numArgs) override;
 
   // The extension binder (AIBinder_setExtension), or none.
-  void setExtension(StrongBinder extension);
-  StrongBinder extension() const;
+  void setExtension(StrongBinder extension) EXCLUDES(extensionMutex_);
+  StrongBinder extension() const EXCLUDES(extensionMutex_);
 
  protected:
   // Runs the class's destruction callback with the user data.
@@ -365,8 +370,9 @@ class LocalBinder final : public AIBinder {
   [[nodiscard]] binder_status_t transactUser(transaction_code_t code, AParcel* request,
                                              AParcel* reply, binder_flags_t flags);
   void* const userData_;
-  mutable std::mutex extensionMu_;
-  StrongBinder extension_;
+  // A leaf lock: the extension replaced is released after it.
+  mutable binder_base::Mutex extensionMutex_;
+  StrongBinder extension_ GUARDED_BY(extensionMutex_);
 };
 
 }  // namespace binder_host

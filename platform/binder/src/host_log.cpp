@@ -24,6 +24,7 @@ void hostLog(const char* format, ...) {
   va_end(args);
   const size_t length = strlen(line);
   line[length] = '\n';
+  // Ignored when it fails: a log line that cannot be written has nowhere else to go.
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, length + 1);
 }
 

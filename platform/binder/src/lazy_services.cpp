@@ -5,6 +5,7 @@
 #include "binder_internal.h"
 #include "host_log.h"
 #include "service_registry.h"
+#include "thread_annotations.h"
 #include "transport/transport.h"
 
 #include <android/binder_manager.h>
@@ -13,7 +14,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -35,11 +35,11 @@ LazyServices& lazyServices();
 // withdrawn and the process exits.
 class LazyServices {
  public:
-  binder_status_t add(AIBinder* binder, const char* instance) {
+  [[nodiscard]] binder_status_t add(AIBinder* binder, const char* instance) EXCLUDES(mutex_) {
     if (publish(binder, instance) != EX_NONE) return STATUS_BAD_VALUE;
     binder_host::StrongBinder kept = binder_host::StrongBinder::retain(binder);
     {
-      std::lock_guard<std::mutex> lock(mu_);
+      binder_base::MutexLock lock(mutex_);
       auto same = std::find_if(services_.begin(), services_.end(),
                                [&](const Service& s) { return s.instance == instance; });
       if (same != services_.end()) {
@@ -54,23 +54,23 @@ class LazyServices {
     return STATUS_OK;
   }
 
-  void setCallback(bool (*callback)(bool, void*), void* context) {
-    std::lock_guard<std::mutex> lock(mu_);
+  void setCallback(bool (*callback)(bool, void*), void* context) EXCLUDES(mutex_) {
+    binder_base::MutexLock lock(mutex_);
     callback_ = callback;
     context_ = context;
   }
 
-  void forcePersist(bool persist) {
+  void forcePersist(bool persist) EXCLUDES(mutex_) {
     {
-      std::lock_guard<std::mutex> lock(mu_);
+      binder_base::MutexLock lock(mutex_);
       persist_ = persist;
     }
     // Clients may have gone while it persisted: look again, on the thread that acts.
     if (!persist) post(Event{nullptr, false});
   }
 
-  bool tryUnregister() {
-    std::lock_guard<std::mutex> lock(mu_);
+  [[nodiscard]] bool tryUnregister() EXCLUDES(mutex_) {
+    binder_base::MutexLock lock(mutex_);
     for (Service& service : services_) {
       if (!service.registered) continue;
       // As on a device, those withdrawn before one that is held stay withdrawn until
@@ -84,8 +84,8 @@ class LazyServices {
     return true;
   }
 
-  void reRegister() {
-    std::lock_guard<std::mutex> lock(mu_);
+  void reRegister() EXCLUDES(mutex_) {
+    binder_base::MutexLock lock(mutex_);
     for (Service& service : services_) {
       if (!service.registered) {
         service.registered = publish(service.binder.get(), service.instance.c_str()) == EX_NONE;
@@ -98,7 +98,7 @@ class LazyServices {
     std::string instance;
     binder_host::StrongBinder binder;  // kept for reRegister; watched for as long as it lives
     bool registered = true;
-    bool has_clients = false;
+    bool hasClients = false;
   };
   struct Event {
     const AIBinder* binder;  // null: only look again
@@ -110,32 +110,32 @@ class LazyServices {
     lazyServices().post(Event{binder, held});
   }
 
-  void post(Event event) {
+  void post(Event event) EXCLUDES(eventsMutex_) {
     {
-      std::lock_guard<std::mutex> lock(events_mu_);
+      binder_base::MutexLock lock(eventsMutex_);
       events_.push_back(event);
     }
-    events_changed_.notify_one();
+    eventsChanged_.notify_one();
   }
 
-  void startThread() {
-    std::lock_guard<std::mutex> lock(events_mu_);
-    if (thread_started_) return;
+  void startThread() EXCLUDES(eventsMutex_) {
+    binder_base::MutexLock lock(eventsMutex_);
+    if (threadStarted_) return;
     try {
       std::thread([this] { run(); }).detach();
-      thread_started_ = true;
+      threadStarted_ = true;
     } catch (const std::system_error&) {
       // Retried with the next registration; until then changes wait in the queue.
     }
   }
 
   // Every callback runs here, one at a time, in the order the changes came.
-  [[noreturn]] void run() {
+  [[noreturn]] void run() EXCLUDES(eventsMutex_) {
     for (;;) {
       Event event{};
       {
-        std::unique_lock<std::mutex> lock(events_mu_);
-        events_changed_.wait(lock, [this] { return !events_.empty(); });
+        binder_base::MutexLock lock(eventsMutex_);
+        lock.wait(eventsChanged_, [this]() REQUIRES(eventsMutex_) { return !events_.empty(); });
         event = events_.front();
         events_.pop_front();
       }
@@ -143,40 +143,43 @@ class LazyServices {
     }
   }
 
-  void handle(const Event& event) {
+  void handle(const Event& event) EXCLUDES(mutex_) {
     bool (*callback)(bool, void*) = nullptr;
     void* context = nullptr;
-    bool has_clients = false;
+    bool hasClients = false;
     bool tell = false;
     {
-      std::lock_guard<std::mutex> lock(mu_);
+      binder_base::MutexLock lock(mutex_);
       for (Service& service : services_) {
-        if (service.binder.get() == event.binder) service.has_clients = event.held;
-        has_clients = has_clients || service.has_clients;
+        if (service.binder.get() == event.binder) service.hasClients = event.held;
+        hasClients = hasClients || service.hasClients;
       }
       if (persist_) return;
       callback = callback_;
       context = context_;
-      tell = callback != nullptr && has_clients != previous_has_clients_;
-      if (tell) previous_has_clients_ = has_clients;
+      tell = callback != nullptr && hasClients != previousHasClients_;
+      if (tell) previousHasClients_ = hasClients;
     }
-    const bool handled = tell && callback(has_clients, context);
-    if (handled || has_clients) return;
+    const bool handled = tell && callback(hasClients, context);
+    if (handled || hasClients) return;
     if (tryUnregister()) std::exit(EXIT_SUCCESS);
     reRegister();
   }
 
-  std::mutex mu_;
-  std::vector<Service> services_;
-  bool persist_ = false;
-  bool (*callback_)(bool, void*) = nullptr;
-  void* context_ = nullptr;
-  bool previous_has_clients_ = false;  // what the callback was told last
+  // Held while publishing and withdrawing, so taken before the registry's mutex and the
+  // transport's locks (whose observer then takes eventsMutex_); never held while the callback runs.
+  binder_base::Mutex mutex_ ACQUIRED_BEFORE(eventsMutex_);
+  std::vector<Service> services_ GUARDED_BY(mutex_);
+  bool persist_ GUARDED_BY(mutex_) = false;
+  bool (*callback_)(bool, void*) GUARDED_BY(mutex_) = nullptr;
+  void* context_ GUARDED_BY(mutex_) = nullptr;
+  bool previousHasClients_ GUARDED_BY(mutex_) = false;  // what the callback was told last
 
-  std::mutex events_mu_;
-  std::condition_variable events_changed_;
-  std::deque<Event> events_;
-  bool thread_started_ = false;
+  // Taken under the transport's locks (onHoldersChanged): nothing is called under it.
+  binder_base::Mutex eventsMutex_;
+  std::condition_variable eventsChanged_;
+  std::deque<Event> events_ GUARDED_BY(eventsMutex_);
+  bool threadStarted_ GUARDED_BY(eventsMutex_) = false;
 };
 
 // Never destroyed: its thread runs until the process ends.

@@ -63,7 +63,7 @@ void AParcel::reset() {
   wireFormat_ = binder_host::WireFormat::kHost;
   resolver_.reset();
   sensitive_ = false;
-  oneway_reply_ = false;
+  onewayReply_ = false;
 }
 
 void AParcel::clear() {

@@ -150,8 +150,8 @@ struct AParcel {
   void reset();
   // What the room holds, whatever of it is in use.
   size_t roomSize() const { return data_.capacity(); }
-  bool isOnewayReply() const { return oneway_reply_; }
-  void setOnewayReply(bool onewayReply) { oneway_reply_ = onewayReply; }
+  bool isOnewayReply() const { return onewayReply_; }
+  void setOnewayReply(bool onewayReply) { onewayReply_ = onewayReply; }
 
   // Space for `size` bytes at the position, padded to 4 with zeros, zero-filling any gap
   // before it. The caller must write all `size` bytes (new space is not cleared first). Drops the
@@ -281,7 +281,7 @@ struct AParcel {
   binder_host::WireFormat wireFormat_ = binder_host::WireFormat::kHost;
   std::shared_ptr<binder_host::RpcObjectResolver> resolver_;
   mutable bool sensitive_ = false;  // a flag of the parcel, not of its contents
-  bool oneway_reply_ = false;       // handed out by binder_host::takeOnewayReply
+  bool onewayReply_ = false;        // handed out by binder_host::takeOnewayReply
 };
 
 namespace binder_host {

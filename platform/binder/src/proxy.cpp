@@ -20,13 +20,13 @@ ProxyBinder::~ProxyBinder() {
 }
 
 std::string ProxyBinder::interfaceDescriptor() const {
-  std::lock_guard<std::mutex> lock(descriptorMutex_);
+  binder_base::MutexLock lock(descriptorMutex_);
   return descriptor_;
 }
 
 void ProxyBinder::learnDescriptor(const std::string& descriptor) const {
   if (descriptor.empty()) return;
-  std::lock_guard<std::mutex> lock(descriptorMutex_);
+  binder_base::MutexLock lock(descriptorMutex_);
   if (descriptor_.empty()) descriptor_ = descriptor;
 }
 

@@ -12,10 +12,10 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "binder_internal.h"
+#include "thread_annotations.h"
 
 struct AParcel;
 
@@ -53,7 +53,7 @@ class ProxyBinder final : public AIBinder {
 
   [[nodiscard]] bool isRemote() const override { return true; }
   WireFormat wireFormat() const override { return channel_->wireFormat(); }
-  std::string interfaceDescriptor() const override;
+  std::string interfaceDescriptor() const override EXCLUDES(descriptorMutex_);
 
   // Traced (trace.h) when tracing is on.
   [[nodiscard]] binder_status_t transact(transaction_code_t code, AParcel* request, AParcel* reply,
@@ -71,7 +71,7 @@ class ProxyBinder final : public AIBinder {
   uint64_t handle() const { return handle_; }
 
   // Learns the descriptor from an object entry if it was not known yet.
-  void learnDescriptor(const std::string& descriptor) const;
+  void learnDescriptor(const std::string& descriptor) const EXCLUDES(descriptorMutex_);
   // Runs each linked death recipient once (onBinderDied, then onUnlinked); later links fail with
   // STATUS_DEAD_OBJECT. Call with no lock held, never on a caller's stack.
   void notifyDied() { deathLinks_.notifyDied(this); }
@@ -89,8 +89,9 @@ class ProxyBinder final : public AIBinder {
 
   const std::shared_ptr<ProxyChannel> channel_;
   const uint64_t handle_;
-  mutable std::mutex descriptorMutex_;
-  mutable std::string descriptor_;
+  // A leaf lock: never held while calling the channel.
+  mutable binder_base::Mutex descriptorMutex_;
+  mutable std::string descriptor_ GUARDED_BY(descriptorMutex_);
   // Links end exactly once: by death, by unlinkToDeath (or deleting the recipient), or when this
   // proxy is destroyed; each end runs onUnlinked.
   DeathLinks deathLinks_;

@@ -73,12 +73,12 @@ binder_host::StrongBinder lookOnce(const char* instance, std::string* whyNot) {
 
 namespace {
 
-// Looks in this process and in the socket directory until found or `timeout_ms` passed
+// Looks in this process and in the socket directory until found or `timeoutMs` passed
 // (negative: no bound). A service published in this process ends the wait at once; one
 // published elsewhere is seen within the back-off (at most 50 ms).
-binder_host::StrongBinder lookUntil(const char* instance, int64_t timeout_ms) {
+binder_host::StrongBinder lookUntil(const char* instance, int64_t timeoutMs) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   std::chrono::milliseconds backoff(1);
   for (bool first = true;; first = false) {
     std::string whyNot;
@@ -86,13 +86,13 @@ binder_host::StrongBinder lookUntil(const char* instance, int64_t timeout_ms) {
       tLastServiceError.clear();
       return found;
     }
-    if (timeout_ms >= 0 && Clock::now() >= deadline) {
+    if (timeoutMs >= 0 && Clock::now() >= deadline) {
       tLastServiceError = whyNot;
       binder_host::hostLog("lookup '%s' found nothing after %lld ms: %s", instance,
-                           static_cast<long long>(timeout_ms), whyNot.c_str());
+                           static_cast<long long>(timeoutMs), whyNot.c_str());
       return binder_host::StrongBinder();
     }
-    if (first && timeout_ms < 0) {
+    if (first && timeoutMs < 0) {
       binder_host::hostLog("waiting for '%s': %s", instance, whyNot.c_str());
     }
     if (binder_host::StrongBinder local = registry().waitFor(instance, backoff)) {

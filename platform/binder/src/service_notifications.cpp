@@ -5,6 +5,7 @@
 #include "binder_internal.h"
 #include "host_log.h"
 #include "service_registry.h"
+#include "thread_annotations.h"
 #include "transport/transport.h"
 
 #include <android/binder_manager.h>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -49,7 +49,7 @@ struct AServiceManager_NotificationRegistration {
       std::abort();
     }
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      binder_base::MutexLock lock(mutex_);
       stopped_ = true;
     }
     stop_.notify_all();
@@ -82,22 +82,29 @@ struct AServiceManager_NotificationRegistration {
         reported = binder_host::WeakBinder(found.get());
         if (generation != 0) reportedGeneration = generation;
         if (!stamp.empty()) reportedStamp = stamp;
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (stopped_) return;
-        lock.unlock();
+        if (stopped()) return;
         onRegister_(instance_.c_str(), found.release(), cookie_);  // the callback owns it
       }
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (stop_.wait_for(lock, kNotificationPollInterval, [this] { return stopped_; })) return;
+      binder_base::MutexLock lock(mutex_);
+      if (lock.waitFor(stop_, kNotificationPollInterval,
+                       [this]() REQUIRES(mutex_) { return stopped_; })) {
+        return;
+      }
     }
+  }
+
+  [[nodiscard]] bool stopped() EXCLUDES(mutex_) {
+    binder_base::MutexLock lock(mutex_);
+    return stopped_;
   }
 
   const std::string instance_;
   const AServiceManager_onRegister onRegister_;
   void* const cookie_;
-  std::mutex mutex_;
+  // Never held while the callback runs: it may delete another registration.
+  binder_base::Mutex mutex_;
   std::condition_variable stop_;
-  bool stopped_ = false;
+  bool stopped_ GUARDED_BY(mutex_) = false;
   std::thread watcher_;
 };
 

@@ -94,6 +94,7 @@ int traceFd() {
       const std::string line = "binder-host[" + std::to_string(::getpid()) +
                                "]: BINDER_HOST_TRACE=" + path + " refused (" + why +
                                "); nothing is traced\n";
+      // Ignored when it fails: a warning that cannot be written has nowhere else to go.
       [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
     }
     return opened;
@@ -131,8 +132,9 @@ void trace(const TraceRecord& record) {
     line += kHex[record.data[i] & 15];
   }
   line += '\n';
-  // One write per record keeps lines whole between processes appending to the same file.
-  (void)!::write(fd, line.data(), line.size());
+  // One write per record keeps lines whole between processes appending to the same file. A
+  // failed write loses that record only: tracing never fails the call it records.
+  [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
 }
 
 TracedCall::TracedCall(TraceDirection callDirection, pid_t peer, std::string descriptor,

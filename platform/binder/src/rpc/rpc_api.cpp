@@ -58,12 +58,14 @@ ARpcServer* newServer(AIBinder* service, UniqueFd listener, bool bootstrap) {
 
 ARpcServer* listenOn(AIBinder* service, UniqueFd socket) {
   if (!socket || ::listen(socket.get(), kListenBacklog) != 0) return nullptr;
+  // Best effort on a caller's socket: one a child inherits still serves here.
   ::fcntl(socket.get(), F_SETFD, FD_CLOEXEC);
   return newServer(service, std::move(socket), false);
 }
 
 // A numeric address and port, IPv4 or IPv6.
-bool inetAddress(const char* address, unsigned int port, sockaddr_storage* out, socklen_t* size) {
+[[nodiscard]] bool inetAddress(const char* address, unsigned int port, sockaddr_storage* out,
+                               socklen_t* size) {
   if (address == nullptr || port > 65535) return false;
   addrinfo hints{};
   hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
@@ -88,13 +90,14 @@ UniqueFd connectTo(const sockaddr* address, socklen_t size) {
   } while (result != 0 && errno == EINTR);
   if (result != 0) return UniqueFd();
   if (address->sa_family == AF_INET || address->sa_family == AF_INET6) {
+    // Best effort (ignored when it fails): without it calls are slower, not wrong.
     const int on = 1;
     ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
   }
   return fd;
 }
 
-bool unixAddress(const std::string& path, sockaddr_un* out) {
+[[nodiscard]] bool unixAddress(const std::string& path, sockaddr_un* out) {
   std::memset(out, 0, sizeof(*out));
   out->sun_family = AF_UNIX;
   if (path.empty() || path.size() >= sizeof(out->sun_path)) return false;
@@ -134,6 +137,7 @@ ARpcServer* ARpcServer_newBoundSocket(AIBinder* service, int socketFd) {
 ARpcServer* ARpcServer_newUnixDomainBootstrap(AIBinder* service, int bootstrapFd) {
   UniqueFd socket(bootstrapFd);
   if (!socket) return nullptr;
+  // Best effort on a caller's socket: one a child inherits still serves here.
   ::fcntl(socket.get(), F_SETFD, FD_CLOEXEC);
   return newServer(service, std::move(socket), true);
 }
@@ -144,6 +148,7 @@ ARpcServer* ARpcServer_newInet(AIBinder* service, const char* address, unsigned 
   if (!inetAddress(address, port, &storage, &size)) return nullptr;
   UniqueFd socket(::socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!socket) return nullptr;
+  // Ignored when it fails: a port still in TIME_WAIT then fails the bind, which is reported.
   const int on = 1;
   ::setsockopt(socket.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
   if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&storage), size) != 0) return nullptr;
@@ -199,6 +204,7 @@ bool ARpcServer_shutdown(ARpcServer* server) {
 
 void ARpcServer_free(ARpcServer* server) {
   if (server == nullptr) return;
+  // Whether it had been shut down before makes no difference to freeing it.
   ARpcServer_shutdown(server);
   delete server;
 }

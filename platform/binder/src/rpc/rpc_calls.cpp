@@ -30,7 +30,7 @@ thread_local ServingState* tServing = nullptr;
 
 RpcSession::Picked RpcSession::pickConnection(Use use) {
   const std::thread::id self = std::this_thread::get_id();
-  std::unique_lock<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   for (;;) {
     if (terminated_) return {};
     std::shared_ptr<RpcConnection> exclusive;
@@ -64,13 +64,13 @@ RpcSession::Picked RpcSession::pickConnection(Use use) {
     // No connection to call on: a server whose client opened no incoming ones calls it back
     // only inside the client's own calls.
     if (count == 0) return {};
-    connectionFreed_.wait(lock);
+    lock.wait(connectionFreed_);
   }
 }
 
 void RpcSession::releaseConnection(const Picked& picked) {
   if (!picked.reserved) return;
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   holders_.erase(picked.connection.get());
   connectionFreed_.notify_all();
 }
@@ -97,7 +97,7 @@ binder_status_t RpcSession::transact(uint64_t address, uint32_t code, const APar
     return status;
   }
   if (address != 0) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     Node& node = nodes_[address];
     node.timesSent += 1;  // the call holds the object until the owner acknowledges it
     if (!node.local && !node.proxyPin) node.proxyPin = node.proxy.promote();
@@ -121,7 +121,7 @@ binder_status_t RpcSession::transact(uint64_t address, uint32_t code, const APar
 void RpcSession::drainIdleConnections() {
   std::vector<Picked> idle;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     bool awaitingAcknowledgement = false;
     for (const auto& [address, node] : nodes_)
       awaitingAcknowledgement |= node.proxyPin.get() != nullptr;
@@ -211,7 +211,7 @@ bool RpcSession::handleTransaction(const std::shared_ptr<RpcConnection>& connect
   const bool oneway = (transaction.flags & FLAG_ONEWAY) != 0;
   StrongBinder target;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     auto it = nodes_.find(transaction.address);
     if (it != nodes_.end() && it->second.local) {
       Node& node = it->second;
@@ -247,7 +247,7 @@ bool RpcSession::handleTransaction(const std::shared_ptr<RpcConnection>& connect
     Transaction next;
     std::vector<UniqueFd> nextFds;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      binder_base::MutexLock lock(mutex_);
       auto it = nodes_.find(address);
       if (it == nodes_.end()) return !terminated_;
       Node& node = it->second;

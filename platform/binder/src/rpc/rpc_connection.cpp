@@ -34,7 +34,7 @@ RpcConnection::RpcConnection(UniqueFd fd, bool outgoing)
     : fd_(std::move(fd)), outgoing_(outgoing), peer_(peerIdentity(fd_.get())) {}
 
 bool RpcConnection::send(const std::vector<uint8_t>& bytes, const std::vector<int>& fds) {
-  std::lock_guard<std::mutex> lock(writeMutex_);
+  binder_base::MutexLock lock(writeMutex_);
   iovec piece{const_cast<uint8_t*>(bytes.data()), bytes.size()};
   return binder_base::sendAll(fd_.get(), &piece, 1, binder_base::transportLimits().frameTimeoutMs,
                               fds.empty() ? nullptr : fds.data(), fds.size()) == IoStatus::kDone;

@@ -23,7 +23,7 @@ using binder_base::UniqueFd;
 
 namespace {
 
-bool randomSessionId(std::vector<uint8_t>* id) {
+[[nodiscard]] bool randomSessionId(std::vector<uint8_t>* id) {
   id->assign(kSessionIdSize, 0);
   size_t have = 0;
   while (have < id->size()) {
@@ -56,18 +56,18 @@ RpcServer::RpcServer(binder_host::StrongBinder root, UniqueFd listener, bool boo
       wakeWrite_(std::move(wakeWrite)) {}
 
 void RpcServer::setSupportedFdModes(std::vector<FdMode> modes) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   modes_ = std::move(modes);
 }
 
 void RpcServer::setMaxThreads(size_t threads) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   maxThreads_ = std::max<size_t>(threads, 1);
 }
 
 void RpcServer::join() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     if (joining_ || shutdown_) return;
     joining_ = true;
   }
@@ -88,7 +88,7 @@ void RpcServer::join() {
       self->handleConnection(std::move(fd));
     }).detach();
   }
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   joining_ = false;
   joinerLeft_.notify_all();
 }
@@ -97,6 +97,7 @@ UniqueFd RpcServer::acceptOne() {
   if (!bootstrap_) {
     UniqueFd accepted(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
     // A decrement and the reply after it are separate writes: not to be held back by Nagle.
+    // Best effort (ignored when it fails): without it calls are slower, not wrong.
     const int on = 1;
     if (accepted) ::setsockopt(accepted.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     return accepted;
@@ -115,15 +116,16 @@ UniqueFd RpcServer::acceptOne() {
 bool RpcServer::shutdown() {
   std::vector<std::shared_ptr<RpcSession>> sessions;
   {
-    std::unique_lock<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     shutdown_ = true;
     const char wake = 1;
+    // Ignored when it fails: the pipe is non-blocking, and a full one has a wake-up pending.
     [[maybe_unused]] const ssize_t written = ::write(wakeWrite_.get(), &wake, 1);
     for (auto& [id, weak] : sessions_) {
       if (auto session = weak.lock()) sessions.push_back(std::move(session));
     }
     sessions_.clear();
-    joinerLeft_.wait(lock, [this] { return !joining_; });
+    lock.wait(joinerLeft_, [this]() REQUIRES(mutex_) { return !joining_; });
   }
   for (const std::shared_ptr<RpcSession>& session : sessions)
     session->terminate("server shut down");
@@ -134,7 +136,7 @@ void RpcServer::handleConnection(UniqueFd fd) {
   const binder_base::TransportLimits& limits = binder_base::transportLimits();
   auto connection = std::make_shared<RpcConnection>(std::move(fd), false);
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     if (liveConnections_ >= limits.maxConnections) {
       binder_host::logConnectionDropped(connection->peer().pid, connection->peer().uid,
                                         "an RPC connection beyond BINDER_HOST_MAX_CONNECTIONS");
@@ -148,13 +150,13 @@ void RpcServer::handleConnection(UniqueFd fd) {
     pendingSetups_.push_back(connection);
   }
   serveConnection(connection);
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   pendingSetups_.remove(connection);
   --liveConnections_;
 }
 
 void RpcServer::setupDone(const std::shared_ptr<RpcConnection>& connection) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   pendingSetups_.remove(connection);
 }
 
@@ -185,7 +187,7 @@ void RpcServer::serveConnection(const std::shared_ptr<RpcConnection>& connection
     if (!connection->send(encodeNewSessionResponse(version))) return refuse("a write failed");
     if (version < kProtocolVersion) return refuse("an RPC protocol version it cannot speak");
     if (incoming) return refuse("a new RPC session on an incoming connection");
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     if (shutdown_) return;
     if (std::find(modes_.begin(), modes_.end(), header.fdMode) == modes_.end()) {
       return refuse("an RPC file descriptor mode the server does not accept");
@@ -203,7 +205,7 @@ void RpcServer::serveConnection(const std::shared_ptr<RpcConnection>& connection
     }
     sessions_[id] = session;
   } else {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     auto it = sessions_.find(id);
     if (it != sessions_.end()) session = it->second.lock();
     if (session == nullptr || session->terminated()) {

@@ -47,7 +47,7 @@ bool isDeclaredStability(int32_t stability) {
 RpcSession::~RpcSession() = default;
 
 bool RpcSession::addOutgoing(std::shared_ptr<RpcConnection> connection) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   if (terminated_) return false;
   if (outgoing_.empty() && incoming_.empty()) peer_ = connection->peer();
   outgoing_.push_back(std::move(connection));
@@ -56,7 +56,7 @@ bool RpcSession::addOutgoing(std::shared_ptr<RpcConnection> connection) {
 }
 
 bool RpcSession::addIncoming(std::shared_ptr<RpcConnection> connection) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   if (terminated_ || incoming_.size() >= std::max<size_t>(settings_.maxIncomingThreads, 1)) {
     return false;
   }
@@ -66,12 +66,12 @@ bool RpcSession::addIncoming(std::shared_ptr<RpcConnection> connection) {
 }
 
 bool RpcSession::terminated() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   return terminated_;
 }
 
 binder_host::CallingIdentity RpcSession::peerIdentity() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   return peer_;
 }
 
@@ -81,7 +81,7 @@ binder_status_t RpcSession::linkToDeathAllowed() const {
 }
 
 size_t RpcSession::nodeCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   return nodes_.size();
 }
 
@@ -89,7 +89,7 @@ void RpcSession::terminate(const char* why) {
   std::vector<std::shared_ptr<RpcConnection>> connections;
   std::map<uint64_t, Node> nodes;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     if (terminated_) return;
     terminated_ = true;
     connections = outgoing_;
@@ -148,7 +148,10 @@ binder_status_t RpcSession::binderEntering(uint64_t address, int32_t stability, 
     return STATUS_BAD_VALUE;
   }
   if (!isDeclaredStability(stability)) return STATUS_BAD_TYPE;
-  std::unique_lock<std::mutex> lock(mutex_);
+  // Declared before the lock, so that a refused proxy whose last other reference went meanwhile
+  // is released after it (its destructor takes the lock, in proxyGone).
+  StrongBinder existing;
+  binder_base::MutexLock lock(mutex_);
   if (terminated_) return STATUS_DEAD_OBJECT;
   auto it = nodes_.find(address);
   if (isOwnAddress(address)) {
@@ -161,10 +164,11 @@ binder_status_t RpcSession::binderEntering(uint64_t address, int32_t stability, 
     return STATUS_OK;
   }
   if (it != nodes_.end()) {
-    if (StrongBinder proxy = it->second.proxy.promote()) {
-      if (proxy->declaredStability() != stability) return STATUS_BAD_TYPE;
+    existing = it->second.proxy.promote();
+    if (existing) {
+      if (existing->declaredStability() != stability) return STATUS_BAD_TYPE;
       it->second.timesRecd += 1;
-      *out = std::move(proxy);
+      *out = std::move(existing);
       return STATUS_OK;
     }
   } else {
@@ -187,7 +191,7 @@ void RpcSession::proxyGone(const ProxyBinder* proxy, uint64_t address) {
   bool emptied = false;
   std::vector<StrongBinder> released;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     auto it = nodes_.find(address);
     if (terminated_ || it == nodes_.end() || it->second.proxyIdentity != proxy) return;
     it->second.proxyIdentity = nullptr;
@@ -215,7 +219,7 @@ void RpcSession::proxyGone(const ProxyBinder* proxy, uint64_t address) {
 void RpcSession::sendDecStrong(uint64_t address) {
   uint32_t amount = 0;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     auto it = nodes_.find(address);
     if (terminated_ || it == nodes_.end() || it->second.timesRecd == 0) return;
     amount = static_cast<uint32_t>(it->second.timesRecd);
@@ -232,7 +236,7 @@ void RpcSession::applyDecStrong(const DecStrong& decStrong) {
   std::vector<StrongBinder> released;
   bool emptied = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    binder_base::MutexLock lock(mutex_);
     auto it = nodes_.find(decStrong.address);
     // Unknown, or more than was sent: ignored, as the platform does.
     if (it == nodes_.end() || decStrong.amount > it->second.timesSent) return;
@@ -270,7 +274,7 @@ binder_status_t RpcSession::flatten(const AParcel& parcel, std::vector<uint8_t>*
     fdOffsets->push_back(static_cast<uint32_t>(descriptor.offset));
     fds->push_back(descriptor.fd.get());
   }
-  std::lock_guard<std::mutex> lock(mutex_);
+  binder_base::MutexLock lock(mutex_);
   if (terminated_) return STATUS_DEAD_OBJECT;
   for (const binder_host::ParcelObject& object : parcel.objects()) {
     uint64_t address = 0;

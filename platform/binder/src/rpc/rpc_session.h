@@ -26,6 +26,13 @@
 // added, the session's end, objects and their counts), rpc_calls.cpp (picking a connection,
 // calls, serving), rpc_client_setup.cpp (a client's setup).
 //
+// Locks: a session has one mutex (mutex_), for its connection lists and reservations, its
+// object table and its end; it is never held while sending, reading, calling an object or
+// running death recipients, and nothing of another object is locked under it except a proxy's
+// weak reference (promoted). An RpcServer's mutex is taken before a session's. Each connection
+// has a write mutex of its own, taken with no session lock held, so that one message goes out
+// whole.
+//
 // Limits: the setup of a connection must finish within the host transport's handshake timeout,
 // a message that has started to arrive within its frame timeout; bodies over kMaxBodySize are
 // refused before anything is allocated.
@@ -37,7 +44,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +52,7 @@
 #include "binder_internal.h"
 #include "proxy.h"
 #include "rpc/rpc_wire.h"
+#include "thread_annotations.h"
 
 struct AParcel;
 
@@ -79,7 +86,8 @@ class RpcConnection {
   binder_base::UniqueFd fd_;
   const bool outgoing_;
   const binder_host::CallingIdentity peer_;
-  std::mutex writeMutex_;
+  // One message at a time on the socket: taken by send() alone, with no session lock held.
+  binder_base::Mutex writeMutex_;
   RpcReader reader_;
 };
 
@@ -104,37 +112,39 @@ class RpcSession final : public binder_host::RpcObjectResolver,
   void setRoot(binder_host::StrongBinder root) { root_ = std::move(root); }
 
   // Adds a connection this side calls on. False once the session ended.
-  [[nodiscard]] bool addOutgoing(std::shared_ptr<RpcConnection> connection);
+  [[nodiscard]] bool addOutgoing(std::shared_ptr<RpcConnection> connection) EXCLUDES(mutex_);
   // Adds a connection this side serves; false once the session ended or when it would exceed
   // the incoming threads (the connection is then to be dropped).
-  [[nodiscard]] bool addIncoming(std::shared_ptr<RpcConnection> connection);
+  [[nodiscard]] bool addIncoming(std::shared_ptr<RpcConnection> connection) EXCLUDES(mutex_);
   // Serves an incoming connection on the calling thread until it or the session ends.
-  void serve(const std::shared_ptr<RpcConnection>& connection);
+  void serve(const std::shared_ptr<RpcConnection>& connection) EXCLUDES(mutex_);
 
   // A call to the object at `address` (0: a special transaction) on a connection picked as the
   // platform picks it. `request` must be an RPC parcel (or empty); `reply` gets the answer.
   [[nodiscard]] binder_status_t transact(uint64_t address, uint32_t code, const AParcel& request,
-                                         AParcel* reply, binder_flags_t flags) override;
+                                         AParcel* reply, binder_flags_t flags) override
+      EXCLUDES(mutex_);
 
   // Ends the session: every connection closes, waiting callers fail with STATUS_DEAD_OBJECT,
   // proxies die, objects held for the peer are released. `why` is logged (BINDER_HOST_LOG).
-  void terminate(const char* why);
-  [[nodiscard]] bool terminated() const;
+  void terminate(const char* why) EXCLUDES(mutex_);
+  [[nodiscard]] bool terminated() const EXCLUDES(mutex_);
 
   // ---- For the proxies of the peer's objects (binder_host::ProxyChannel) ---------------------
   [[nodiscard]] bool checkAlive() override { return !terminated(); }
   // The process of the session's first connection, as the kernel reports it.
-  binder_host::CallingIdentity peerIdentity() const override;
+  binder_host::CallingIdentity peerIdentity() const override EXCLUDES(mutex_);
   binder_host::WireFormat wireFormat() const override { return binder_host::WireFormat::kRpc; }
   // Only on a session with an incoming thread: else STATUS_INVALID_OPERATION.
   [[nodiscard]] binder_status_t linkToDeathAllowed() const override;
-  void proxyGone(const binder_host::ProxyBinder* proxy, uint64_t address) override;
+  void proxyGone(const binder_host::ProxyBinder* proxy, uint64_t address) override EXCLUDES(mutex_);
 
   // The session's entries, for tests: addresses known and how many are proxies.
-  size_t nodeCount() const;
+  size_t nodeCount() const EXCLUDES(mutex_);
 
   [[nodiscard]] binder_status_t binderEntering(uint64_t address, int32_t stability,
-                                               binder_host::StrongBinder* out) override;
+                                               binder_host::StrongBinder* out) override
+      EXCLUDES(mutex_);
 
  private:
   struct Node {
@@ -160,57 +170,63 @@ class RpcSession final : public binder_host::RpcObjectResolver,
   [[nodiscard]] bool isOwnAddress(uint64_t address) const;
   // Turns a parcel's binders into addresses and its descriptors into an index list.
   [[nodiscard]] binder_status_t flatten(const AParcel& parcel, std::vector<uint8_t>* bytes,
-                                        std::vector<uint32_t>* fdOffsets, std::vector<int>* fds);
+                                        std::vector<uint32_t>* fdOffsets, std::vector<int>* fds)
+      EXCLUDES(mutex_);
   [[nodiscard]] binder_status_t unflatten(std::vector<uint8_t> bytes,
                                           const std::vector<uint32_t>& fdOffsets,
                                           std::vector<binder_base::UniqueFd> fds, AParcel* out);
-  Picked pickConnection(Use use);
-  void releaseConnection(const Picked& picked);
+  Picked pickConnection(Use use) EXCLUDES(mutex_);
+  void releaseConnection(const Picked& picked) EXCLUDES(mutex_);
   // Applies the decrements already waiting on free outgoing connections, when a proxy waits for
   // them.
-  void drainIdleConnections();
+  void drainIdleConnections() EXCLUDES(mutex_);
   // Reads on `connection` until the reply to the call this thread sent on it.
   [[nodiscard]] binder_status_t waitForReply(const std::shared_ptr<RpcConnection>& connection,
-                                             AParcel* reply);
+                                             AParcel* reply) EXCLUDES(mutex_);
   // Handles one command read while serving or waiting; false ends the session.
   [[nodiscard]] bool handleCommand(const std::shared_ptr<RpcConnection>& connection,
-                                   Message message);
+                                   Message message) EXCLUDES(mutex_);
   [[nodiscard]] bool handleTransaction(const std::shared_ptr<RpcConnection>& connection,
                                        Transaction transaction,
-                                       std::vector<binder_base::UniqueFd> fds);
+                                       std::vector<binder_base::UniqueFd> fds) EXCLUDES(mutex_);
   // Runs one transaction on `target`; sends the acknowledging DEC_STRONG, then the reply.
   [[nodiscard]] bool runTransaction(const std::shared_ptr<RpcConnection>& connection,
                                     const binder_host::StrongBinder& target,
                                     const Transaction& transaction,
-                                    std::vector<binder_base::UniqueFd> fds);
+                                    std::vector<binder_base::UniqueFd> fds) EXCLUDES(mutex_);
   [[nodiscard]] bool answerSpecial(const std::shared_ptr<RpcConnection>& connection,
                                    const Transaction& transaction);
   [[nodiscard]] bool sendReply(const std::shared_ptr<RpcConnection>& connection, int32_t status,
-                               const AParcel* parcel);
-  void applyDecStrong(const DecStrong& decStrong);
+                               const AParcel* parcel) EXCLUDES(mutex_);
+  void applyDecStrong(const DecStrong& decStrong) EXCLUDES(mutex_);
   // Sends DEC_STRONG for what this side received of `address` beyond `keep`, if anything.
-  void sendDecStrong(uint64_t address);
-  // Erases a node whose counts are both 0 (lock held); true when the table became empty.
-  bool eraseIfUnused(std::map<uint64_t, Node>::iterator it,
-                     std::vector<binder_host::StrongBinder>* released);
+  void sendDecStrong(uint64_t address) EXCLUDES(mutex_);
+  // Erases a node whose counts are both 0; true when the table became empty. What it held goes
+  // to `released`, to be let go after the lock.
+  [[nodiscard]] bool eraseIfUnused(std::map<uint64_t, Node>::iterator it,
+                                   std::vector<binder_host::StrongBinder>* released)
+      REQUIRES(mutex_);
 
   const SessionSettings settings_;
+  // Set during setup, before the session serves or calls; read-only after.
   std::vector<uint8_t> sessionId_;
   binder_host::StrongBinder root_;
 
-  mutable std::mutex mutex_;
+  // Taken after an RpcServer's mutex; held for table updates only (see "Locks" above).
+  mutable binder_base::Mutex mutex_;
+  // A reserved outgoing connection was released, one was added, or the session ended.
   std::condition_variable connectionFreed_;
-  bool terminated_ = false;
-  std::vector<std::shared_ptr<RpcConnection>> outgoing_;
-  std::vector<std::shared_ptr<RpcConnection>> incoming_;
+  bool terminated_ GUARDED_BY(mutex_) = false;
+  std::vector<std::shared_ptr<RpcConnection>> outgoing_ GUARDED_BY(mutex_);
+  std::vector<std::shared_ptr<RpcConnection>> incoming_ GUARDED_BY(mutex_);
   // The thread that holds each outgoing connection for a call; a free one has no entry.
-  std::map<const RpcConnection*, std::thread::id> holders_;
-  binder_host::CallingIdentity peer_{};  // of the first connection
-  size_t onewayOffset_ = 0;
-  std::map<uint64_t, Node> nodes_;
-  std::map<const AIBinder*, uint64_t> addressOfLocal_;
-  uint32_t nextId_ = 0;
-  bool everHadNodes_ = false;
+  std::map<const RpcConnection*, std::thread::id> holders_ GUARDED_BY(mutex_);
+  binder_host::CallingIdentity peer_ GUARDED_BY(mutex_){};  // of the first connection
+  size_t onewayOffset_ GUARDED_BY(mutex_) = 0;
+  std::map<uint64_t, Node> nodes_ GUARDED_BY(mutex_);
+  std::map<const AIBinder*, uint64_t> addressOfLocal_ GUARDED_BY(mutex_);
+  uint32_t nextId_ GUARDED_BY(mutex_) = 0;
+  bool everHadNodes_ GUARDED_BY(mutex_) = false;
 };
 
 // Client setup (the platform's order): the first connection asks for a new session, then

@@ -17,7 +17,7 @@ namespace {
 std::string errnoText(int error) { return std::strerror(error); }
 
 // True when something accepts connections on the Unix socket at `address`.
-bool someoneListens(const sockaddr_un& address) {
+[[nodiscard]] bool someoneListens(const sockaddr_un& address) {
   const UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!probe) return false;
   int result;
@@ -28,7 +28,8 @@ bool someoneListens(const sockaddr_un& address) {
 }
 
 // Refuses what must not be replaced at `path`; removes a stale socket file.
-bool clearPlace(const std::string& path, const sockaddr_un& address, std::string* why) {
+[[nodiscard]] bool clearPlace(const std::string& path, const sockaddr_un& address,
+                              std::string* why) {
   struct stat existing {};
   if (::lstat(path.c_str(), &existing) != 0) {
     if (errno == ENOENT) return true;
