@@ -125,13 +125,13 @@ class Connection;
 // A transaction received from the peer, objects already translated, waiting to be run.
 struct IncomingTransaction {
   std::shared_ptr<Connection> connection;
-  uint64_t transaction_id = 0;
+  uint64_t transactionId = 0;
   uint32_t code = 0;
   uint32_t flags = 0;
   binder_host::StrongBinder target;   // null when `error` is set
   binder_status_t error = STATUS_OK;  // set: answer it without running anything
-  size_t queued_bytes = 0;            // counted against the connection's queue cap
-  size_t oneway_charge = 0;           // frame bytes of a oneway call, credited back as it starts
+  size_t queuedBytes = 0;             // counted against the connection's queue cap
+  size_t onewayCharge = 0;            // frame bytes of a oneway call, credited back as it starts
   binder_base::ParcelBytes data;
   std::vector<binder_host::ParcelObject> objects;
   std::vector<binder_host::ParcelDescriptor> descriptors;  // received with it
@@ -157,20 +157,20 @@ struct IncomingWork {
 class WorkList {
  public:
   void push_back(IncomingWork work) {
-    if (!has_first_) {
+    if (!hasFirst_) {
       first_ = std::move(work);
-      has_first_ = true;
+      hasFirst_ = true;
     } else {
       rest_.push_back(std::move(work));
     }
   }
-  [[nodiscard]] bool empty() const { return !has_first_; }
-  size_t size() const { return has_first_ ? 1 + rest_.size() : 0; }
+  [[nodiscard]] bool empty() const { return !hasFirst_; }
+  size_t size() const { return hasFirst_ ? 1 + rest_.size() : 0; }
   IncomingWork& operator[](size_t i) { return i == 0 ? first_ : rest_[i - 1]; }
 
  private:
   IncomingWork first_;
-  bool has_first_ = false;
+  bool hasFirst_ = false;
   std::vector<IncomingWork> rest_;
 };
 
@@ -181,9 +181,9 @@ class Connection : public binder_host::ProxyChannel,
   // operation passes MSG_DONTWAIT). `established`: the handshake is over (the side that
   // connected does it before it makes the Connection); else the peer's HELLO is still to come
   // and the reader hands it to ProcessState::admit. `reader`: holds any bytes read past the
-  // handshake. `peer_oneway_room`: the room the peer's HELLO announced (0 while it is to come).
+  // handshake. `peerOnewayRoom`: the room the peer's HELLO announced (0 while it is to come).
   static std::shared_ptr<Connection> create(binder_base::UniqueFd fd, PeerCredentials peer,
-                                            bool established, uint32_t peer_oneway_room,
+                                            bool established, uint32_t peerOnewayRoom,
                                             FrameReader reader = FrameReader());
   ~Connection() override;
   Connection(const Connection&) = delete;
@@ -218,7 +218,7 @@ class Connection : public binder_host::ProxyChannel,
   void countObjects(size_t* nodes, size_t* proxies) const;
   // Sends made so far, a joined batch counting once, and the oneway frames queued to join the
   // next one (host-only counters, see "Sending").
-  [[nodiscard]] uint64_t sendsMade() const { return sends_made_.load(std::memory_order_relaxed); }
+  [[nodiscard]] uint64_t sendsMade() const { return sendsMade_.load(std::memory_order_relaxed); }
   [[nodiscard]] size_t framesWaitingToJoin() const;
 
   const PeerCredentials& peer() const { return peer_; }
@@ -229,8 +229,8 @@ class Connection : public binder_host::ProxyChannel,
   [[nodiscard]] bool established() const;
   // When it was made, and since when a frame that started to arrive is not whole (0: none), in
   // steady-clock milliseconds; for the deadlines of the sweep (ProcessState::sweep).
-  int64_t createdAtMs() const { return created_at_ms_; }
-  int64_t partialSinceMs() const { return partial_since_ms_.load(std::memory_order_relaxed); }
+  int64_t createdAtMs() const { return createdAtMs_; }
+  int64_t partialSinceMs() const { return partialSinceMs_.load(std::memory_order_relaxed); }
 
   // ---- Handshake (ProcessState::admit, with its lock held) -----------------------------------
 
@@ -255,8 +255,8 @@ class Connection : public binder_host::ProxyChannel,
   void proxyGone(const binder_host::ProxyBinder* proxy, uint64_t node) override;
 
   // An incoming transaction (or lookup) starts: `bytes` leave the queue cap's count and, for a
-  // oneway call, `oneway_charge` bytes are owed back to the peer as credit.
-  void incomingStarted(size_t bytes, size_t oneway_charge);
+  // oneway call, `onewayCharge` bytes are owed back to the peer as credit.
+  void incomingStarted(size_t bytes, size_t onewayCharge);
 
  private:
   struct Node {
@@ -270,7 +270,7 @@ class Connection : public binder_host::ProxyChannel,
   };
   // A thread waiting for the reply to one of our two-way calls.
   struct Waiter {
-    uint64_t transaction_id = 0;
+    uint64_t transactionId = 0;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     bool done = false;
     binder_status_t status = STATUS_OK;
@@ -287,16 +287,16 @@ class Connection : public binder_host::ProxyChannel,
     WorkList work;
     std::vector<binder_host::StrongBinder> released;  // let go by the caller, no lock held
     std::vector<IncomingTransaction> oneway;          // for their queues, in order
-    size_t oneway_frames = 0;                         // oneway calls queued
+    size_t onewayFrames = 0;                          // oneway calls queued
   };
 
   Connection(binder_base::UniqueFd fd, PeerCredentials peer, bool established,
-             uint32_t peer_oneway_room, FrameReader reader);
+             uint32_t peerOnewayRoom, FrameReader reader);
 
   // A oneway frame queued to go out with others (see "Sending"); lives on its caller's stack.
   struct JoinedFrame {
     const iovec* pieces = nullptr;
-    size_t piece_count = 0;
+    size_t pieceCount = 0;
     size_t bytes = 0;
     bool done = false;  // its send is over; `status`: STATUS_OK, or STATUS_DEAD_OBJECT
     bool turn = false;  // the oldest queued when the write lock was let go: its caller takes it
@@ -304,14 +304,14 @@ class Connection : public binder_host::ProxyChannel,
     std::condition_variable wake;
   };
 
-  // ---- Sending: the one seam every frame goes out through. `may_join`: a oneway TRANSACTION
+  // ---- Sending: the one seam every frame goes out through. `mayJoin`: a oneway TRANSACTION
   // without descriptors, which may go out in one send with others (see "Sending").
-  [[nodiscard]] binder_status_t sendFrame(const OutgoingFrame& frame, bool may_join = false);
+  [[nodiscard]] binder_status_t sendFrame(const OutgoingFrame& frame, bool mayJoin = false);
   // The queued frame's part of sendFrame: sends it, or waits for whoever does.
   [[nodiscard]] binder_status_t sendJoined(const OutgoingFrame& frame);
   // With the write lock held: sends the oldest queued frames as one send and releases their
   // callers. kDone also when none were queued.
-  binder_base::IoStatus sendJoinedBatchLocked();
+  binder_base::IoStatus sendJoinedBatch();
   // Follows every release of the write lock: the LOOKUP answers queued meanwhile, then the turn
   // of the oldest queued frame.
   void afterWrite();
@@ -325,32 +325,32 @@ class Connection : public binder_host::ProxyChannel,
   // counted when it fails: STATUS_FAILED_TRANSACTION (the frame would not fit, or a oneway
   // call found no room), STATUS_FDS_NOT_ALLOWED (more descriptors than a transaction may
   // carry), STATUS_DEAD_OBJECT. `oneway`: a oneway TRANSACTION, whose room is taken before
-  // anything is counted. Locks mu_.
+  // anything is counted. Locks mutex_.
   [[nodiscard]] binder_status_t exportObjects(const AParcel& parcel, FrameKind kind, bool oneway,
                                               std::vector<WireObject>* out,
                                               std::vector<int>* descriptors);
   // Takes `bytes` of the peer's oneway room, waiting up to kOnewayRoomWaitMs for credit.
   [[nodiscard]] binder_status_t reserveOnewayRoom(size_t bytes);
-  [[nodiscard]] binder_status_t sendReply(uint64_t transaction_id, binder_status_t status,
+  [[nodiscard]] binder_status_t sendReply(uint64_t transactionId, binder_status_t status,
                                           const AParcel* reply);
   // sendReply where the caller's part ends with the reply, whether it went out or not.
-  void replyOrKill(uint64_t transaction_id, binder_status_t status, const AParcel* reply);
+  void replyOrKill(uint64_t transactionId, binder_status_t status, const AParcel* reply);
   friend void runIncoming(IncomingTransaction transaction);
 
   // ---- Reading: the one seam every frame comes in through. The caller holds the reader role.
   // Reads until a frame is in (`wait`: blocking; else only what is ready) and routes every
   // whole frame buffered. Kills the connection on a bad stream.
   void readTurn(bool wait, ReadTurn* turn);
-  // Re-arms the socket in the epoll set when the pool serves it and it is not armed; mu_ held.
-  void rearmLocked();
-  // A calling thread takes the free reader role for one turn (`wait_ms` < 0: blocking until a
+  // Re-arms the socket in the epoll set when the pool serves it and it is not armed; mutex_ held.
+  void rearm();
+  // A calling thread takes the free reader role for one turn (`waitMs` < 0: blocking until a
   // frame is in; else polling that long for bytes first), queues the work it finds on the pool
-  // and gives the role back, waking another waiter than `except`. `lock` holds mu_.
-  void readTurnAsCaller(std::unique_lock<std::mutex>& lock, int wait_ms,
+  // and gives the role back, waking another waiter than `except`. `lock` holds mutex_.
+  void readTurnAsCaller(std::unique_lock<std::mutex>& lock, int waitMs,
                         const Waiter* except = nullptr);
 
-  // The reader role was given back: wakes one sleeping waiter to take it; mu_ held.
-  void passReadingLocked(const Waiter* except = nullptr);
+  // The reader role was given back: wakes one sleeping waiter to take it; mutex_ held.
+  void passReading(const Waiter* except = nullptr);
 
   // Waiting for a reply until the waiter's deadline; reads the connection itself whenever nobody
   // else does. A call that times out is remembered in abandoned_, so that its late reply is
@@ -363,11 +363,11 @@ class Connection : public binder_host::ProxyChannel,
   // afterWrite, which hands the queued frames their turn after it.
   void flushAnswers();
   // Draws on (or gives back to) the shared BufferBudget what this connection holds beyond
-  // kFreeBufferedBytes; false when the budget cannot cover it. mu_ held.
-  [[nodiscard]] bool rebalanceBudgetLocked();
+  // kFreeBufferedBytes; false when the budget cannot cover it. mutex_ held.
+  [[nodiscard]] bool rebalanceBudget();
   uint64_t nestedInFor() const;
 
-  // Routing; mu_ held. A protocol violation returns its reason (the caller kills the
+  // Routing; mutex_ held. A protocol violation returns its reason (the caller kills the
   // connection with it), else null.
   const char* route(Frame frame, ReadTurn* turn);
   const char* routeTransaction(TransactionFrame t, ReadTurn* turn);
@@ -376,7 +376,7 @@ class Connection : public binder_host::ProxyChannel,
   const char* routeLookup(LookupFrame l);
   const char* routeCredit(const CreditFrame& c);
   // Runs on the background thread: answers a peer's LOOKUP.
-  void answerLookup(uint64_t transaction_id, const std::string& instance, size_t charged);
+  void answerLookup(uint64_t transactionId, const std::string& instance, size_t charged);
   // The peer's HELLO, read by the reader: false when the connection must be killed.
   [[nodiscard]] bool takeHello(const HelloFrame& hello);
   // Turns wire objects into parcel objects, and the descriptors received with them (one for
@@ -387,62 +387,61 @@ class Connection : public binder_host::ProxyChannel,
                                    const std::vector<WireObject>& wire,
                                    std::vector<binder_base::UniqueFd> received,
                                    std::vector<binder_host::ParcelObject>* out,
-                                   std::vector<binder_host::ParcelDescriptor>* descriptors_out,
+                                   std::vector<binder_host::ParcelDescriptor>* descriptorsOut,
                                    std::vector<binder_host::StrongBinder>* released);
   binder_host::StrongBinder localNode(uint64_t id) const;
   binder_host::StrongBinder proxyFor(uint64_t id, const std::string& descriptor, int32_t stability);
-  // Marks dead and collects what must be let go; mu_ held. False if already dead.
-  [[nodiscard]] bool markDeadLocked(const char* reason,
-                                    std::vector<binder_host::StrongBinder>* released,
-                                    std::vector<binder_host::StrongBinder>* proxies,
-                                    std::deque<IncomingTransaction>* dropped);
+  // Marks dead and collects what must be let go; mutex_ held. False if already dead.
+  [[nodiscard]] bool markDead(const char* reason, std::vector<binder_host::StrongBinder>* released,
+                              std::vector<binder_host::StrongBinder>* proxies,
+                              std::deque<IncomingTransaction>* dropped);
 
   const binder_base::UniqueFd fd_;
   const PeerCredentials peer_;
   const uint64_t id_;
-  const int64_t created_at_ms_;
-  std::atomic<int64_t> partial_since_ms_{0};
+  const int64_t createdAtMs_;
+  std::atomic<int64_t> partialSinceMs_{0};
 
-  mutable std::mutex mu_;
+  mutable std::mutex mutex_;
   bool dead_ = false;
-  std::string kill_reason_;
+  std::string killReason_;
   bool established_ = false;
-  bool reading_ = false;      // someone holds the reader role
-  bool pool_served_ = false;  // in the pool's epoll set
-  bool armed_ = false;        // armed there (one-shot: disarmed by the event it gives)
-  uint64_t next_transaction_id_ = 1;
-  uint64_t next_node_id_ = 1;
+  bool reading_ = false;     // someone holds the reader role
+  bool poolServed_ = false;  // in the pool's epoll set
+  bool armed_ = false;       // armed there (one-shot: disarmed by the event it gives)
+  uint64_t nextTransactionId_ = 1;
+  uint64_t nextNodeId_ = 1;
   std::unordered_map<uint64_t, Waiter*> waiters_;
   std::unordered_set<uint64_t> abandoned_;  // two-way calls that timed out, replies to discard
   std::unordered_map<uint64_t, Node> nodes_;
-  std::unordered_map<const AIBinder*, uint64_t> node_ids_;
+  std::unordered_map<const AIBinder*, uint64_t> nodeIds_;
   std::unordered_map<uint64_t, ProxyEntry> proxies_;
   // Proxies being destroyed whose node came again meanwhile (a new proxy took their entry):
   // the times each received the node, still to give back.
-  std::unordered_map<const binder_host::ProxyBinder*, uint32_t> retiring_proxies_;
-  size_t queued_incoming_bytes_ = 0;
-  size_t reader_held_bytes_ = 0;  // what the FrameReader holds, as of the last turn
-  size_t budget_drawn_ = 0;       // taken from BufferBudget
+  std::unordered_map<const binder_host::ProxyBinder*, uint32_t> retiringProxies_;
+  size_t queuedIncomingBytes_ = 0;
+  size_t readerHeldBytes_ = 0;  // what the FrameReader holds, as of the last turn
+  size_t budgetDrawn_ = 0;      // taken from BufferBudget
   // Oneway room, as sender: what the peer announced, and our frames it has not credited back.
-  uint32_t peer_oneway_room_ = 0;
-  size_t oneway_in_flight_ = 0;
-  std::condition_variable room_changed_;  // a CREDIT came, the role was given back, or death
+  uint32_t peerOnewayRoom_ = 0;
+  size_t onewayInFlight_ = 0;
+  std::condition_variable roomChanged_;  // a CREDIT came, the role was given back, or death
   // As receiver: what we announced, the peer's frames queued, and those started, not credited.
-  const uint32_t own_oneway_room_;
-  size_t oneway_queued_ = 0;
-  size_t credit_owed_ = 0;
+  const uint32_t ownOnewayRoom_;
+  size_t onewayQueued_ = 0;
+  size_t creditOwed_ = 0;
 
   FrameReader reader_;  // touched only by the thread holding the reader role
   // Room for a turn's oneway calls, kept across turns (reader role only).
-  std::vector<IncomingTransaction> oneway_scratch_;
-  std::mutex write_mu_;
-  std::atomic<uint64_t> sends_made_{0};
-  mutable std::mutex joined_mu_;
-  std::deque<JoinedFrame*> joined_;          // oneway frames waiting to join a send, oldest first
-  std::atomic<bool> joined_pending_{false};  // joined_ is not empty (read without its lock)
-  std::mutex answers_mu_;
+  std::vector<IncomingTransaction> onewayScratch_;
+  std::mutex writeMutex_;
+  std::atomic<uint64_t> sendsMade_{0};
+  mutable std::mutex joinedMutex_;
+  std::deque<JoinedFrame*> joined_;         // oneway frames waiting to join a send, oldest first
+  std::atomic<bool> joinedPending_{false};  // joined_ is not empty (read without its lock)
+  std::mutex answersMutex_;
   std::deque<std::vector<uint8_t>> answers_;  // LOOKUP answers waiting for the write lock
-  std::atomic<bool> answers_pending_{false};  // answers_ is not empty (read without its lock)
+  std::atomic<bool> answersPending_{false};   // answers_ is not empty (read without its lock)
 };
 
 // Most bytes of incoming transactions a connection may have queued before it is killed.

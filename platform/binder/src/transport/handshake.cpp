@@ -49,12 +49,12 @@ namespace {
 }  // namespace
 
 const ProcessToken& ownToken() {
-  static std::mutex mu;
-  static pid_t made_in = -1;
+  static std::mutex mutex;
+  static pid_t madeIn = -1;
   static ProcessToken token{};
-  std::lock_guard<std::mutex> lock(mu);
+  std::lock_guard<std::mutex> lock(mutex);
   const pid_t pid = ::getpid();
-  if (made_in != pid) {
+  if (madeIn != pid) {
     if (!fillRandom(token.data(), token.size())) {
       // No randomness at all: the pid in every PeerKey still keeps live processes apart, and the
       // clock keeps a later process with the same pid apart from this one.
@@ -63,7 +63,7 @@ const ProcessToken& ownToken() {
       for (size_t i = 0; i < sizeof now; ++i) token[i] = static_cast<uint8_t>(now >> (8 * i));
       for (size_t i = 0; i < sizeof pid; ++i) token[8 + i] = static_cast<uint8_t>(pid >> (8 * i));
     }
-    made_in = pid;
+    madeIn = pid;
   }
   return token;
 }
@@ -87,12 +87,12 @@ uint32_t ownOnewayRoom() {
 HelloFrame ownHello() {
   HelloFrame hello;
   hello.token = ownToken();
-  hello.oneway_room = ownOnewayRoom();
+  hello.onewayRoom = ownOnewayRoom();
   return hello;
 }
 
-HandshakeStep handshakeStep(const Frame& frame, bool expect_hello, HelloFrame* hello) {
-  if (expect_hello) {
+HandshakeStep handshakeStep(const Frame& frame, bool expectHello, HelloFrame* hello) {
+  if (expectHello) {
     const auto* theirs = std::get_if<HelloFrame>(&frame);
     if (theirs == nullptr || theirs->version != kHandshakeVersion) return HandshakeStep::kBroken;
     *hello = *theirs;

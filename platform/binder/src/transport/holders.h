@@ -41,7 +41,7 @@ class RemoteHolders {
  private:
   RemoteHolders() = default;
 
-  mutable std::mutex mu_;
+  mutable std::mutex mutex_;
   std::unordered_map<const AIBinder*, size_t> counts_;  // only binders held now
   std::unordered_set<const AIBinder*> watched_;
   Observer observer_ = nullptr;

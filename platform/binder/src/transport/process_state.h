@@ -83,9 +83,9 @@ class ProcessState {
   // Puts every listener and connection into the pool's epoll set (from ThreadPool::start);
   // later ones go there as they come.
   void startServing();
-  // A pool thread was woken for the listener `listen_fd`: accepts what waits there, then
+  // A pool thread was woken for the listener `listenFd`: accepts what waits there, then
   // re-arms it (unless out of descriptors: then when a connection closes).
-  void acceptOn(int listen_fd);
+  void acceptOn(int listenFd);
   // Closes the connections past their deadlines (peer_limits.h): an accepted one still in its
   // handshake after BINDER_HOST_HANDSHAKE_TIMEOUT_MS, one whose incomplete frame has waited for
   // its rest longer than BINDER_HOST_FRAME_TIMEOUT_MS (unless the rest is there, unread by us).
@@ -102,29 +102,29 @@ class ProcessState {
   };
 
   ProcessState();
-  void rearmListenersLocked();
+  void rearmListeners();
   // acceptOn's work: false when it paused accepting (out of descriptors).
-  [[nodiscard]] bool acceptWhatWaits(int listen_fd);
+  [[nodiscard]] bool acceptWhatWaits(int listenFd);
   // Whether a connection from `peer` may be added under the connection limits; when the room is
   // taken by connections still in their handshake, the oldest of them goes to `evicted` instead
-  // (closed by the caller, without mu_). mu_ held.
-  [[nodiscard]] bool admitsAcceptedLocked(const PeerCredentials& peer,
-                                          std::vector<std::shared_ptr<Connection>>* evicted);
+  // (closed by the caller, without mutex_). mutex_ held.
+  [[nodiscard]] bool admitsAccepted(const PeerCredentials& peer,
+                                    std::vector<std::shared_ptr<Connection>>* evicted);
   static void removePublishedFiles();
-  // The live connection registered for `key`, or null; mu_ held.
-  std::shared_ptr<Connection> peerConnectionLocked(const PeerKey& key);
-  // Drops the entry of `key` when it holds nothing any more; mu_ held.
-  void forgetPeerIfUnusedLocked(const PeerKey& key);
+  // The live connection registered for `key`, or null; mutex_ held.
+  std::shared_ptr<Connection> peerConnection(const PeerKey& key);
+  // Drops the entry of `key` when it holds nothing any more; mutex_ held.
+  void forgetPeerIfUnused(const PeerKey& key);
   // connectTo's handshake on a freshly connected socket.
   std::shared_ptr<Connection> dial(binder_base::UniqueFd fd, PeerCredentials creds);
-  // Waits (mu_ held through `lock`) until `key` has a live connection or `deadline` passed.
-  std::shared_ptr<Connection> awaitPeerLocked(std::unique_lock<std::mutex>& lock,
-                                              const PeerKey& key, HandshakeDeadline deadline);
+  // Waits (mutex_ held through `lock`) until `key` has a live connection or `deadline` passed.
+  std::shared_ptr<Connection> awaitPeer(std::unique_lock<std::mutex>& lock, const PeerKey& key,
+                                        HandshakeDeadline deadline);
 
-  std::mutex mu_;
-  std::condition_variable peers_changed_;
+  std::mutex mutex_;
+  std::condition_variable peersChanged_;
   std::unordered_map<uint64_t, std::shared_ptr<Connection>> connections_;  // by id
-  std::deque<std::string> recent_kills_;
+  std::deque<std::string> recentKills_;
   std::map<PeerKey, Peer> peers_;
   std::map<std::string, std::weak_ptr<Connection>> clients_;  // by socket path, a shortcut
   std::map<std::string, Listener> listeners_;                 // by socket path
@@ -135,7 +135,7 @@ class ProcessState {
   // What each published name answers (one binder per name, as in the in-process registry).
   std::map<std::string, binder_host::StrongBinder> published_;
   bool serving_ = false;
-  bool accept_paused_ = false;  // out of descriptors: stop accepting until one closes
+  bool acceptPaused_ = false;  // out of descriptors: stop accepting until one closes
 };
 
 }  // namespace binder_transport

@@ -118,26 +118,26 @@ class ThreadPool {
 
  private:
   ThreadPool();
-  void spawnWorkerLocked();
-  // Puts the eventfd into the set (signalled if tasks wait already); mu_ held.
-  void goLiveLocked();
+  void spawnWorker();
+  // Puts the eventfd into the set (signalled if tasks wait already); mutex_ held.
+  void goLive();
   [[noreturn]] void serve();
-  // One turn of a pool thread: runs a queued task, or waits up to `timeout_ms` (< 0: without
+  // One turn of a pool thread: runs a queued task, or waits up to `timeoutMs` (< 0: without
   // bound) for one event of the set and handles it. False when there was nothing to do.
-  bool turn(int timeout_ms);
+  bool turn(int timeoutMs);
   [[nodiscard]] bool popTask(std::function<void()>* task);
   void signal();
   void wakeOne();
 
-  const binder_base::UniqueFd epoll_fd_;
-  const binder_base::UniqueFd wake_fd_;  // eventfd: a task was queued
+  const binder_base::UniqueFd epollFd_;
+  const binder_base::UniqueFd wakeFd_;  // eventfd: a task was queued
   // timerfd: ticks while the set is live, for the deadlines of handshakes and partial frames
   // (ProcessState::sweep).
-  const binder_base::UniqueFd sweep_fd_;
+  const binder_base::UniqueFd sweepFd_;
 
-  mutable std::mutex mu_;
+  mutable std::mutex mutex_;
   std::deque<std::function<void()>> work_;
-  uint32_t max_threads_ = 15;
+  uint32_t maxThreads_ = 15;
   uint32_t spawned_ = 0;
   std::atomic<int> idle_{0};          // pool threads waiting on the set (or about to)
   std::atomic<bool> started_{false};  // pool threads run
@@ -150,13 +150,13 @@ class ThreadPool {
     std::deque<IncomingTransaction> pending;
     std::atomic<size_t> arrivals{0};  // calls ever queued; read unlocked by a lingering batch
   };
-  std::mutex oneway_mu_;
+  std::mutex onewayMutex_;
   std::unordered_map<const AIBinder*, OnewayQueue> oneway_;
 
-  std::mutex background_mu_;
-  std::condition_variable background_cv_;
+  std::mutex backgroundMutex_;
+  std::condition_variable backgroundChanged_;
   std::deque<std::function<void()>> background_;
-  bool background_started_ = false;
+  bool backgroundStarted_ = false;
 };
 
 }  // namespace binder_transport
