@@ -33,6 +33,7 @@ using binder_base::IoStatus;
 using binder_base::kBinderSlotSize;
 using binder_base::kFreeBufferedBytes;
 using binder_base::kMaxSendPieces;
+using binder_base::MutexLock;
 using binder_base::sendAll;
 using binder_base::transportLimits;
 using binder_base::UniqueFd;
@@ -114,11 +115,16 @@ Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established, uint
       ownOnewayRoom_(ownOnewayRoom()),
       reader_(std::move(reader)) {
   // Blocking, so that a waiting caller blocks in recv itself; everything that must not wait
-  // says MSG_DONTWAIT.
+  // says MSG_DONTWAIT. (F_SETFL on a valid socket does not fail.)
   const int flags = ::fcntl(fd_.get(), F_GETFL);
-  if (flags >= 0 && (flags & O_NONBLOCK) != 0) ::fcntl(fd_.get(), F_SETFL, flags & ~O_NONBLOCK);
-  ::setsockopt(fd_.get(), SOL_SOCKET, SO_SNDBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
-  ::setsockopt(fd_.get(), SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+  if (flags >= 0 && (flags & O_NONBLOCK) != 0) {
+    static_cast<void>(::fcntl(fd_.get(), F_SETFL, flags & ~O_NONBLOCK));
+  }
+  // Best effort: with the default sizes a large frame only takes more than one call.
+  static_cast<void>(::setsockopt(fd_.get(), SOL_SOCKET, SO_SNDBUF, &kSocketBufferBytes,
+                                 sizeof kSocketBufferBytes));
+  static_cast<void>(::setsockopt(fd_.get(), SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes,
+                                 sizeof kSocketBufferBytes));
 }
 
 Connection::~Connection() { BufferBudget::instance().give(budgetDrawn_); }
@@ -128,7 +134,7 @@ int callTimeoutMs() {
 }
 
 bool Connection::established() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   return established_;
 }
 
@@ -145,12 +151,12 @@ bool Connection::rebalanceBudget() {
 }
 
 bool Connection::dead() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   return dead_;
 }
 
 std::string Connection::killReason() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   return killReason_;
 }
 
@@ -172,12 +178,12 @@ bool Connection::markDead(const char* reason, std::vector<StrongBinder>* release
   dead_ = true;
   killReason_ = reason;
   for (auto& [id, waiter] : waiters_) {
-    if (!waiter->done) {
-      waiter->done = true;
-      waiter->status = STATUS_DEAD_OBJECT;
+    if (!waiter.done) {
+      waiter.done = true;
+      waiter.status = STATUS_DEAD_OBJECT;
     }
-    for (IncomingTransaction& nested : waiter->nested) dropped->push_back(std::move(nested));
-    waiter->nested.clear();
+    for (IncomingTransaction& nested : waiter.nested) dropped->push_back(std::move(nested));
+    waiter.nested.clear();
   }
   for (auto& [id, node] : nodes_) {
     RemoteHolders::instance().remove(node.binder.get());
@@ -190,7 +196,7 @@ bool Connection::markDead(const char* reason, std::vector<StrongBinder>* release
   }
   proxies_.clear();
   retiringProxies_.clear();
-  for (auto& [id, waiter] : waiters_) waiter->wake.notify_one();
+  for (auto& [id, waiter] : waiters_) waiter.wake.notify_one();
   roomChanged_.notify_all();
   return true;
 }
@@ -202,7 +208,7 @@ void Connection::kill(const char* reason) {
   std::deque<IncomingTransaction> dropped;
   bool watched = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (!markDead(reason, &released, &proxies, &dropped)) return;
     watched = poolServed_;
     armed_ = false;
@@ -210,8 +216,9 @@ void Connection::kill(const char* reason) {
   binder_host::logConnectionDropped(peer_.pid, peer_.uid, reason);
   if (watched) connection_host::unwatch(fd_.get());
   // Wakes a reader blocked in recv and a writer waiting for buffer space; the descriptor itself
-  // is closed only when the last reference goes, so it cannot be reused under their feet.
-  ::shutdown(fd_.get(), SHUT_RDWR);
+  // is closed only when the last reference goes, so it cannot be reused under their feet. It
+  // fails only on a socket the peer's reset shut already.
+  static_cast<void>(::shutdown(fd_.get(), SHUT_RDWR));
   connection_host::removeConnection(this, reason);
   // Death recipients and the release of our objects (their destruction callbacks) run on the
   // background thread: never on the stack of whoever noticed the death, never under a lock.
@@ -229,7 +236,7 @@ void Connection::kill(const char* reason) {
 }
 
 binder_status_t Connection::reserveOnewayRoom(size_t bytes) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   // As on a device, a call larger than the whole room never fits.
   if (bytes > peerOnewayRoom_) return dead_ ? STATUS_DEAD_OBJECT : STATUS_FAILED_TRANSACTION;
   std::optional<std::chrono::steady_clock::time_point> deadline;  // set once the room is full
@@ -243,15 +250,15 @@ binder_status_t Connection::reserveOnewayRoom(size_t bytes) {
         *deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return STATUS_FAILED_TRANSACTION;
     if (!reading_) {
-      readTurnAsCaller(lock, static_cast<int>(left.count()));
+      readTurnAsCaller(static_cast<int>(left.count()));
     } else {
-      roomChanged_.wait_until(lock, *deadline);
+      lock.waitUntil(roomChanged_, *deadline);
     }
   }
   onewayInFlight_ += bytes;
   // Nobody else reads this socket: take in the credits that came, so they never pile up.
   if (!poolServed_ && !reading_ && onewayInFlight_ > peerOnewayRoom_ / 8) {
-    readTurnAsCaller(lock, /*waitMs=*/0);
+    readTurnAsCaller(/*waitMs=*/0);
   }
   return STATUS_OK;
 }
@@ -283,11 +290,11 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
 
   // A oneway call gets no reply: nothing is set up to wait for one (a Waiter's queue and
   // condition variable are most of what a small oneway call would otherwise cost).
-  std::optional<Waiter> waiter;
-  if (!oneway) waiter.emplace().deadline = deadlineIn(callTimeoutMs());
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  if (!oneway) deadline = deadlineIn(callTimeoutMs());
   OutgoingFrame frame;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (dead_) return STATUS_DEAD_OBJECT;
     header.transactionId = nextTransactionId_++;
     // The sizes were checked above; a frame that still does not fit is refused all the same.
@@ -296,33 +303,31 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
       return STATUS_FAILED_TRANSACTION;
     }
     // Registered before the frame leaves, since the reply may come back at once.
-    if (waiter) {
-      waiter->transactionId = header.transactionId;
-      waiters_.emplace(header.transactionId, &*waiter);
-    }
+    if (!oneway) waiters_.try_emplace(header.transactionId).first->second.deadline = deadline;
   }
   const bool mayJoin = oneway && descriptors.empty();
   frame.setDescriptors(std::move(descriptors));
   const binder_status_t sent = sendFrame(frame, mayJoin);
-  if (!waiter) return sent;
-  return awaitReply(&*waiter, reply);
+  if (oneway) return sent;
+  // A failed send has killed the connection, which ends the wait with STATUS_DEAD_OBJECT.
+  return awaitReply(header.transactionId, reply);
 }
 
 StrongBinder Connection::lookup(const std::string& instance) {
   if (instance.size() > kMaxInstanceNameLength) return StrongBinder();
-  Waiter waiter;
   std::vector<uint8_t> frame;
-  waiter.deadline = handshakeDeadline();  // a lookup gives up as a handshake does
+  const auto deadline = handshakeDeadline();  // a lookup gives up as a handshake does
+  uint64_t transactionId = 0;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (dead_) return StrongBinder();
-    waiter.transactionId = nextTransactionId_++;
-    if (!encodeLookup(waiter.transactionId, instance, &frame)) return StrongBinder();
-    waiters_.emplace(waiter.transactionId, &waiter);
+    transactionId = nextTransactionId_++;
+    if (!encodeLookup(transactionId, instance, &frame)) return StrongBinder();
+    waiters_.try_emplace(transactionId).first->second.deadline = deadline;
   }
   sendOrKill(OutgoingFrame(std::move(frame)));  // a failure ends the wait below
   AParcel reply;
-  if (awaitReply(&waiter, &reply) != STATUS_OK) return StrongBinder();
+  if (awaitReply(transactionId, &reply) != STATUS_OK) return StrongBinder();
   StrongBinder binder;
   if (reply.readBinder(&binder) != STATUS_OK) return StrongBinder();
   return binder;
@@ -375,7 +380,7 @@ void Connection::replyOrKill(uint64_t transactionId, binder_status_t status, con
 // =================================================================================================
 // Waiting
 
-binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
+binder_status_t Connection::awaitReply(uint64_t transactionId, AParcel* reply) {
   std::deque<IncomingTransaction> leftovers;
   binder_base::ParcelBytes data;
   std::vector<ParcelObject> objects;
@@ -383,45 +388,48 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
   binder_status_t status = STATUS_OK;
   bool timedOutStuck = false;
   {
-    std::unique_lock<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     for (;;) {
-      if (!waiter->nested.empty()) {
-        IncomingTransaction nested = std::move(waiter->nested.front());
-        waiter->nested.pop_front();
+      // Found again whenever the lock was let go (the entry stays until it is erased below).
+      Waiter& waiter = waiterFor(transactionId);
+      if (!waiter.nested.empty()) {
+        IncomingTransaction nested = std::move(waiter.nested.front());
+        waiter.nested.pop_front();
         lock.unlock();
         runIncoming(std::move(nested));
         lock.lock();
         continue;
       }
-      if (waiter->done) break;
-      const int waitMs = pollMsUntil(waiter->deadline);
+      if (waiter.done) break;
+      const int waitMs = pollMsUntil(waiter.deadline);
       if (waitMs == 0) {
         // Timed out: a reply that comes later is discarded; a peer that leaves too many calls
         // unanswered is taken for stuck.
-        waiter->done = true;
-        waiter->status = STATUS_TIMED_OUT;
-        abandoned_.insert(waiter->transactionId);
+        waiter.done = true;
+        waiter.status = STATUS_TIMED_OUT;
+        abandoned_.insert(transactionId);
         timedOutStuck = abandoned_.size() > kMaxAbandonedCalls;
         break;
       }
       if (!reading_ && !dead_) {
-        readTurnAsCaller(lock, waitMs, waiter);
+        readTurnAsCaller(waitMs, transactionId);
         continue;
       }
-      waiter->sleeping = true;
+      waiter.sleeping = true;
       if (waitMs < 0) {
-        waiter->wake.wait(lock);
+        lock.wait(waiter.wake);
       } else {
-        waiter->wake.wait_until(lock, waiter->deadline);
+        lock.waitUntil(waiter.wake, waiter.deadline);
       }
-      waiter->sleeping = false;
+      waiter.sleeping = false;
     }
-    waiters_.erase(waiter->transactionId);
-    status = waiter->status;
-    data = std::move(waiter->data);
-    objects = std::move(waiter->objects);
-    descriptors = std::move(waiter->descriptors);
-    leftovers = std::move(waiter->nested);
+    Waiter& waiter = waiterFor(transactionId);
+    status = waiter.status;
+    data = std::move(waiter.data);
+    objects = std::move(waiter.objects);
+    descriptors = std::move(waiter.descriptors);
+    leftovers = std::move(waiter.nested);
+    waiters_.erase(transactionId);
   }
   if (timedOutStuck) kill("too many calls left unanswered");
   // Calls nested in this one that arrived after its reply (only a misbehaving peer does that)
@@ -435,15 +443,19 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
   return reply->adopt(std::move(data), std::move(objects), std::move(descriptors));
 }
 
-void Connection::readTurnAsCaller(std::unique_lock<std::mutex>& lock, int waitMs,
-                                  const Waiter* except) {
+Connection::Waiter& Connection::waiterFor(uint64_t transactionId) {
+  return waiters_.find(transactionId)->second;
+}
+
+void Connection::readTurnAsCaller(int waitMs, uint64_t except) {
   reading_ = true;
   // No pool thread is to wake for the bytes this thread reads.
   if (armed_) {
     connection_host::disarm(fd_.get(), id_);
     armed_ = false;
   }
-  lock.unlock();
+  // The caller's lock is let go while this thread reads, and held again before it returns.
+  mutex_.unlock();
   ReadTurn turn;
   if (waitMs < 0) {
     readTurn(/*wait=*/true, &turn);
@@ -454,7 +466,7 @@ void Connection::readTurnAsCaller(std::unique_lock<std::mutex>& lock, int waitMs
     connection_host::post(std::move(turn.work[i]));
   }
   turn.released.clear();  // on this thread, with no lock held
-  lock.lock();
+  mutex_.lock();
   reading_ = false;
   rearm();
   passReading(except);

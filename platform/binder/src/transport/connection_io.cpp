@@ -18,6 +18,7 @@ namespace binder_transport {
 
 using binder_base::IoStatus;
 using binder_base::kMaxSendPieces;
+using binder_base::MutexLock;
 using binder_base::sendAll;
 
 using binder_host::ParcelObject;
@@ -40,7 +41,7 @@ binder_status_t Connection::sendFrame(const OutgoingFrame& frame, bool mayJoin) 
   IoStatus sent = IoStatus::kDone;
   IoStatus joined = IoStatus::kDone;
   {
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    MutexLock lock(writeMutex_);
     sent = sendAll(fd_.get(), frame.pieces(), frame.pieceCount(), kWriteStallMs,
                    frame.descriptors().data(), frame.descriptors().size());
     sendsMade_.fetch_add(1, std::memory_order_relaxed);
@@ -60,23 +61,26 @@ binder_status_t Connection::sendJoined(const OutgoingFrame& frame) {
   mine.pieces = frame.pieces();
   mine.pieceCount = frame.pieceCount();
   mine.bytes = frame.size();
-  std::unique_lock<std::mutex> queue(joinedMutex_);
+  MutexLock queue(joinedMutex_);
   joined_.push_back(&mine);
   joinedPending_.store(true);
   // Queued (and flagged) before the write lock is tried: a holder that lets it go after this
   // sees the frame and hands it the turn.
   for (;;) {
     queue.unlock();
-    if (writeMutex_.try_lock()) {
+    if (writeMutex_.tryLock()) {
       const IoStatus sent = sendJoinedBatch();
       writeMutex_.unlock();
       if (sent != IoStatus::kDone) kill(writeFailure(sent));
       afterWrite();
     }
     queue.lock();
-    mine.wake.wait(queue, [&] { return mine.done || mine.turn; });
-    if (mine.done) return mine.status;
-    mine.turn = false;
+    queue.wait(mine.wake, [&]() REQUIRES(joinedMutex_) {
+      return mine.outcome(joinedMutex_).done || mine.outcome(joinedMutex_).turn;
+    });
+    JoinedFrame::Outcome& outcome = mine.outcome(joinedMutex_);
+    if (outcome.done) return outcome.status;
+    outcome.turn = false;
   }
 }
 
@@ -88,7 +92,7 @@ IoStatus Connection::sendJoinedBatch() {
   size_t frames = 0;
   size_t bytes = 0;
   {
-    std::lock_guard<std::mutex> queue(joinedMutex_);
+    MutexLock queue(joinedMutex_);
     while (!joined_.empty()) {
       JoinedFrame* next = joined_.front();
       if (frames > 0 && (pieceCount + next->pieceCount > kMaxSendPieces ||
@@ -108,10 +112,11 @@ IoStatus Connection::sendJoinedBatch() {
   sendsMade_.fetch_add(1, std::memory_order_relaxed);
   // Released under the queue's lock: a caller cannot return, and take its frame away, before
   // it is told.
-  std::lock_guard<std::mutex> queue(joinedMutex_);
+  MutexLock queue(joinedMutex_);
   for (size_t i = 0; i < frames; ++i) {
-    batch[i]->done = true;
-    batch[i]->status = sent == IoStatus::kDone ? STATUS_OK : STATUS_DEAD_OBJECT;
+    JoinedFrame::Outcome& outcome = batch[i]->outcome(joinedMutex_);
+    outcome.done = true;
+    outcome.status = sent == IoStatus::kDone ? STATUS_OK : STATUS_DEAD_OBJECT;
     batch[i]->wake.notify_one();
   }
   return sent;
@@ -124,20 +129,20 @@ void Connection::afterWrite() {
 
 void Connection::handJoinedTurn() {
   if (!joinedPending_.load()) return;
-  std::lock_guard<std::mutex> queue(joinedMutex_);
+  MutexLock queue(joinedMutex_);
   if (joined_.empty()) return;
-  joined_.front()->turn = true;
+  joined_.front()->outcome(joinedMutex_).turn = true;
   joined_.front()->wake.notify_one();
 }
 
 size_t Connection::framesWaitingToJoin() const {
-  std::lock_guard<std::mutex> queue(joinedMutex_);
+  MutexLock queue(joinedMutex_);
   return joined_.size();
 }
 
 void Connection::sendAnswerAtOnce(std::vector<uint8_t> frame) {
   {
-    std::lock_guard<std::mutex> lock(answersMutex_);
+    MutexLock lock(answersMutex_);
     answers_.push_back(std::move(frame));
     answersPending_.store(true);
   }
@@ -149,13 +154,13 @@ void Connection::flushAnswers() {
   // left behind (it is queued, and flagged, before its writer tries the lock).
   if (!answersPending_.load()) return;
   for (;;) {
-    std::unique_lock<std::mutex> write(writeMutex_, std::try_to_lock);
-    if (!write.owns_lock()) return;
+    if (!writeMutex_.tryLock()) return;
+    MutexLock write(writeMutex_, std::adopt_lock);
     bool stuck = false;
     for (;;) {
       std::vector<uint8_t> frame;
       {
-        std::lock_guard<std::mutex> lock(answersMutex_);
+        MutexLock lock(answersMutex_);
         if (answers_.empty()) break;
         frame = std::move(answers_.front());
         answers_.pop_front();
@@ -168,7 +173,7 @@ void Connection::flushAnswers() {
       kill("a peer with no room for its lookup answers");
       return;
     }
-    std::lock_guard<std::mutex> lock(answersMutex_);
+    MutexLock lock(answersMutex_);
     if (answers_.empty()) return;
   }
 }
@@ -177,7 +182,7 @@ void Connection::flushAnswers() {
 // Reading
 
 void Connection::setPoolServed() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (poolServed_ || dead_) return;
   poolServed_ = true;
   // Armed at once unless someone reads now (they arm it when they are done).
@@ -185,11 +190,11 @@ void Connection::setPoolServed() {
   connection_host::watch(fd_.get(), id_, armed_);
 }
 
-void Connection::passReading(const Waiter* except) {
+void Connection::passReading(uint64_t except) {
   roomChanged_.notify_all();  // a oneway call waiting for room may take the role too
   for (auto& [id, waiter] : waiters_) {
-    if (waiter != except && waiter->sleeping && !waiter->done) {
-      waiter->wake.notify_one();
+    if (id != except && waiter.sleeping && !waiter.done) {
+      waiter.wake.notify_one();
       return;
     }
   }
@@ -203,7 +208,7 @@ void Connection::rearm() {
 
 void Connection::serveReadable() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     armed_ = false;                 // the event that woke us disarmed it
     if (dead_ || reading_) return;  // the reader re-arms it when it is done
     reading_ = true;
@@ -226,7 +231,7 @@ void Connection::serveReadable() {
     }
   }
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     reading_ = false;
     rearm();
     passReading();
@@ -244,34 +249,43 @@ void Connection::readTurn(bool wait, ReadTurn* turn) {
   Frame frame;
   FrameReader::Result result = reader_.readFrame(fd_.get(), &frame, wait);
   const char* violation = nullptr;
-  {
-    // One lock for every frame routed in a row.
-    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
-    while (result == FrameReader::Result::kFrame) {
-      if (const auto* hello = std::get_if<HelloFrame>(&frame)) {
-        // Outside mutex_: admitting takes the process's lock first.
-        if (lock.owns_lock()) lock.unlock();
-        if (!takeHello(*hello)) violation = "a refused or repeated handshake";
+  // Every whole frame already received is routed now: nobody would be woken for it later. The
+  // next one into `frame`; false when none is whole.
+  const auto nextFrame = [&]() {
+    if (!reader_.frameReady()) {
+      result = FrameReader::Result::kWouldBlock;
+      return false;
+    }
+    result = reader_.next(&frame);
+    return result == FrameReader::Result::kFrame;
+  };
+  // Whether the last lock below was let go before the end (by a HELLO, or none was taken).
+  bool unlockedAtEnd = true;
+  bool more = result == FrameReader::Result::kFrame;
+  while (more && violation == nullptr) {
+    if (const auto* hello = std::get_if<HelloFrame>(&frame)) {
+      // Outside mutex_: admitting takes the process's lock first.
+      if (!takeHello(*hello)) {
+        violation = "a refused or repeated handshake";
       } else {
-        if (!lock.owns_lock()) lock.lock();
-        violation = route(std::move(frame), turn);
+        more = nextFrame();
       }
-      if (violation != nullptr) break;
-      // Every whole frame already received is routed now: nobody would be woken for it later.
-      if (!reader_.frameReady()) {
-        result = FrameReader::Result::kWouldBlock;
-        break;
-      }
-      result = reader_.next(&frame);
+      continue;
     }
-    // What a partial frame and the queued work hold, against the shared budget.
-    if (violation == nullptr && result != FrameReader::Result::kMalformed) {
-      if (!lock.owns_lock()) lock.lock();
-      readerHeldBytes_ = reader_.heldBytes();
-      if (!rebalanceBudget()) {
-        violation = "more held of partial frames and queued calls than the budget allows";
-      }
+    // One lock for every frame routed in a row (up to a HELLO), and for the budget after them.
+    MutexLock lock(mutex_);
+    do {
+      violation = route(std::move(frame), turn);
+    } while (violation == nullptr && (more = nextFrame()) &&
+             !std::holds_alternative<HelloFrame>(frame));
+    if (!more || violation != nullptr) {
+      unlockedAtEnd = false;
+      violation = accountHeldBytes(violation, result);
     }
+  }
+  if (unlockedAtEnd) {
+    MutexLock lock(mutex_);
+    violation = accountHeldBytes(violation, result);
   }
   // Since when a frame is incomplete, for its deadline.
   if (!reader_.holdsPartialFrame()) {
@@ -293,9 +307,19 @@ void Connection::readTurn(bool wait, ReadTurn* turn) {
   }
 }
 
+const char* Connection::accountHeldBytes(const char* violation, FrameReader::Result result) {
+  // What a partial frame and the queued work hold, against the shared budget.
+  if (violation != nullptr || result == FrameReader::Result::kMalformed) return violation;
+  readerHeldBytes_ = reader_.heldBytes();
+  if (!rebalanceBudget()) {
+    return "more held of partial frames and queued calls than the budget allows";
+  }
+  return nullptr;
+}
+
 bool Connection::takeHello(const HelloFrame& hello) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (dead_) return true;
     if (established_) return false;  // once, and only from the side that connected
     peerOnewayRoom_ = hello.onewayRoom;
@@ -306,7 +330,7 @@ bool Connection::takeHello(const HelloFrame& hello) {
 bool Connection::sendWelcome(bool accepted) {
   bool sent = false;
   {
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    MutexLock lock(writeMutex_);
     sent = sendAtOnce(fd_.get(), encodeWelcome(accepted));
   }
   // Not afterWrite: a LOOKUP answer that fails kills, which takes the lock admit() holds.
@@ -315,7 +339,7 @@ bool Connection::sendWelcome(bool accepted) {
 }
 
 void Connection::establish() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   established_ = true;
 }
 
@@ -376,9 +400,9 @@ const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
   }
   if (t.nestedIn != 0) {
     auto waiting = waiters_.find(t.nestedIn);
-    if (waiting != waiters_.end() && !waiting->second->done) {
-      waiting->second->nested.push_back(std::move(in));
-      waiting->second->wake.notify_one();
+    if (waiting != waiters_.end() && !waiting->second.done) {
+      waiting->second.nested.push_back(std::move(in));
+      waiting->second.wake.notify_one();
       return nullptr;
     }
   }
@@ -400,20 +424,20 @@ const char* Connection::routeReply(ReplyFrame r, ReadTurn* turn) {
     }
     return nullptr;
   }
-  if (waiting == waiters_.end() || waiting->second->done) return "a reply nobody waits for";
-  Waiter* waiter = waiting->second;
+  if (waiting == waiters_.end() || waiting->second.done) return "a reply nobody waits for";
+  Waiter& waiter = waiting->second;
   if (r.status == STATUS_OK) {
-    if (importObjects(&r.data, r.objects, std::move(r.descriptors), &waiter->objects,
-                      &waiter->descriptors, &turn->released)) {
-      waiter->data = std::move(r.data);
+    if (importObjects(&r.data, r.objects, std::move(r.descriptors), &waiter.objects,
+                      &waiter.descriptors, &turn->released)) {
+      waiter.data = std::move(r.data);
     } else {
-      waiter->status = STATUS_BAD_VALUE;
+      waiter.status = STATUS_BAD_VALUE;
     }
   } else {
-    waiter->status = r.status;
+    waiter.status = r.status;
   }
-  waiter->done = true;
-  waiter->wake.notify_one();
+  waiter.done = true;
+  waiter.wake.notify_one();
   return nullptr;
 }
 
@@ -466,7 +490,7 @@ void Connection::answerLookup(uint64_t transactionId, const std::string& instanc
 void Connection::incomingStarted(size_t bytes, size_t onewayCharge) {
   uint32_t credit = 0;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     queuedIncomingBytes_ -= bytes;
     (void)rebalanceBudget();  // gives back: cannot fail
     if (onewayCharge == 0) return;

@@ -12,6 +12,7 @@
 namespace binder_transport {
 
 using binder_base::kBinderSlotSize;
+using binder_base::MutexLock;
 using binder_base::UniqueFd;
 
 using binder_host::ParcelObject;
@@ -51,7 +52,7 @@ void rewriteSlot(uint8_t* slot, const AIBinder* binder) {
 // Object tables
 
 void Connection::countObjects(size_t* nodes, size_t* proxies) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   *nodes += nodes_.size();
   *proxies += proxies_.size();
 }
@@ -110,7 +111,7 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
 
   // Nothing to count: the caller's own send finds a dead connection soon enough.
   if (sentNodes.empty()) return STATUS_OK;
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (dead_) return STATUS_DEAD_OBJECT;
   for (const auto& [i, at] : sentNodes) {
     AIBinder* binder = objects[i].binder.get();
@@ -223,7 +224,7 @@ StrongBinder Connection::proxyFor(uint64_t id, const std::string& descriptor, in
 void Connection::proxyGone(const binder_host::ProxyBinder* proxy, uint64_t node) {
   uint32_t received = 0;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (auto entry = proxies_.find(node); entry != proxies_.end() && entry->second.proxy == proxy) {
       received = entry->second.received;
       proxies_.erase(entry);

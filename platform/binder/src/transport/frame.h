@@ -341,7 +341,7 @@ class FrameReader {
   void feed(const uint8_t* bytes, size_t size);
   // The next whole frame among the bytes fed so far; kWouldBlock when it is not all there yet.
   // After kMalformed the reader stays malformed.
-  Result next(Frame* out);
+  [[nodiscard]] Result next(Frame* out);
   // Whether next() would give a frame (or fail) without more bytes.
   [[nodiscard]] bool frameReady() const;
 
@@ -365,7 +365,7 @@ class FrameReader {
   // The next frame from `fd`: decoded from buffered bytes when they hold one, else after
   // receiving until it is in. `wait`: block for bytes (the socket must be blocking for that);
   // else stop with kWouldBlock when the socket has none.
-  Result readFrame(int fd, Frame* out, bool wait = false);
+  [[nodiscard]] Result readFrame(int fd, Frame* out, bool wait = false);
 
  private:
   struct State;

@@ -21,6 +21,7 @@
 namespace binder_transport {
 
 using binder_base::IoStatus;
+using binder_base::MutexLock;
 using binder_base::TransportLimits;
 using binder_base::transportLimits;
 using binder_base::UniqueFd;
@@ -69,19 +70,19 @@ ProcessState::ProcessState() { ThreadPool::instance(); }
 // Connections
 
 void ProcessState::addConnection(const std::shared_ptr<Connection>& connection) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   connections_.emplace(connection->id(), connection);
   if (serving_) connection->setPoolServed();
 }
 
 std::shared_ptr<Connection> ProcessState::connectionById(uint64_t id) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   auto at = connections_.find(id);
   return at != connections_.end() ? at->second : nullptr;
 }
 
 std::vector<std::string> ProcessState::recentKills() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   return std::vector<std::string>(recentKills_.begin(), recentKills_.end());
 }
 
@@ -89,7 +90,7 @@ void ProcessState::countTables(size_t* connections, size_t* nodes, size_t* proxi
   std::vector<std::shared_ptr<Connection>>
       live;  // read outside mutex_: kill() takes it after mutex_
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     for (const auto& [id, connection] : connections_) live.push_back(connection);
   }
   *connections = live.size();
@@ -101,7 +102,7 @@ void ProcessState::countTables(size_t* connections, size_t* nodes, size_t* proxi
 void ProcessState::removeConnection(const Connection* connection, const char* reason) {
   std::shared_ptr<Connection> gone;  // dropped after the lock
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     auto at = connections_.find(connection->id());
     if (at != connections_.end()) {
       gone = std::move(at->second);
@@ -141,17 +142,17 @@ void ProcessState::forgetPeerIfUnused(const PeerKey& key) {
   }
 }
 
-std::shared_ptr<Connection> ProcessState::awaitPeer(std::unique_lock<std::mutex>& lock,
-                                                    const PeerKey& key,
+std::shared_ptr<Connection> ProcessState::awaitPeer(MutexLock& lock, const PeerKey& key,
                                                     HandshakeDeadline deadline) {
-  peersChanged_.wait_until(lock, deadline, [&] { return peerConnection(key) != nullptr; });
+  lock.waitUntil(peersChanged_, deadline,
+                 [&]() REQUIRES(mutex_) { return peerConnection(key) != nullptr; });
   return peerConnection(key);
 }
 
 std::shared_ptr<Connection> ProcessState::connectionTo(const std::string& path) {
   std::shared_ptr<Connection> known;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     auto at = clients_.find(path);
     if (at != clients_.end()) known = at->second.lock();
   }
@@ -164,7 +165,7 @@ std::shared_ptr<Connection> ProcessState::connectionTo(const std::string& path) 
   if (!peer) return nullptr;
   std::shared_ptr<Connection> connection = dial(std::move(fd), *peer);
   if (connection) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (!connection->dead()) clients_[path] = connection;
   }
   return connection;
@@ -186,7 +187,7 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
   for (;;) {
     std::shared_ptr<Connection> existing;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       existing = peerConnection(key);
       if (!existing) {
         auto peer = peers_.find(key);
@@ -194,7 +195,7 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
           peers_[key].dialling = true;
           break;
         }
-        const bool settled = peersChanged_.wait_until(lock, deadline, [&] {
+        const bool settled = lock.waitUntil(peersChanged_, deadline, [&]() REQUIRES(mutex_) {
           auto p = peers_.find(key);
           return p == peers_.end() || !p->second.dialling || peerConnection(key) != nullptr;
         });
@@ -216,7 +217,7 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
   std::shared_ptr<Connection> made;
   std::shared_ptr<Connection> existing;
   {
-    std::unique_lock<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     peers_[key].dialling = false;
     existing = peerConnection(key);
     if (accepted && !existing) {
@@ -242,7 +243,7 @@ bool ProcessState::admit(const std::shared_ptr<Connection>& connection, const He
   for (;;) {
     std::shared_ptr<Connection> existing;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       existing = peerConnection(key);
       if (!existing) {
         auto peer = peers_.find(key);
@@ -279,7 +280,7 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
   const std::string path = socketPathFor(dir, *encoded);
   StrongBinder previous;  // dropped after the lock
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (listeners_.find(path) == listeners_.end()) {
       // Visible to lookups only once this process serves, so that they never wait on it.
       std::optional<Publication> publication =
@@ -304,7 +305,7 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
 }
 
 StrongBinder ProcessState::takePublishedForAnswer(const std::string& instance) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   auto published = published_.find(instance);
   if (published == published_.end()) return StrongBinder();
   RemoteHolders::instance().add(published->second.get());
@@ -315,7 +316,7 @@ bool ProcessState::withdraw(const AIBinder* binder, const std::string& instance)
   StrongBinder dropped;             // released after the lock
   std::optional<Publication> gone;  // closed after the lock
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     auto published = published_.find(instance);
     if (published == published_.end() || published->second.get() != binder) return false;
     // Under mutex_, as takePublishedForAnswer: no lookup can take it between this check and the
@@ -341,7 +342,7 @@ bool ProcessState::withdraw(const AIBinder* binder, const std::string& instance)
 }
 
 StrongBinder ProcessState::publishedAt(const std::string& path) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   auto listener = listeners_.find(path);
   if (listener == listeners_.end()) return StrongBinder();
   auto published = published_.find(listener->second.instance);
@@ -352,7 +353,7 @@ void ProcessState::removePublishedFiles() {
   // Runs at exit or quick_exit while pool threads may still poll the sockets: unlink only, close
   // nothing.
   ProcessState& state = instance();
-  std::lock_guard<std::mutex> lock(state.mutex_);
+  MutexLock lock(state.mutex_);
   for (auto& [path, listener] : state.listeners_) listener.publication.unlinkFiles();
 }
 
@@ -360,7 +361,7 @@ void ProcessState::removePublishedFiles() {
 // Serving
 
 void ProcessState::startServing() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (serving_) return;
   serving_ = true;
   for (const auto& [path, listener] : listeners_) {
@@ -431,7 +432,7 @@ bool ProcessState::admitsAccepted(const PeerCredentials& peer,
 void ProcessState::sweep() {
   std::vector<std::shared_ptr<Connection>> live;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     live.reserve(connections_.size());
     for (const auto& [id, connection] : connections_) live.push_back(connection);
   }
@@ -461,7 +462,7 @@ void ProcessState::sweep() {
 void ProcessState::acceptOn(int listenFd) {
   {
     // The descriptor may have been withdrawn (or closed and reused) since the pool was woken.
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     const bool listening = std::any_of(
         listeners_.begin(), listeners_.end(),
         [&](const auto& entry) { return entry.second.publication.listenFd() == listenFd; });
@@ -470,7 +471,7 @@ void ProcessState::acceptOn(int listenFd) {
   }
   const bool rearm = acceptWhatWaits(listenFd);
   std::optional<Publication> gone;  // closed after the lock
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (--accepting_[listenFd] > 0) return;
   accepting_.erase(listenFd);
   auto withdrawn = withdrawn_.find(listenFd);
@@ -490,7 +491,7 @@ bool ProcessState::acceptWhatWaits(int listenFd) {
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         acceptPaused_ = true;  // else the listener stays readable and we spin
         return false;          // re-armed when a connection closes
       }
@@ -502,7 +503,7 @@ bool ProcessState::acceptWhatWaits(int listenFd) {
     std::vector<std::shared_ptr<Connection>> evicted;
     bool admitted = false;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       admitted = admitsAccepted(*peer, &evicted);
     }
     for (const auto& old : evicted)

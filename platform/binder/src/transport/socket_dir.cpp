@@ -87,9 +87,10 @@ void removeFilesAndDie(int signal) {
       if (paths[i][0] != '\0') unlinkIfSame(paths[i], files[i]);
     }
   }
-  // Die of the signal, as the default action would have.
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
+  // Die of the signal, as the default action would have (in a handler, nothing is left to do
+  // should these fail).
+  static_cast<void>(::signal(signal, SIG_DFL));
+  static_cast<void>(::raise(signal));
 }
 
 // Installs the handler for the signals whose action is still the default; once per process.
@@ -101,7 +102,8 @@ void installCleanupHandlers() {
       struct sigaction action {};
       action.sa_handler = removeFilesAndDie;
       sigemptyset(&action.sa_mask);
-      ::sigaction(signal, &action, nullptr);
+      // A signal whose handler cannot be set only leaves its files behind when it comes.
+      static_cast<void>(::sigaction(signal, &action, nullptr));
     }
     return true;
   }();
@@ -227,7 +229,7 @@ void disarmCleanup(int index) {
     return {};
   }
   if (::listen(fd.get(), SOMAXCONN) != 0) {
-    ::unlink(path.c_str());
+    static_cast<void>(::unlink(path.c_str()));  // a cleanup: the failure to report is listen's
     return {};
   }
   return fd;
@@ -386,7 +388,7 @@ std::optional<Publication> Publication::create(const std::string& dir, std::stri
   // Listen under a private name, then rename over whatever a crashed publisher left: a client
   // either finds no socket, the stale one (connection refused) or the new one, already
   // listening.
-  ::unlink(temporaryPath.c_str());
+  static_cast<void>(::unlink(temporaryPath.c_str()));  // usually there is none
   publication.listenFd_ = listenAt(temporaryPath);
   if (!publication.listenFd_) {
     *error = Error::kSystem;

@@ -17,6 +17,7 @@
 
 namespace binder_transport {
 
+using binder_base::MutexLock;
 using binder_base::TransportLimits;
 using binder_base::transportLimits;
 
@@ -46,14 +47,14 @@ ThreadPool::ThreadPool()
       sweepFd_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
 
 bool ThreadPool::setMaxThreads(uint32_t count) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   maxThreads_ = count;
   return true;
 }
 
 void ThreadPool::start() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (started_.load()) return;
     started_.store(true);
     goLive();
@@ -74,7 +75,8 @@ void ThreadPool::goLive() {
     every.it_interval.tv_sec = tickMs / 1000;
     every.it_interval.tv_nsec = (tickMs % 1000) * 1000000;
     every.it_value = every.it_interval;
-    ::timerfd_settime(sweepFd_.get(), 0, &every, nullptr);
+    // Cannot fail on a valid timer with these values.
+    static_cast<void>(::timerfd_settime(sweepFd_.get(), 0, &every, nullptr));
     watch(sweepFd_.get(), key(Source::kSweep, 0), /*armed=*/true);
   }
   if (!work_.empty()) signal();  // tasks queued before: a polling thread learns of them
@@ -83,7 +85,7 @@ void ThreadPool::goLive() {
 int ThreadPool::setupPolling() {
   if (!epollFd_ || !wakeFd_) return -1;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     polling_.store(true);
     goLive();
   }
@@ -110,7 +112,7 @@ void ThreadPool::join() {
 
 void ThreadPool::post(std::function<void()> task) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     work_.push_back(std::move(task));
     if (!live_.load()) return;
   }
@@ -138,7 +140,7 @@ void ThreadPool::wakeOne() {
 bool ThreadPool::popTask(std::function<void()>* task) {
   bool more = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (work_.empty()) return false;
     *task = std::move(work_.front());
     work_.pop_front();
@@ -164,12 +166,13 @@ void ThreadPool::spawnWorker() {
 
 void ThreadPool::aboutToWork() {
   if (!started_.load() || idle_.load() > 0) return;
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (idle_.load() == 0 && spawned_ < maxThreads_ + 1) spawnWorker();
 }
 
 void ThreadPool::serve() {
-  for (;;) turn(/*timeoutMs=*/-1);
+  // Whether the turn found work does not matter: a pool thread serves the next one either way.
+  for (;;) static_cast<void>(turn(/*timeoutMs=*/-1));
 }
 
 bool ThreadPool::turn(int timeoutMs) {
@@ -229,26 +232,26 @@ void ThreadPool::watch(int fd, uint64_t key, bool armed) {
   epoll_event event{};
   event.events = (armed ? static_cast<uint32_t>(EPOLLIN) : 0u) | EPOLLONESHOT;
   event.data.u64 = key;
-  ::epoll_ctl(epollFd_.get(), EPOLL_CTL_ADD, fd, &event);
+  static_cast<void>(::epoll_ctl(epollFd_.get(), EPOLL_CTL_ADD, fd, &event));  // see the header
 }
 
 void ThreadPool::arm(int fd, uint64_t key) {
   epoll_event event{};
   event.events = EPOLLIN | EPOLLONESHOT;
   event.data.u64 = key;
-  ::epoll_ctl(epollFd_.get(), EPOLL_CTL_MOD, fd, &event);
+  static_cast<void>(::epoll_ctl(epollFd_.get(), EPOLL_CTL_MOD, fd, &event));
 }
 
 void ThreadPool::disarm(int fd, uint64_t key) {
   epoll_event event{};
   event.events = EPOLLONESHOT;
   event.data.u64 = key;
-  ::epoll_ctl(epollFd_.get(), EPOLL_CTL_MOD, fd, &event);
+  static_cast<void>(::epoll_ctl(epollFd_.get(), EPOLL_CTL_MOD, fd, &event));
 }
 
 void ThreadPool::unwatch(int fd) {
   epoll_event event{};
-  ::epoll_ctl(epollFd_.get(), EPOLL_CTL_DEL, fd, &event);
+  static_cast<void>(::epoll_ctl(epollFd_.get(), EPOLL_CTL_DEL, fd, &event));
 }
 
 // =================================================================================================
@@ -256,7 +259,7 @@ void ThreadPool::unwatch(int fd) {
 
 void ThreadPool::enqueueOneways(std::vector<IncomingTransaction>* calls, WorkList* work) {
   {
-    std::lock_guard<std::mutex> lock(onewayMutex_);
+    MutexLock lock(onewayMutex_);
     for (IncomingTransaction& call : *calls) {
       const AIBinder* target = call.target.get();
       OnewayQueue& queue = oneway_[target];
@@ -278,7 +281,7 @@ void ThreadPool::runOnewayBatch(const AIBinder* target) {
   bool lingered = false;
   for (;;) {
     {
-      std::unique_lock<std::mutex> lock(onewayMutex_);
+      MutexLock lock(onewayMutex_);
       auto queue = oneway_.find(target);
       if (queue->second.pending.empty() && !lingered) {
         // In a stream the next call is usually microseconds away: wait for it here, so that
@@ -322,7 +325,7 @@ void IncomingWork::run() {
 // Background thread
 
 void ThreadPool::postBackground(std::function<void()> task) {
-  std::lock_guard<std::mutex> lock(backgroundMutex_);
+  MutexLock lock(backgroundMutex_);
   background_.push_back(std::move(task));
   if (!backgroundStarted_) {
     try {
@@ -330,8 +333,9 @@ void ThreadPool::postBackground(std::function<void()> task) {
         for (;;) {
           std::function<void()> next;
           {
-            std::unique_lock<std::mutex> lock(backgroundMutex_);
-            backgroundChanged_.wait(lock, [this]() { return !background_.empty(); });
+            MutexLock lock(backgroundMutex_);
+            lock.wait(backgroundChanged_,
+                      [this]() REQUIRES(backgroundMutex_) { return !background_.empty(); });
             next = std::move(background_.front());
             background_.pop_front();
           }
