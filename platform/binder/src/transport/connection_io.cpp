@@ -259,8 +259,8 @@ void Connection::readTurn(bool wait, ReadTurn* turn) {
     result = reader_.next(&frame);
     return result == FrameReader::Result::kFrame;
   };
-  // Whether the last lock below was let go before the end (by a HELLO, or none was taken).
-  bool unlockedAtEnd = true;
+  // Whether the budget was counted under the routing's lock (not when a HELLO came last).
+  bool budgetCounted = false;
   bool more = result == FrameReader::Result::kFrame;
   while (more && violation == nullptr) {
     if (const auto* hello = std::get_if<HelloFrame>(&frame)) {
@@ -279,11 +279,11 @@ void Connection::readTurn(bool wait, ReadTurn* turn) {
     } while (violation == nullptr && (more = nextFrame()) &&
              !std::holds_alternative<HelloFrame>(frame));
     if (!more || violation != nullptr) {
-      unlockedAtEnd = false;
+      budgetCounted = true;
       violation = accountHeldBytes(violation, result);
     }
   }
-  if (unlockedAtEnd) {
+  if (!budgetCounted && violation == nullptr) {
     MutexLock lock(mutex_);
     violation = accountHeldBytes(violation, result);
   }
