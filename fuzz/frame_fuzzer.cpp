@@ -26,7 +26,7 @@ void checkPayloadRoundTrip(const uint8_t* data, size_t size) {
     if (!binder_transport::encodeTransaction(*t, view, &encoded)) __builtin_trap();
   } else if (const auto* r = std::get_if<binder_transport::ReplyFrame>(&frame)) {
     binder_transport::ParcelView view{r->data.data(), r->data.size(), &r->objects};
-    if (!binder_transport::encodeReply(r->transaction_id, r->status, view, &encoded))
+    if (!binder_transport::encodeReply(r->transactionId, r->status, view, &encoded))
       __builtin_trap();
   } else {
     return;

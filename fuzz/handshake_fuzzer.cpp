@@ -32,11 +32,11 @@ void take(FrameReader* reader, Outcome* out) {
       out->done = true;
       return;
     }
-    const bool expect_hello = out->steps.empty();
+    const bool expectHello = out->steps.empty();
     HelloFrame hello;
-    const HandshakeStep step = binder_transport::handshakeStep(frame, expect_hello, &hello);
+    const HandshakeStep step = binder_transport::handshakeStep(frame, expectHello, &hello);
     if (step == HandshakeStep::kHello) {
-      if (!expect_hello || hello.version != binder_transport::kHandshakeVersion) __builtin_trap();
+      if (!expectHello || hello.version != binder_transport::kHandshakeVersion) __builtin_trap();
       out->hello = hello;
     }
     out->steps.push_back(step);
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (whole.steps != pieces.steps) __builtin_trap();
   if (!whole.steps.empty() && whole.steps[0] == HandshakeStep::kHello &&
       (whole.hello.token != pieces.hello.token ||
-       whole.hello.oneway_room != pieces.hello.oneway_room)) {
+       whole.hello.onewayRoom != pieces.hello.onewayRoom)) {
     __builtin_trap();
   }
   return 0;

@@ -176,7 +176,7 @@ TEST_F(JoinedSendTest, OnewayCallsQueuedBehindASendLeaveInOneSendInOrderAndTheRe
   Frame frame;
   ASSERT_TRUE(receive(&frame));
   ASSERT_TRUE(std::holds_alternative<TransactionFrame>(frame));
-  const uint64_t large_id = std::get<TransactionFrame>(frame).transaction_id;
+  const uint64_t large_id = std::get<TransactionFrame>(frame).transactionId;
   EXPECT_EQ(std::get<TransactionFrame>(frame).flags & FLAG_ONEWAY, 0u);
   for (size_t i = 0; i < kFitting; ++i) {
     ASSERT_TRUE(receive(&frame));

@@ -68,14 +68,14 @@ class RawClient {
       fd_.reset();
       return;
     }
-    daemon_room_ = std::get<HelloFrame>(frame).oneway_room;
+    daemon_room_ = std::get<HelloFrame>(frame).onewayRoom;
     if (stage == Stage::kGreeted) return;
     accepted_ = sayHello(token);
     if (!accepted_) return;
     const ReplyFrame reply = lookup(kInstance);
     EXPECT_EQ(reply.status, STATUS_OK);
     if (reply.objects.size() == 1 && reply.objects[0].owner == ObjectOwner::kSenderNode) {
-      service_ = reply.objects[0].node_id;
+      service_ = reply.objects[0].nodeId;
       EXPECT_EQ(reply.objects[0].descriptor, kServiceDescriptor);
     } else {
       ADD_FAILURE() << "LOOKUP did not answer one node";
@@ -110,7 +110,7 @@ class RawClient {
     if (!receive(&reply) || !std::holds_alternative<ReplyFrame>(reply)) {
       return ReplyFrame{0, INT32_MIN, {}, {}, {}};
     }
-    EXPECT_EQ(std::get<ReplyFrame>(reply).transaction_id, id);
+    EXPECT_EQ(std::get<ReplyFrame>(reply).transactionId, id);
     return std::move(std::get<ReplyFrame>(reply));
   }
 
@@ -175,7 +175,7 @@ class RawClient {
   // INT32_MIN if none came).
   ReplyFrame transact(TransactionFrame& header, const std::vector<uint8_t>& data,
                       const std::vector<WireObject>& objects = {}) {
-    header.transaction_id = next_id_++;
+    header.transactionId = next_id_++;
     std::vector<uint8_t> frame;
     EXPECT_TRUE(binder_transport::encodeTransaction(
         header, ParcelView{data.data(), data.size(), &objects}, &frame));
@@ -184,7 +184,7 @@ class RawClient {
     if (!receive(&reply) || !std::holds_alternative<ReplyFrame>(reply)) {
       return ReplyFrame{0, INT32_MIN, {}, {}, {}};
     }
-    EXPECT_EQ(std::get<ReplyFrame>(reply).transaction_id, header.transaction_id);
+    EXPECT_EQ(std::get<ReplyFrame>(reply).transactionId, header.transactionId);
     return std::move(std::get<ReplyFrame>(reply));
   }
 
@@ -341,7 +341,7 @@ TEST_F(HostilePeerTest, HandlesGivenBackAreStale) {
   const ReplyFrame reply = raw.transact(t, request());
   ASSERT_EQ(reply.status, STATUS_OK);
   ASSERT_EQ(reply.objects.size(), 1u);
-  const uint64_t token = reply.objects[0].node_id;
+  const uint64_t token = reply.objects[0].nodeId;
   EXPECT_EQ(reply.objects[0].owner, ObjectOwner::kSenderNode);
   EXPECT_EQ(reply.objects[0].descriptor, kTokenDescriptor);
 
@@ -476,7 +476,7 @@ TEST_F(HostilePeerTest, LookupsAnswerPublishedNamesOnlyAndCountTheirNodes) {
     EXPECT_EQ(reply.status, c.status) << c.name.substr(0, 40);
     if (c.status == STATUS_OK) {
       ASSERT_EQ(reply.objects.size(), 1u);
-      EXPECT_EQ(reply.objects[0].node_id, raw.service()) << "one object, one node";
+      EXPECT_EQ(reply.objects[0].nodeId, raw.service()) << "one object, one node";
     } else {
       EXPECT_TRUE(reply.objects.empty());
     }
@@ -490,8 +490,8 @@ TEST_F(HostilePeerTest, LookupsAnswerPublishedNamesOnlyAndCountTheirNodes) {
   EXPECT_EQ(raw.transact(ping, {}).status, STATUS_BAD_VALUE);
   const ReplyFrame again = raw.lookup(kInstance);
   ASSERT_EQ(again.objects.size(), 1u);
-  EXPECT_NE(again.objects[0].node_id, raw.service());
-  ping.target = again.objects[0].node_id;
+  EXPECT_NE(again.objects[0].nodeId, raw.service());
+  ping.target = again.objects[0].nodeId;
   EXPECT_EQ(raw.transact(ping, {}).status, STATUS_OK);
 }
 
@@ -520,7 +520,7 @@ TEST(HostilePeerLogTest, APeerIgnoringTheCreditIsCutOffAndTheDropIsLogged) {
     ASSERT_EQ(AParcel_writeByteArray(&parcel, padding.data(), static_cast<int32_t>(padding.size())),
               STATUS_OK);
     TransactionFrame header;
-    header.transaction_id = 100 + static_cast<uint64_t>(i);
+    header.transactionId = 100 + static_cast<uint64_t>(i);
     header.target = raw.service();
     header.code = kRecord;
     header.flags = FLAG_ONEWAY;
@@ -620,7 +620,7 @@ TEST_F(HostileDescriptorTest, ADeclaredDescriptorArrivesAndOneComesBack) {
   ASSERT_TRUE(raw.accepted());
   const int32_t before = daemonDescriptors();
   TransactionFrame t;
-  t.transaction_id = 1;
+  t.transactionId = 1;
   t.target = raw.service();
   t.code = kUseDescriptor;
   const DescriptorRequest request = descriptorRequest(write_end_.get(), 1);
@@ -673,7 +673,7 @@ TEST_F(HostileDescriptorTest, DescriptorsThatDoNotMatchTheirFrameCloseTheConnect
       ASSERT_TRUE(binder_transport::encodeLookup(7, kInstance, &frame));
     } else {
       TransactionFrame t;
-      t.transaction_id = 1;
+      t.transactionId = 1;
       t.target = raw.service();
       t.code = kUseDescriptor;
       DescriptorRequest request = descriptorRequest(write_end_.get(), c.declared);

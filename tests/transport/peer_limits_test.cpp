@@ -235,7 +235,7 @@ TEST_F(PeerLimitsTest, ConnectionsBeyondTheCapOfAUidAreRefused) {
 // `missing` bytes.
 std::vector<uint8_t> halfSentTransaction(size_t data_size, size_t missing) {
   binder_transport::TransactionFrame header;
-  header.transaction_id = 1;
+  header.transactionId = 1;
   header.target = 1;
   header.code = kEcho;
   std::vector<uint8_t> data(data_size, 0x5a);

@@ -28,9 +28,9 @@ uint32_t kindOf(const std::vector<uint8_t>& frame) {
 
 std::vector<uint8_t> sampleTransaction() {
   TransactionFrame header;
-  header.transaction_id = 7;
+  header.transactionId = 7;
   header.target = 3;
-  header.nested_in = 5;
+  header.nestedIn = 5;
   header.code = 42;
   header.flags = 1;
   const std::vector<uint8_t> data(64, 0xab);
@@ -52,16 +52,16 @@ TEST(FrameTest, TransactionRoundTrips) {
   const std::vector<uint8_t> payload = payloadOf(frame);
   ASSERT_TRUE(decodeFrame(kindOf(frame), payload.data(), payload.size(), &decoded));
   const auto& t = std::get<TransactionFrame>(decoded);
-  EXPECT_EQ(t.transaction_id, 7u);
+  EXPECT_EQ(t.transactionId, 7u);
   EXPECT_EQ(t.target, 3u);
-  EXPECT_EQ(t.nested_in, 5u);
+  EXPECT_EQ(t.nestedIn, 5u);
   EXPECT_EQ(t.code, 42u);
   EXPECT_EQ(t.flags, 1u);
   EXPECT_EQ(std::vector<uint8_t>(t.data.begin(), t.data.end()), std::vector<uint8_t>(64, 0xab));
   ASSERT_EQ(t.objects.size(), 2u);
   EXPECT_EQ(t.objects[0].offset, 4u);
   EXPECT_EQ(t.objects[0].owner, ObjectOwner::kSenderNode);
-  EXPECT_EQ(t.objects[0].node_id, 11u);
+  EXPECT_EQ(t.objects[0].nodeId, 11u);
   EXPECT_EQ(t.objects[0].descriptor, "a.b.IFoo");
   EXPECT_EQ(t.objects[1].owner, ObjectOwner::kReceiverNode);
   EXPECT_EQ(t.objects[1].descriptor, "");
@@ -74,7 +74,7 @@ TEST(FrameTest, ReplyAndDecRefsRoundTrip) {
   Frame decoded;
   std::vector<uint8_t> payload = payloadOf(reply);
   ASSERT_TRUE(decodeFrame(kindOf(reply), payload.data(), payload.size(), &decoded));
-  EXPECT_EQ(std::get<ReplyFrame>(decoded).transaction_id, 9u);
+  EXPECT_EQ(std::get<ReplyFrame>(decoded).transactionId, 9u);
   EXPECT_EQ(std::get<ReplyFrame>(decoded).status, -32);
   const auto& got = std::get<ReplyFrame>(decoded).data;
   EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), data);
@@ -82,7 +82,7 @@ TEST(FrameTest, ReplyAndDecRefsRoundTrip) {
   const std::vector<uint8_t> dec = encodeDecRefs(77, 3);
   payload = payloadOf(dec);
   ASSERT_TRUE(decodeFrame(kindOf(dec), payload.data(), payload.size(), &decoded));
-  EXPECT_EQ(std::get<DecRefsFrame>(decoded).node_id, 77u);
+  EXPECT_EQ(std::get<DecRefsFrame>(decoded).nodeId, 77u);
   EXPECT_EQ(std::get<DecRefsFrame>(decoded).count, 3u);
 }
 
@@ -142,7 +142,7 @@ TEST(FrameTest, MalformedPayloadsAreRefused) {
 TEST(FrameTest, HandshakeAndLookupRoundTrip) {
   HelloFrame hello;
   for (size_t i = 0; i < hello.token.size(); ++i) hello.token[i] = static_cast<uint8_t>(i * 7);
-  hello.oneway_room = 123456;
+  hello.onewayRoom = 123456;
   std::vector<uint8_t> frame = encodeHello(hello);
   ASSERT_EQ(frame.size(), kFrameHeaderSize + 24);
   Frame decoded;
@@ -150,7 +150,7 @@ TEST(FrameTest, HandshakeAndLookupRoundTrip) {
   ASSERT_TRUE(decodeFrame(kindOf(frame), payload.data(), payload.size(), &decoded));
   EXPECT_EQ(std::get<HelloFrame>(decoded).version, kHandshakeVersion);
   EXPECT_EQ(std::get<HelloFrame>(decoded).token, hello.token);
-  EXPECT_EQ(std::get<HelloFrame>(decoded).oneway_room, 123456u);
+  EXPECT_EQ(std::get<HelloFrame>(decoded).onewayRoom, 123456u);
 
   for (bool accepted : {false, true}) {
     frame = encodeWelcome(accepted);
@@ -164,7 +164,7 @@ TEST(FrameTest, HandshakeAndLookupRoundTrip) {
     ASSERT_TRUE(encodeLookup(11, name, &frame));
     payload = payloadOf(frame);
     ASSERT_TRUE(decodeFrame(kindOf(frame), payload.data(), payload.size(), &decoded));
-    EXPECT_EQ(std::get<LookupFrame>(decoded).transaction_id, 11u);
+    EXPECT_EQ(std::get<LookupFrame>(decoded).transactionId, 11u);
     EXPECT_EQ(std::get<LookupFrame>(decoded).name, name);
   }
   EXPECT_FALSE(encodeLookup(1, std::string(kMaxInstanceNameLength + 1, 'n'), &frame));
@@ -287,9 +287,9 @@ TEST_F(FrameReaderTest, ReadsFramesBackToBack) {
   write(two.data(), two.size());
   Frame decoded;
   ASSERT_EQ(reader_.readFrame(reader_fd_.get(), &decoded), FrameReader::Result::kFrame);
-  EXPECT_EQ(std::get<DecRefsFrame>(decoded).node_id, 1u);
+  EXPECT_EQ(std::get<DecRefsFrame>(decoded).nodeId, 1u);
   ASSERT_EQ(reader_.readFrame(reader_fd_.get(), &decoded), FrameReader::Result::kFrame);
-  EXPECT_EQ(std::get<DecRefsFrame>(decoded).node_id, 2u);
+  EXPECT_EQ(std::get<DecRefsFrame>(decoded).nodeId, 2u);
   EXPECT_EQ(reader_.readFrame(reader_fd_.get(), &decoded), FrameReader::Result::kWouldBlock);
 }
 
@@ -333,7 +333,7 @@ TEST(FrameReaderFedTest, ALargeParcelIsReceivedIntoItsOwnStorage) {
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
   const std::vector<WireObject> objects = {{64, ObjectOwner::kSenderNode, 5, "a.b.IBig"}};
   TransactionFrame header;
-  header.transaction_id = 9;
+  header.transactionId = 9;
   std::vector<uint8_t> frame;
   ASSERT_TRUE(encodeTransaction(header, ParcelView{data.data(), data.size(), &objects}, &frame));
   const std::vector<uint8_t> after = encodeDecRefs(1, 1);
@@ -356,7 +356,7 @@ TEST(FrameReaderFedTest, ALargeParcelIsReceivedIntoItsOwnStorage) {
   }
   ASSERT_EQ(result, FrameReader::Result::kFrame);
   const auto& t = std::get<TransactionFrame>(decoded);
-  EXPECT_EQ(t.transaction_id, 9u);
+  EXPECT_EQ(t.transactionId, 9u);
   EXPECT_TRUE(std::equal(t.data.begin(), t.data.end(), data.begin(), data.end()));
   ASSERT_EQ(t.objects.size(), 1u);
   EXPECT_EQ(t.objects[0].descriptor, "a.b.IBig");
@@ -367,7 +367,7 @@ TEST(FrameReaderFedTest, ALargeParcelIsReceivedIntoItsOwnStorage) {
     reader.feed(frame.data() + at, frame.size() - at);
     ASSERT_EQ(reader.next(&decoded), FrameReader::Result::kFrame);
   }
-  EXPECT_EQ(std::get<DecRefsFrame>(decoded).node_id, 1u);
+  EXPECT_EQ(std::get<DecRefsFrame>(decoded).nodeId, 1u);
 }
 
 TEST(FrameReaderFedTest, AMalformedFrameStaysMalformed) {

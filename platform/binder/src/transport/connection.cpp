@@ -33,6 +33,7 @@ using binder_base::IoStatus;
 using binder_base::kBinderSlotSize;
 using binder_base::kFreeBufferedBytes;
 using binder_base::kMaxSendPieces;
+using binder_base::MutexLock;
 using binder_base::sendAll;
 using binder_base::transportLimits;
 using binder_base::UniqueFd;
@@ -50,8 +51,8 @@ struct IncomingScope;
 thread_local IncomingScope* tInnermostIncoming = nullptr;
 
 struct IncomingScope {
-  IncomingScope(const Connection* connection, uint64_t transaction_id)
-      : connection(connection), transaction_id(transaction_id), outer(tInnermostIncoming) {
+  IncomingScope(const Connection* connection, uint64_t transactionId)
+      : connection(connection), transactionId(transactionId), outer(tInnermostIncoming) {
     tInnermostIncoming = this;
   }
   ~IncomingScope() { tInnermostIncoming = outer; }
@@ -59,7 +60,7 @@ struct IncomingScope {
   IncomingScope& operator=(const IncomingScope&) = delete;
 
   const Connection* connection;
-  uint64_t transaction_id;
+  uint64_t transactionId;
   IncomingScope* outer;
 };
 
@@ -72,9 +73,9 @@ std::atomic<uint64_t> gNextConnectionId{1};
 // The calling thread's own call deadline (ABinderHost_setThreadCallTimeout); -1: not set.
 thread_local int tCallTimeoutMs = -1;
 
-std::chrono::steady_clock::time_point deadlineIn(int timeout_ms) {
-  return timeout_ms > 0 ? std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms)
-                        : std::chrono::steady_clock::time_point::max();
+std::chrono::steady_clock::time_point deadlineIn(int timeoutMs) {
+  return timeoutMs > 0 ? std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)
+                       : std::chrono::steady_clock::time_point::max();
 }
 
 // Milliseconds left until `deadline` for poll: -1 for none, at least 1 while it has not passed.
@@ -98,60 +99,65 @@ int64_t steadyNowMs() {
 // Life
 
 std::shared_ptr<Connection> Connection::create(UniqueFd fd, PeerCredentials peer, bool established,
-                                               uint32_t peer_oneway_room, FrameReader reader) {
+                                               uint32_t peerOnewayRoom, FrameReader reader) {
   return std::shared_ptr<Connection>(
-      new Connection(std::move(fd), peer, established, peer_oneway_room, std::move(reader)));
+      new Connection(std::move(fd), peer, established, peerOnewayRoom, std::move(reader)));
 }
 
-Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established,
-                       uint32_t peer_oneway_room, FrameReader reader)
+Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established, uint32_t peerOnewayRoom,
+                       FrameReader reader)
     : fd_(std::move(fd)),
       peer_(peer),
       id_(gNextConnectionId.fetch_add(1)),
-      created_at_ms_(steadyNowMs()),
+      createdAtMs_(steadyNowMs()),
       established_(established),
-      peer_oneway_room_(peer_oneway_room),
-      own_oneway_room_(ownOnewayRoom()),
+      peerOnewayRoom_(peerOnewayRoom),
+      ownOnewayRoom_(ownOnewayRoom()),
       reader_(std::move(reader)) {
   // Blocking, so that a waiting caller blocks in recv itself; everything that must not wait
-  // says MSG_DONTWAIT.
+  // says MSG_DONTWAIT. (F_SETFL on a valid socket does not fail.)
   const int flags = ::fcntl(fd_.get(), F_GETFL);
-  if (flags >= 0 && (flags & O_NONBLOCK) != 0) ::fcntl(fd_.get(), F_SETFL, flags & ~O_NONBLOCK);
-  ::setsockopt(fd_.get(), SOL_SOCKET, SO_SNDBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
-  ::setsockopt(fd_.get(), SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+  if (flags >= 0 && (flags & O_NONBLOCK) != 0) {
+    static_cast<void>(::fcntl(fd_.get(), F_SETFL, flags & ~O_NONBLOCK));
+  }
+  // Best effort: with the default sizes a large frame only takes more than one call.
+  static_cast<void>(::setsockopt(fd_.get(), SOL_SOCKET, SO_SNDBUF, &kSocketBufferBytes,
+                                 sizeof kSocketBufferBytes));
+  static_cast<void>(::setsockopt(fd_.get(), SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes,
+                                 sizeof kSocketBufferBytes));
 }
 
-Connection::~Connection() { BufferBudget::instance().give(budget_drawn_); }
+Connection::~Connection() { BufferBudget::instance().give(budgetDrawn_); }
 
 int callTimeoutMs() {
   return tCallTimeoutMs >= 0 ? tCallTimeoutMs : transportLimits().callTimeoutMs;
 }
 
 bool Connection::established() const {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   return established_;
 }
 
-bool Connection::rebalanceBudgetLocked() {
-  const size_t held = reader_held_bytes_ + queued_incoming_bytes_;
+bool Connection::rebalanceBudget() {
+  const size_t held = readerHeldBytes_ + queuedIncomingBytes_;
   const size_t wanted = held > kFreeBufferedBytes ? held - kFreeBufferedBytes : 0;
-  if (wanted < budget_drawn_) {
-    BufferBudget::instance().give(budget_drawn_ - wanted);
-  } else if (wanted > budget_drawn_ && !BufferBudget::instance().take(wanted - budget_drawn_)) {
+  if (wanted < budgetDrawn_) {
+    BufferBudget::instance().give(budgetDrawn_ - wanted);
+  } else if (wanted > budgetDrawn_ && !BufferBudget::instance().take(wanted - budgetDrawn_)) {
     return false;
   }
-  budget_drawn_ = wanted;
+  budgetDrawn_ = wanted;
   return true;
 }
 
 bool Connection::dead() const {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   return dead_;
 }
 
 std::string Connection::killReason() const {
-  std::lock_guard<std::mutex> lock(mu_);
-  return kill_reason_;
+  MutexLock lock(mutex_);
+  return killReason_;
 }
 
 bool Connection::checkAlive() {
@@ -165,33 +171,33 @@ bool Connection::checkAlive() {
   return true;
 }
 
-bool Connection::markDeadLocked(const char* reason, std::vector<StrongBinder>* released,
-                                std::vector<StrongBinder>* proxies,
-                                std::deque<IncomingTransaction>* dropped) {
+bool Connection::markDead(const char* reason, std::vector<StrongBinder>* released,
+                          std::vector<StrongBinder>* proxies,
+                          std::deque<IncomingTransaction>* dropped) {
   if (dead_) return false;
   dead_ = true;
-  kill_reason_ = reason;
+  killReason_ = reason;
   for (auto& [id, waiter] : waiters_) {
-    if (!waiter->done) {
-      waiter->done = true;
-      waiter->status = STATUS_DEAD_OBJECT;
+    if (!waiter.done) {
+      waiter.done = true;
+      waiter.status = STATUS_DEAD_OBJECT;
     }
-    for (IncomingTransaction& nested : waiter->nested) dropped->push_back(std::move(nested));
-    waiter->nested.clear();
+    for (IncomingTransaction& nested : waiter.nested) dropped->push_back(std::move(nested));
+    waiter.nested.clear();
   }
   for (auto& [id, node] : nodes_) {
     RemoteHolders::instance().remove(node.binder.get());
     released->push_back(std::move(node.binder));
   }
   nodes_.clear();
-  node_ids_.clear();
+  nodeIds_.clear();
   for (auto& [id, entry] : proxies_) {
     if (StrongBinder proxy = entry.weak.promote()) proxies->push_back(std::move(proxy));
   }
   proxies_.clear();
-  retiring_proxies_.clear();
-  for (auto& [id, waiter] : waiters_) waiter->wake.notify_one();
-  room_changed_.notify_all();
+  retiringProxies_.clear();
+  for (auto& [id, waiter] : waiters_) waiter.wake.notify_one();
+  roomChanged_.notify_all();
   return true;
 }
 
@@ -202,16 +208,17 @@ void Connection::kill(const char* reason) {
   std::deque<IncomingTransaction> dropped;
   bool watched = false;
   {
-    std::lock_guard<std::mutex> lock(mu_);
-    if (!markDeadLocked(reason, &released, &proxies, &dropped)) return;
-    watched = pool_served_;
+    MutexLock lock(mutex_);
+    if (!markDead(reason, &released, &proxies, &dropped)) return;
+    watched = poolServed_;
     armed_ = false;
   }
   binder_host::logConnectionDropped(peer_.pid, peer_.uid, reason);
   if (watched) connection_host::unwatch(fd_.get());
   // Wakes a reader blocked in recv and a writer waiting for buffer space; the descriptor itself
-  // is closed only when the last reference goes, so it cannot be reused under their feet.
-  ::shutdown(fd_.get(), SHUT_RDWR);
+  // is closed only when the last reference goes, so it cannot be reused under their feet. It
+  // fails only on a socket the peer's reset shut already.
+  static_cast<void>(::shutdown(fd_.get(), SHUT_RDWR));
   connection_host::removeConnection(this, reason);
   // Death recipients and the release of our objects (their destruction callbacks) run on the
   // background thread: never on the stack of whoever noticed the death, never under a lock.
@@ -229,13 +236,13 @@ void Connection::kill(const char* reason) {
 }
 
 binder_status_t Connection::reserveOnewayRoom(size_t bytes) {
-  std::unique_lock<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   // As on a device, a call larger than the whole room never fits.
-  if (bytes > peer_oneway_room_) return dead_ ? STATUS_DEAD_OBJECT : STATUS_FAILED_TRANSACTION;
+  if (bytes > peerOnewayRoom_) return dead_ ? STATUS_DEAD_OBJECT : STATUS_FAILED_TRANSACTION;
   std::optional<std::chrono::steady_clock::time_point> deadline;  // set once the room is full
   for (;;) {
     if (dead_) return STATUS_DEAD_OBJECT;
-    if (oneway_in_flight_ + bytes <= peer_oneway_room_) break;
+    if (onewayInFlight_ + bytes <= peerOnewayRoom_) break;
     if (!deadline) {
       deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOnewayRoomWaitMs);
     }
@@ -243,22 +250,22 @@ binder_status_t Connection::reserveOnewayRoom(size_t bytes) {
         *deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return STATUS_FAILED_TRANSACTION;
     if (!reading_) {
-      readTurnAsCaller(lock, static_cast<int>(left.count()));
+      readTurnAsCaller(static_cast<int>(left.count()));
     } else {
-      room_changed_.wait_until(lock, *deadline);
+      lock.waitUntil(roomChanged_, *deadline);
     }
   }
-  oneway_in_flight_ += bytes;
+  onewayInFlight_ += bytes;
   // Nobody else reads this socket: take in the credits that came, so they never pile up.
-  if (!pool_served_ && !reading_ && oneway_in_flight_ > peer_oneway_room_ / 8) {
-    readTurnAsCaller(lock, /*wait_ms=*/0);
+  if (!poolServed_ && !reading_ && onewayInFlight_ > peerOnewayRoom_ / 8) {
+    readTurnAsCaller(/*waitMs=*/0);
   }
   return STATUS_OK;
 }
 
 uint64_t Connection::nestedInFor() const {
   for (const IncomingScope* scope = tInnermostIncoming; scope != nullptr; scope = scope->outer) {
-    if (scope->connection == this) return scope->transaction_id;
+    if (scope->connection == this) return scope->transactionId;
   }
   return 0;
 }
@@ -279,56 +286,54 @@ binder_status_t Connection::transact(uint64_t target, uint32_t code, const AParc
   header.target = target;
   header.code = code;
   header.flags = flags;
-  header.nested_in = oneway ? 0 : nestedInFor();
+  header.nestedIn = oneway ? 0 : nestedInFor();
 
   // A oneway call gets no reply: nothing is set up to wait for one (a Waiter's queue and
   // condition variable are most of what a small oneway call would otherwise cost).
-  std::optional<Waiter> waiter;
-  if (!oneway) waiter.emplace().deadline = deadlineIn(callTimeoutMs());
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  if (!oneway) deadline = deadlineIn(callTimeoutMs());
   OutgoingFrame frame;
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     if (dead_) return STATUS_DEAD_OBJECT;
-    header.transaction_id = next_transaction_id_++;
+    header.transactionId = nextTransactionId_++;
     // The sizes were checked above; a frame that still does not fit is refused all the same.
     if (!buildTransaction(header, ParcelView{request.data(), request.dataSize(), &objects},
                           &frame)) {
       return STATUS_FAILED_TRANSACTION;
     }
     // Registered before the frame leaves, since the reply may come back at once.
-    if (waiter) {
-      waiter->transaction_id = header.transaction_id;
-      waiters_.emplace(header.transaction_id, &*waiter);
-    }
+    if (!oneway) waiters_.try_emplace(header.transactionId).first->second.deadline = deadline;
   }
-  const bool may_join = oneway && descriptors.empty();
+  const bool mayJoin = oneway && descriptors.empty();
   frame.setDescriptors(std::move(descriptors));
-  const binder_status_t sent = sendFrame(frame, may_join);
-  if (!waiter) return sent;
-  return awaitReply(&*waiter, reply);
+  const binder_status_t sent = sendFrame(frame, mayJoin);
+  if (oneway) return sent;
+  // A failed send has killed the connection, which ends the wait with STATUS_DEAD_OBJECT.
+  return awaitReply(header.transactionId, reply);
 }
 
 StrongBinder Connection::lookup(const std::string& instance) {
   if (instance.size() > kMaxInstanceNameLength) return StrongBinder();
-  Waiter waiter;
   std::vector<uint8_t> frame;
-  waiter.deadline = handshakeDeadline();  // a lookup gives up as a handshake does
+  const auto deadline = handshakeDeadline();  // a lookup gives up as a handshake does
+  uint64_t transactionId = 0;
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     if (dead_) return StrongBinder();
-    waiter.transaction_id = next_transaction_id_++;
-    if (!encodeLookup(waiter.transaction_id, instance, &frame)) return StrongBinder();
-    waiters_.emplace(waiter.transaction_id, &waiter);
+    transactionId = nextTransactionId_++;
+    if (!encodeLookup(transactionId, instance, &frame)) return StrongBinder();
+    waiters_.try_emplace(transactionId).first->second.deadline = deadline;
   }
   sendOrKill(OutgoingFrame(std::move(frame)));  // a failure ends the wait below
   AParcel reply;
-  if (awaitReply(&waiter, &reply) != STATUS_OK) return StrongBinder();
+  if (awaitReply(transactionId, &reply) != STATUS_OK) return StrongBinder();
   StrongBinder binder;
   if (reply.readBinder(&binder) != STATUS_OK) return StrongBinder();
   return binder;
 }
 
-binder_status_t Connection::sendReply(uint64_t transaction_id, binder_status_t status,
+binder_status_t Connection::sendReply(uint64_t transactionId, binder_status_t status,
                                       const AParcel* reply) {
   std::vector<WireObject> objects;
   std::vector<int> descriptors;
@@ -342,18 +347,18 @@ binder_status_t Connection::sendReply(uint64_t transaction_id, binder_status_t s
     }
   }
   if (status == STATUS_DEAD_OBJECT && dead()) return status;
-  const bool with_data = status == STATUS_OK && reply != nullptr;
-  if (!with_data) {
+  const bool withData = status == STATUS_OK && reply != nullptr;
+  if (!withData) {
     objects.clear();
     descriptors.clear();
   }
   OutgoingFrame frame;
   const ParcelView parcel =
-      with_data ? ParcelView{reply->data(), reply->dataSize(), &objects} : ParcelView{};
-  if (!buildReply(transaction_id, status, parcel, &frame)) {
+      withData ? ParcelView{reply->data(), reply->dataSize(), &objects} : ParcelView{};
+  if (!buildReply(transactionId, status, parcel, &frame)) {
     // The sizes were checked above; the caller still gets an answer, the failure.
     OutgoingFrame failure;
-    if (!buildReply(transaction_id, STATUS_FAILED_TRANSACTION, ParcelView{}, &failure)) {
+    if (!buildReply(transactionId, STATUS_FAILED_TRANSACTION, ParcelView{}, &failure)) {
       return STATUS_FAILED_TRANSACTION;
     }
     return sendFrame(failure);
@@ -367,64 +372,66 @@ void Connection::sendOrKill(const OutgoingFrame& frame) {
   static_cast<void>(sendFrame(frame));
 }
 
-void Connection::replyOrKill(uint64_t transaction_id, binder_status_t status,
-                             const AParcel* reply) {
+void Connection::replyOrKill(uint64_t transactionId, binder_status_t status, const AParcel* reply) {
   // As sendOrKill: a reply that cannot go out has killed the connection, and the caller with it.
-  static_cast<void>(sendReply(transaction_id, status, reply));
+  static_cast<void>(sendReply(transactionId, status, reply));
 }
 
 // =================================================================================================
 // Waiting
 
-binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
+binder_status_t Connection::awaitReply(uint64_t transactionId, AParcel* reply) {
   std::deque<IncomingTransaction> leftovers;
   binder_base::ParcelBytes data;
   std::vector<ParcelObject> objects;
   std::vector<binder_host::ParcelDescriptor> descriptors;
   binder_status_t status = STATUS_OK;
-  bool timed_out_stuck = false;
+  bool timedOutStuck = false;
   {
-    std::unique_lock<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     for (;;) {
-      if (!waiter->nested.empty()) {
-        IncomingTransaction nested = std::move(waiter->nested.front());
-        waiter->nested.pop_front();
+      // Found again whenever the lock was let go (the entry stays until it is erased below).
+      Waiter& waiter = waiterFor(transactionId);
+      if (!waiter.nested.empty()) {
+        IncomingTransaction nested = std::move(waiter.nested.front());
+        waiter.nested.pop_front();
         lock.unlock();
         runIncoming(std::move(nested));
         lock.lock();
         continue;
       }
-      if (waiter->done) break;
-      const int wait_ms = pollMsUntil(waiter->deadline);
-      if (wait_ms == 0) {
+      if (waiter.done) break;
+      const int waitMs = pollMsUntil(waiter.deadline);
+      if (waitMs == 0) {
         // Timed out: a reply that comes later is discarded; a peer that leaves too many calls
         // unanswered is taken for stuck.
-        waiter->done = true;
-        waiter->status = STATUS_TIMED_OUT;
-        abandoned_.insert(waiter->transaction_id);
-        timed_out_stuck = abandoned_.size() > kMaxAbandonedCalls;
+        waiter.done = true;
+        waiter.status = STATUS_TIMED_OUT;
+        abandoned_.insert(transactionId);
+        timedOutStuck = abandoned_.size() > kMaxAbandonedCalls;
         break;
       }
       if (!reading_ && !dead_) {
-        readTurnAsCaller(lock, wait_ms, waiter);
+        readTurnAsCaller(waitMs, transactionId);
         continue;
       }
-      waiter->sleeping = true;
-      if (wait_ms < 0) {
-        waiter->wake.wait(lock);
+      waiter.sleeping = true;
+      if (waitMs < 0) {
+        lock.wait(waiter.wake);
       } else {
-        waiter->wake.wait_until(lock, waiter->deadline);
+        lock.waitUntil(waiter.wake, waiter.deadline);
       }
-      waiter->sleeping = false;
+      waiter.sleeping = false;
     }
-    waiters_.erase(waiter->transaction_id);
-    status = waiter->status;
-    data = std::move(waiter->data);
-    objects = std::move(waiter->objects);
-    descriptors = std::move(waiter->descriptors);
-    leftovers = std::move(waiter->nested);
+    Waiter& waiter = waiterFor(transactionId);
+    status = waiter.status;
+    data = std::move(waiter.data);
+    objects = std::move(waiter.objects);
+    descriptors = std::move(waiter.descriptors);
+    leftovers = std::move(waiter.nested);
+    waiters_.erase(transactionId);
   }
-  if (timed_out_stuck) kill("too many calls left unanswered");
+  if (timedOutStuck) kill("too many calls left unanswered");
   // Calls nested in this one that arrived after its reply (only a misbehaving peer does that)
   // are still served, by the pool.
   for (IncomingTransaction& nested : leftovers) {
@@ -436,29 +443,33 @@ binder_status_t Connection::awaitReply(Waiter* waiter, AParcel* reply) {
   return reply->adopt(std::move(data), std::move(objects), std::move(descriptors));
 }
 
-void Connection::readTurnAsCaller(std::unique_lock<std::mutex>& lock, int wait_ms,
-                                  const Waiter* except) {
+Connection::Waiter& Connection::waiterFor(uint64_t transactionId) {
+  return waiters_.find(transactionId)->second;
+}
+
+void Connection::readTurnAsCaller(int waitMs, uint64_t except) {
   reading_ = true;
   // No pool thread is to wake for the bytes this thread reads.
   if (armed_) {
     connection_host::disarm(fd_.get(), id_);
     armed_ = false;
   }
-  lock.unlock();
+  // The caller's lock is let go while this thread reads, and held again before it returns.
+  mutex_.unlock();
   ReadTurn turn;
-  if (wait_ms < 0) {
+  if (waitMs < 0) {
     readTurn(/*wait=*/true, &turn);
-  } else if (waitFor(fd_.get(), POLLIN, wait_ms) != IoStatus::kTimedOut) {
+  } else if (waitFor(fd_.get(), POLLIN, waitMs) != IoStatus::kTimedOut) {
     readTurn(/*wait=*/false, &turn);
   }
   for (size_t i = 0; i < turn.work.size(); ++i) {
     connection_host::post(std::move(turn.work[i]));
   }
   turn.released.clear();  // on this thread, with no lock held
-  lock.lock();
+  mutex_.lock();
   reading_ = false;
-  rearmLocked();
-  passReadingLocked(except);
+  rearm();
+  passReading(except);
 }
 
 // =================================================================================================
@@ -466,11 +477,11 @@ void Connection::readTurnAsCaller(std::unique_lock<std::mutex>& lock, int wait_m
 
 void runIncoming(IncomingTransaction t) {
   Connection& connection = *t.connection;
-  if (t.queued_bytes > 0 || t.oneway_charge > 0) {
-    connection.incomingStarted(t.queued_bytes, t.oneway_charge);
+  if (t.queuedBytes > 0 || t.onewayCharge > 0) {
+    connection.incomingStarted(t.queuedBytes, t.onewayCharge);
   }
   if (t.error != STATUS_OK) {
-    if (!t.oneway()) connection.replyOrKill(t.transaction_id, t.error, nullptr);
+    if (!t.oneway()) connection.replyOrKill(t.transactionId, t.error, nullptr);
     return;
   }
   AParcel request;
@@ -483,7 +494,7 @@ void runIncoming(IncomingTransaction t) {
     // As a device's kernel reports it: no sender pid for a oneway call, only its uid.
     binder_host::ScopedCallingIdentity identity(
         binder_host::CallingIdentity{peer.uid, t.oneway() ? 0 : peer.pid});
-    IncomingScope scope(&connection, t.transaction_id);
+    IncomingScope scope(&connection, t.transactionId);
     // --- wire trace (trace.h): the call as received and the reply as sent; user codes only --
     if (binder_host::tracing() && t.code <= LAST_CALL_TRANSACTION) {
       const binder_host::TracedCall traced(binder_host::TraceDirection::kIn, peer.pid,
@@ -497,7 +508,7 @@ void runIncoming(IncomingTransaction t) {
     // --- end of wire trace ----------------------------------------------------------------
   }
   if (t.oneway()) return;
-  connection.replyOrKill(t.transaction_id, status, status == STATUS_OK ? &reply : nullptr);
+  connection.replyOrKill(t.transactionId, status, status == STATUS_OK ? &reply : nullptr);
 }
 
 }  // namespace binder_transport

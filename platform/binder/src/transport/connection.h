@@ -93,6 +93,36 @@
 // BINDER_HOST_LOG set, each kill logs one line naming the peer's pid, uid and the reason. A bad
 // object table or unknown target fails only that transaction (STATUS_BAD_VALUE) and never
 // reaches any object.
+//
+// Locks
+// =====
+// mutex_         the connection's state: death and its reason, the handshake, the reader role
+//                and the socket's arming in the epoll set, the ids, the waiting calls (each
+//                Waiter lives in waiters_), abandoned_, the object tables, the queue and budget
+//                counts and the oneway room both ways.
+// writeMutex_    the socket's sending side, held through each send so that frames never
+//                interleave.
+// joinedMutex_   the oneway frames queued to join a send (joined_, and each one's outcome).
+// answersMutex_  the LOOKUP answers waiting for the write lock (answers_).
+// The FrameReader and the oneway scratch need no lock: only the thread holding the reader role
+// (reading_) touches them.
+// Order: writeMutex_ may be held while joinedMutex_ or answersMutex_ is taken (its holder sends
+// what queued meanwhile), never the reverse; joinedMutex_ and answersMutex_ never nest. mutex_
+// is never held with any of the other three, nor while this thread reads the socket, sends, or
+// runs user code or death recipients; under it only leaves are taken: RemoteHolders' lock and
+// the thread pool's background queue (a LOOKUP to answer). Across objects, ProcessState's lock
+// comes first: it is held while a connection's mutex_, writeMutex_ and joinedMutex_ are taken
+// (admit, startServing), and no lock of a connection is held while it is taken (kill() tells
+// the process state after mutex_ is let go).
+// The atomics are flags and counters read on paths that must not take a lock for them:
+// partialSinceMs_  written by the reader, read by the sweep (a deadline's start; a late look
+//                  only delays the deadline by one sweep).
+// sendsMade_       counted under writeMutex_, read by the host-only counters.
+// joinedPending_   joined_ is not empty, written under joinedMutex_: read without it, so that a
+//                  send with nothing queued behind it takes no second lock. A frame is queued
+//                  and flagged before its caller tries the write lock, so a holder that lets
+//                  the lock go after that sees it.
+// answersPending_  the same for answers_.
 
 #pragma once
 
@@ -104,7 +134,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -117,6 +146,7 @@
 #include "parcel_internal.h"
 #include "proxy.h"
 #include "socket_dir.h"
+#include "thread_annotations.h"
 
 namespace binder_transport {
 
@@ -125,13 +155,13 @@ class Connection;
 // A transaction received from the peer, objects already translated, waiting to be run.
 struct IncomingTransaction {
   std::shared_ptr<Connection> connection;
-  uint64_t transaction_id = 0;
+  uint64_t transactionId = 0;
   uint32_t code = 0;
   uint32_t flags = 0;
   binder_host::StrongBinder target;   // null when `error` is set
   binder_status_t error = STATUS_OK;  // set: answer it without running anything
-  size_t queued_bytes = 0;            // counted against the connection's queue cap
-  size_t oneway_charge = 0;           // frame bytes of a oneway call, credited back as it starts
+  size_t queuedBytes = 0;             // counted against the connection's queue cap
+  size_t onewayCharge = 0;            // frame bytes of a oneway call, credited back as it starts
   binder_base::ParcelBytes data;
   std::vector<binder_host::ParcelObject> objects;
   std::vector<binder_host::ParcelDescriptor> descriptors;  // received with it
@@ -157,20 +187,20 @@ struct IncomingWork {
 class WorkList {
  public:
   void push_back(IncomingWork work) {
-    if (!has_first_) {
+    if (!hasFirst_) {
       first_ = std::move(work);
-      has_first_ = true;
+      hasFirst_ = true;
     } else {
       rest_.push_back(std::move(work));
     }
   }
-  [[nodiscard]] bool empty() const { return !has_first_; }
-  size_t size() const { return has_first_ ? 1 + rest_.size() : 0; }
+  [[nodiscard]] bool empty() const { return !hasFirst_; }
+  size_t size() const { return hasFirst_ ? 1 + rest_.size() : 0; }
   IncomingWork& operator[](size_t i) { return i == 0 ? first_ : rest_[i - 1]; }
 
  private:
   IncomingWork first_;
-  bool has_first_ = false;
+  bool hasFirst_ = false;
   std::vector<IncomingWork> rest_;
 };
 
@@ -181,9 +211,9 @@ class Connection : public binder_host::ProxyChannel,
   // operation passes MSG_DONTWAIT). `established`: the handshake is over (the side that
   // connected does it before it makes the Connection); else the peer's HELLO is still to come
   // and the reader hands it to ProcessState::admit. `reader`: holds any bytes read past the
-  // handshake. `peer_oneway_room`: the room the peer's HELLO announced (0 while it is to come).
+  // handshake. `peerOnewayRoom`: the room the peer's HELLO announced (0 while it is to come).
   static std::shared_ptr<Connection> create(binder_base::UniqueFd fd, PeerCredentials peer,
-                                            bool established, uint32_t peer_oneway_room,
+                                            bool established, uint32_t peerOnewayRoom,
                                             FrameReader reader = FrameReader());
   ~Connection() override;
   Connection(const Connection&) = delete;
@@ -197,66 +227,66 @@ class Connection : public binder_host::ProxyChannel,
   // sent. Dead connection: STATUS_DEAD_OBJECT. A two-way call with a deadline (callTimeoutMs())
   // that passes gives up with STATUS_TIMED_OUT; the reply, should it come later, is discarded.
   [[nodiscard]] binder_status_t transact(uint64_t target, uint32_t code, const AParcel& request,
-                                         AParcel* reply, uint32_t flags) override;
+                                         AParcel* reply, uint32_t flags) override EXCLUDES(mutex_);
 
   // The binder the peer publishes under `instance`, as a proxy; null when it publishes none, the
   // connection died, or no answer came within kHandshakeTimeoutMs.
-  binder_host::StrongBinder lookup(const std::string& instance);
+  binder_host::StrongBinder lookup(const std::string& instance) EXCLUDES(mutex_);
 
   // ---- State ---------------------------------------------------------------------------------
 
-  [[nodiscard]] bool dead() const;
+  [[nodiscard]] bool dead() const EXCLUDES(mutex_);
   // Polls the socket without blocking and kills the connection if the peer is gone. True while
   // alive. Lets a process with no reader notice a dead peer (isAlive, service lookup).
-  [[nodiscard]] bool checkAlive() override;
+  [[nodiscard]] bool checkAlive() override EXCLUDES(mutex_);
   // Kills the connection (idempotent; the first reason is kept); see "Failure" above.
-  void kill(const char* reason);
+  void kill(const char* reason) EXCLUDES(mutex_);
   // Why it died; empty while alive.
-  std::string killReason() const;
+  std::string killReason() const EXCLUDES(mutex_);
 
   // Sizes of the node and proxy tables (host-only counters).
-  void countObjects(size_t* nodes, size_t* proxies) const;
+  void countObjects(size_t* nodes, size_t* proxies) const EXCLUDES(mutex_);
   // Sends made so far, a joined batch counting once, and the oneway frames queued to join the
   // next one (host-only counters, see "Sending").
-  [[nodiscard]] uint64_t sendsMade() const { return sends_made_.load(std::memory_order_relaxed); }
-  [[nodiscard]] size_t framesWaitingToJoin() const;
+  [[nodiscard]] uint64_t sendsMade() const { return sendsMade_.load(std::memory_order_relaxed); }
+  [[nodiscard]] size_t framesWaitingToJoin() const EXCLUDES(joinedMutex_);
 
   const PeerCredentials& peer() const { return peer_; }
   int fd() const { return fd_.get(); }
   // Key of the connection in the pool's epoll set; never reused.
   uint64_t id() const { return id_; }
   // Whether the handshake is over (an accepted connection is not until the peer's HELLO came).
-  [[nodiscard]] bool established() const;
+  [[nodiscard]] bool established() const EXCLUDES(mutex_);
   // When it was made, and since when a frame that started to arrive is not whole (0: none), in
   // steady-clock milliseconds; for the deadlines of the sweep (ProcessState::sweep).
-  int64_t createdAtMs() const { return created_at_ms_; }
-  int64_t partialSinceMs() const { return partial_since_ms_.load(std::memory_order_relaxed); }
+  int64_t createdAtMs() const { return createdAtMs_; }
+  int64_t partialSinceMs() const { return partialSinceMs_.load(std::memory_order_relaxed); }
 
   // ---- Handshake (ProcessState::admit, with its lock held) -----------------------------------
 
   // Sends WELCOME without waiting (see handshake.h); false if it could not go out whole.
-  [[nodiscard]] bool sendWelcome(bool accepted);
+  [[nodiscard]] bool sendWelcome(bool accepted) EXCLUDES(writeMutex_, joinedMutex_);
   // Lets frames other than HELLO through from now on.
-  void establish();
+  void establish() EXCLUDES(mutex_);
 
   // ---- Reading by the pool -------------------------------------------------------------------
 
   // Puts the socket into the pool's epoll set for good.
-  void setPoolServed();
+  void setPoolServed() EXCLUDES(mutex_);
   // A pool thread (or a polling one, thread_pool.h "Polling") was woken for this socket: reads
   // and routes what came, gives the reader role back, then runs the first piece of work it found.
-  void serveReadable();
+  void serveReadable() EXCLUDES(mutex_);
 
   // ---- Used by the proxies (binder_host::ProxyChannel) --------------------------------------
 
   binder_host::CallingIdentity peerIdentity() const override { return {peer_.uid, peer_.pid}; }
   binder_host::WireFormat wireFormat() const override { return binder_host::WireFormat::kHost; }
   // The proxy for `node` is being destroyed: forget it and give back the references it received.
-  void proxyGone(const binder_host::ProxyBinder* proxy, uint64_t node) override;
+  void proxyGone(const binder_host::ProxyBinder* proxy, uint64_t node) override EXCLUDES(mutex_);
 
   // An incoming transaction (or lookup) starts: `bytes` leave the queue cap's count and, for a
-  // oneway call, `oneway_charge` bytes are owed back to the peer as credit.
-  void incomingStarted(size_t bytes, size_t oneway_charge);
+  // oneway call, `onewayCharge` bytes are owed back to the peer as credit.
+  void incomingStarted(size_t bytes, size_t onewayCharge) EXCLUDES(mutex_);
 
  private:
   struct Node {
@@ -268,9 +298,10 @@ class Connection : public binder_host::ProxyChannel,
     const binder_host::ProxyBinder* proxy = nullptr;
     uint32_t received = 0;  // times this process received the node for `proxy`
   };
-  // A thread waiting for the reply to one of our two-way calls.
+  // A thread waiting for the reply to one of our two-way calls: its entry in waiters_, by the
+  // call's transaction id, made before the call goes out and erased by that thread alone when it
+  // stops waiting; reached only through waiters_, with mutex_ held.
   struct Waiter {
-    uint64_t transaction_id = 0;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     bool done = false;
     binder_status_t status = STATUS_OK;
@@ -287,98 +318,125 @@ class Connection : public binder_host::ProxyChannel,
     WorkList work;
     std::vector<binder_host::StrongBinder> released;  // let go by the caller, no lock held
     std::vector<IncomingTransaction> oneway;          // for their queues, in order
-    size_t oneway_frames = 0;                         // oneway calls queued
+    size_t onewayFrames = 0;                          // oneway calls queued
   };
 
   Connection(binder_base::UniqueFd fd, PeerCredentials peer, bool established,
-             uint32_t peer_oneway_room, FrameReader reader);
+             uint32_t peerOnewayRoom, FrameReader reader);
 
-  // A oneway frame queued to go out with others (see "Sending"); lives on its caller's stack.
+  // A oneway frame queued to go out with others (see "Sending"); lives on its caller's stack,
+  // so that joining allocates nothing. Its pieces are fixed once it is queued.
   struct JoinedFrame {
+    // What the frame's caller and whoever sends the frame tell each other, under joinedMutex_.
+    struct Outcome {
+      bool done = false;  // its send is over; `status`: STATUS_OK, or STATUS_DEAD_OBJECT
+      bool turn = false;  // the oldest queued when the write lock was let go: its caller takes it
+      binder_status_t status = STATUS_OK;
+    };
+    // The analysis cannot name the lock of the connection from a field of a frame on another
+    // stack: the outcome is reached through here, which requires the lock it is handed.
+    Outcome& outcome(const binder_base::Mutex& queueMutex) REQUIRES(queueMutex) {
+      static_cast<void>(queueMutex);
+      return outcome_;
+    }
+
     const iovec* pieces = nullptr;
-    size_t piece_count = 0;
+    size_t pieceCount = 0;
     size_t bytes = 0;
-    bool done = false;  // its send is over; `status`: STATUS_OK, or STATUS_DEAD_OBJECT
-    bool turn = false;  // the oldest queued when the write lock was let go: its caller takes it
-    binder_status_t status = STATUS_OK;
     std::condition_variable wake;
+
+   private:
+    Outcome outcome_;
   };
 
-  // ---- Sending: the one seam every frame goes out through. `may_join`: a oneway TRANSACTION
+  // ---- Sending: the one seam every frame goes out through. `mayJoin`: a oneway TRANSACTION
   // without descriptors, which may go out in one send with others (see "Sending").
-  [[nodiscard]] binder_status_t sendFrame(const OutgoingFrame& frame, bool may_join = false);
+  [[nodiscard]] binder_status_t sendFrame(const OutgoingFrame& frame, bool mayJoin = false)
+      EXCLUDES(mutex_, writeMutex_, joinedMutex_, answersMutex_);
   // The queued frame's part of sendFrame: sends it, or waits for whoever does.
-  [[nodiscard]] binder_status_t sendJoined(const OutgoingFrame& frame);
-  // With the write lock held: sends the oldest queued frames as one send and releases their
-  // callers. kDone also when none were queued.
-  binder_base::IoStatus sendJoinedBatchLocked();
+  [[nodiscard]] binder_status_t sendJoined(const OutgoingFrame& frame)
+      EXCLUDES(mutex_, writeMutex_, joinedMutex_, answersMutex_);
+  // Sends the oldest queued frames as one send and releases their callers. kDone also when none
+  // were queued.
+  [[nodiscard]] binder_base::IoStatus sendJoinedBatch() REQUIRES(writeMutex_)
+      EXCLUDES(joinedMutex_);
   // Follows every release of the write lock: the LOOKUP answers queued meanwhile, then the turn
   // of the oldest queued frame.
-  void afterWrite();
+  void afterWrite() EXCLUDES(mutex_, writeMutex_, joinedMutex_, answersMutex_);
   // The second half of afterWrite: wakes the caller of the oldest queued frame to take its turn.
-  void handJoinedTurn();
+  void handJoinedTurn() EXCLUDES(joinedMutex_);
   // sendFrame for frames whose sender has nothing to do when they fail: the failure has killed
   // the connection, which ends every wait on it.
-  void sendOrKill(const OutgoingFrame& frame);
+  void sendOrKill(const OutgoingFrame& frame)
+      EXCLUDES(mutex_, writeMutex_, joinedMutex_, answersMutex_);
   // Builds the object table of an outgoing parcel (its binders and file descriptors, in slot
   // order), lists the descriptors to pass with it and counts the nodes it sends. Nothing is
   // counted when it fails: STATUS_FAILED_TRANSACTION (the frame would not fit, or a oneway
   // call found no room), STATUS_FDS_NOT_ALLOWED (more descriptors than a transaction may
   // carry), STATUS_DEAD_OBJECT. `oneway`: a oneway TRANSACTION, whose room is taken before
-  // anything is counted. Locks mu_.
+  // anything is counted.
   [[nodiscard]] binder_status_t exportObjects(const AParcel& parcel, FrameKind kind, bool oneway,
                                               std::vector<WireObject>* out,
-                                              std::vector<int>* descriptors);
+                                              std::vector<int>* descriptors) EXCLUDES(mutex_);
   // Takes `bytes` of the peer's oneway room, waiting up to kOnewayRoomWaitMs for credit.
-  [[nodiscard]] binder_status_t reserveOnewayRoom(size_t bytes);
-  [[nodiscard]] binder_status_t sendReply(uint64_t transaction_id, binder_status_t status,
-                                          const AParcel* reply);
+  [[nodiscard]] binder_status_t reserveOnewayRoom(size_t bytes) EXCLUDES(mutex_);
+  [[nodiscard]] binder_status_t sendReply(uint64_t transactionId, binder_status_t status,
+                                          const AParcel* reply) EXCLUDES(mutex_);
   // sendReply where the caller's part ends with the reply, whether it went out or not.
-  void replyOrKill(uint64_t transaction_id, binder_status_t status, const AParcel* reply);
+  void replyOrKill(uint64_t transactionId, binder_status_t status, const AParcel* reply)
+      EXCLUDES(mutex_);
   friend void runIncoming(IncomingTransaction transaction);
 
   // ---- Reading: the one seam every frame comes in through. The caller holds the reader role.
   // Reads until a frame is in (`wait`: blocking; else only what is ready) and routes every
   // whole frame buffered. Kills the connection on a bad stream.
-  void readTurn(bool wait, ReadTurn* turn);
-  // Re-arms the socket in the epoll set when the pool serves it and it is not armed; mu_ held.
-  void rearmLocked();
-  // A calling thread takes the free reader role for one turn (`wait_ms` < 0: blocking until a
+  void readTurn(bool wait, ReadTurn* turn) EXCLUDES(mutex_);
+  // The end of a turn's routing: unless it found `violation` or a malformed frame, counts what
+  // the FrameReader holds against the budget. The turn's violation, if any.
+  const char* accountHeldBytes(const char* violation, FrameReader::Result result) REQUIRES(mutex_);
+  // Re-arms the socket in the epoll set when the pool serves it and it is not armed.
+  void rearm() REQUIRES(mutex_);
+  // A calling thread takes the free reader role for one turn (`waitMs` < 0: blocking until a
   // frame is in; else polling that long for bytes first), queues the work it finds on the pool
-  // and gives the role back, waking another waiter than `except`. `lock` holds mu_.
-  void readTurnAsCaller(std::unique_lock<std::mutex>& lock, int wait_ms,
-                        const Waiter* except = nullptr);
+  // and gives the role back, waking another waiter than the call `except` (0: none). Lets
+  // mutex_ go while it reads and holds it again when it returns.
+  void readTurnAsCaller(int waitMs, uint64_t except = 0) REQUIRES(mutex_);
 
-  // The reader role was given back: wakes one sleeping waiter to take it; mu_ held.
-  void passReadingLocked(const Waiter* except = nullptr);
+  // The reader role was given back: wakes one sleeping waiter other than `except` to take it.
+  void passReading(uint64_t except = 0) REQUIRES(mutex_);
 
-  // Waiting for a reply until the waiter's deadline; reads the connection itself whenever nobody
-  // else does. A call that times out is remembered in abandoned_, so that its late reply is
-  // discarded rather than taken for a protocol violation.
-  [[nodiscard]] binder_status_t awaitReply(Waiter* waiter, AParcel* reply);
+  // Waiting for the reply to the call `transactionId` (registered in waiters_) until its
+  // deadline; reads the connection itself whenever nobody else does. A call that times out is
+  // remembered in abandoned_, so that its late reply is discarded rather than taken for a
+  // protocol violation.
+  [[nodiscard]] binder_status_t awaitReply(uint64_t transactionId, AParcel* reply) EXCLUDES(mutex_);
+  // The entry of the call `transactionId`, which its own waiting thread has not erased yet.
+  Waiter& waiterFor(uint64_t transactionId) REQUIRES(mutex_);
   // Sends a LOOKUP answer without waiting for room (see "Failure"); the frame is queued when
   // another thread writes, and that thread sends it when it is done.
-  void sendAnswerAtOnce(std::vector<uint8_t> frame);
+  void sendAnswerAtOnce(std::vector<uint8_t> frame)
+      EXCLUDES(mutex_, writeMutex_, joinedMutex_, answersMutex_);
   // Sends the queued LOOKUP answers, if the write lock is free; never waits. Called only by
   // afterWrite, which hands the queued frames their turn after it.
-  void flushAnswers();
+  void flushAnswers() EXCLUDES(mutex_, writeMutex_, answersMutex_);
   // Draws on (or gives back to) the shared BufferBudget what this connection holds beyond
-  // kFreeBufferedBytes; false when the budget cannot cover it. mu_ held.
-  [[nodiscard]] bool rebalanceBudgetLocked();
+  // kFreeBufferedBytes; false when the budget cannot cover it.
+  [[nodiscard]] bool rebalanceBudget() REQUIRES(mutex_);
   uint64_t nestedInFor() const;
 
-  // Routing; mu_ held. A protocol violation returns its reason (the caller kills the
-  // connection with it), else null.
-  const char* route(Frame frame, ReadTurn* turn);
-  const char* routeTransaction(TransactionFrame t, ReadTurn* turn);
-  const char* routeReply(ReplyFrame r, ReadTurn* turn);
-  const char* routeDecRefs(const DecRefsFrame& d, ReadTurn* turn);
-  const char* routeLookup(LookupFrame l);
-  const char* routeCredit(const CreditFrame& c);
+  // Routing. A protocol violation returns its reason (the caller kills the connection with it),
+  // else null.
+  const char* route(Frame frame, ReadTurn* turn) REQUIRES(mutex_);
+  const char* routeTransaction(TransactionFrame t, ReadTurn* turn) REQUIRES(mutex_);
+  const char* routeReply(ReplyFrame r, ReadTurn* turn) REQUIRES(mutex_);
+  const char* routeDecRefs(const DecRefsFrame& d, ReadTurn* turn) REQUIRES(mutex_);
+  const char* routeLookup(LookupFrame l) REQUIRES(mutex_);
+  const char* routeCredit(const CreditFrame& c) REQUIRES(mutex_);
   // Runs on the background thread: answers a peer's LOOKUP.
-  void answerLookup(uint64_t transaction_id, const std::string& instance, size_t charged);
+  void answerLookup(uint64_t transactionId, const std::string& instance, size_t charged)
+      EXCLUDES(mutex_);
   // The peer's HELLO, read by the reader: false when the connection must be killed.
-  [[nodiscard]] bool takeHello(const HelloFrame& hello);
+  [[nodiscard]] bool takeHello(const HelloFrame& hello) EXCLUDES(mutex_);
   // Turns wire objects into parcel objects, and the descriptors received with them (one for
   // each kFileDescriptor entry, in order) into the parcel's descriptors; on failure returns
   // false and leaves nothing registered (references taken so far go to `released`, the
@@ -387,62 +445,69 @@ class Connection : public binder_host::ProxyChannel,
                                    const std::vector<WireObject>& wire,
                                    std::vector<binder_base::UniqueFd> received,
                                    std::vector<binder_host::ParcelObject>* out,
-                                   std::vector<binder_host::ParcelDescriptor>* descriptors_out,
-                                   std::vector<binder_host::StrongBinder>* released);
-  binder_host::StrongBinder localNode(uint64_t id) const;
-  binder_host::StrongBinder proxyFor(uint64_t id, const std::string& descriptor, int32_t stability);
-  // Marks dead and collects what must be let go; mu_ held. False if already dead.
-  [[nodiscard]] bool markDeadLocked(const char* reason,
-                                    std::vector<binder_host::StrongBinder>* released,
-                                    std::vector<binder_host::StrongBinder>* proxies,
-                                    std::deque<IncomingTransaction>* dropped);
+                                   std::vector<binder_host::ParcelDescriptor>* descriptorsOut,
+                                   std::vector<binder_host::StrongBinder>* released)
+      REQUIRES(mutex_);
+  binder_host::StrongBinder localNode(uint64_t id) const REQUIRES(mutex_);
+  binder_host::StrongBinder proxyFor(uint64_t id, const std::string& descriptor, int32_t stability)
+      REQUIRES(mutex_);
+  // Marks dead and collects what must be let go. False if already dead.
+  [[nodiscard]] bool markDead(const char* reason, std::vector<binder_host::StrongBinder>* released,
+                              std::vector<binder_host::StrongBinder>* proxies,
+                              std::deque<IncomingTransaction>* dropped) REQUIRES(mutex_);
 
   const binder_base::UniqueFd fd_;
   const PeerCredentials peer_;
   const uint64_t id_;
-  const int64_t created_at_ms_;
-  std::atomic<int64_t> partial_since_ms_{0};
+  const int64_t createdAtMs_;
+  std::atomic<int64_t> partialSinceMs_{0};  // see "Locks" for each atomic
 
-  mutable std::mutex mu_;
-  bool dead_ = false;
-  std::string kill_reason_;
-  bool established_ = false;
-  bool reading_ = false;      // someone holds the reader role
-  bool pool_served_ = false;  // in the pool's epoll set
-  bool armed_ = false;        // armed there (one-shot: disarmed by the event it gives)
-  uint64_t next_transaction_id_ = 1;
-  uint64_t next_node_id_ = 1;
-  std::unordered_map<uint64_t, Waiter*> waiters_;
-  std::unordered_set<uint64_t> abandoned_;  // two-way calls that timed out, replies to discard
-  std::unordered_map<uint64_t, Node> nodes_;
-  std::unordered_map<const AIBinder*, uint64_t> node_ids_;
-  std::unordered_map<uint64_t, ProxyEntry> proxies_;
+  // The connection's state (see "Lock order" above).
+  mutable binder_base::Mutex mutex_;
+  bool dead_ GUARDED_BY(mutex_) = false;
+  std::string killReason_ GUARDED_BY(mutex_);
+  bool established_ GUARDED_BY(mutex_) = false;
+  bool reading_ GUARDED_BY(mutex_) = false;     // someone holds the reader role
+  bool poolServed_ GUARDED_BY(mutex_) = false;  // in the pool's epoll set
+  bool armed_ GUARDED_BY(mutex_) = false;  // armed there (one-shot: disarmed by the event it gives)
+  uint64_t nextTransactionId_ GUARDED_BY(mutex_) = 1;
+  uint64_t nextNodeId_ GUARDED_BY(mutex_) = 1;
+  std::unordered_map<uint64_t, Waiter> waiters_ GUARDED_BY(mutex_);  // by transaction id
+  // Two-way calls that timed out, replies to discard.
+  std::unordered_set<uint64_t> abandoned_ GUARDED_BY(mutex_);
+  std::unordered_map<uint64_t, Node> nodes_ GUARDED_BY(mutex_);
+  std::unordered_map<const AIBinder*, uint64_t> nodeIds_ GUARDED_BY(mutex_);
+  std::unordered_map<uint64_t, ProxyEntry> proxies_ GUARDED_BY(mutex_);
   // Proxies being destroyed whose node came again meanwhile (a new proxy took their entry):
   // the times each received the node, still to give back.
-  std::unordered_map<const binder_host::ProxyBinder*, uint32_t> retiring_proxies_;
-  size_t queued_incoming_bytes_ = 0;
-  size_t reader_held_bytes_ = 0;  // what the FrameReader holds, as of the last turn
-  size_t budget_drawn_ = 0;       // taken from BufferBudget
+  std::unordered_map<const binder_host::ProxyBinder*, uint32_t> retiringProxies_ GUARDED_BY(mutex_);
+  size_t queuedIncomingBytes_ GUARDED_BY(mutex_) = 0;
+  size_t readerHeldBytes_ GUARDED_BY(mutex_) =
+      0;                                       // what the FrameReader holds, as of the last turn
+  size_t budgetDrawn_ GUARDED_BY(mutex_) = 0;  // taken from BufferBudget
   // Oneway room, as sender: what the peer announced, and our frames it has not credited back.
-  uint32_t peer_oneway_room_ = 0;
-  size_t oneway_in_flight_ = 0;
-  std::condition_variable room_changed_;  // a CREDIT came, the role was given back, or death
+  uint32_t peerOnewayRoom_ GUARDED_BY(mutex_) = 0;
+  size_t onewayInFlight_ GUARDED_BY(mutex_) = 0;
+  std::condition_variable roomChanged_;  // a CREDIT came, the role was given back, or death
   // As receiver: what we announced, the peer's frames queued, and those started, not credited.
-  const uint32_t own_oneway_room_;
-  size_t oneway_queued_ = 0;
-  size_t credit_owed_ = 0;
+  const uint32_t ownOnewayRoom_;
+  size_t onewayQueued_ GUARDED_BY(mutex_) = 0;
+  size_t creditOwed_ GUARDED_BY(mutex_) = 0;
 
   FrameReader reader_;  // touched only by the thread holding the reader role
   // Room for a turn's oneway calls, kept across turns (reader role only).
-  std::vector<IncomingTransaction> oneway_scratch_;
-  std::mutex write_mu_;
-  std::atomic<uint64_t> sends_made_{0};
-  mutable std::mutex joined_mu_;
-  std::deque<JoinedFrame*> joined_;          // oneway frames waiting to join a send, oldest first
-  std::atomic<bool> joined_pending_{false};  // joined_ is not empty (read without its lock)
-  std::mutex answers_mu_;
-  std::deque<std::vector<uint8_t>> answers_;  // LOOKUP answers waiting for the write lock
-  std::atomic<bool> answers_pending_{false};  // answers_ is not empty (read without its lock)
+  std::vector<IncomingTransaction> onewayScratch_;
+
+  binder_base::Mutex writeMutex_ ACQUIRED_BEFORE(joinedMutex_, answersMutex_);
+  std::atomic<uint64_t> sendsMade_{0};
+  mutable binder_base::Mutex joinedMutex_;
+  // Oneway frames waiting to join a send, oldest first.
+  std::deque<JoinedFrame*> joined_ GUARDED_BY(joinedMutex_);
+  std::atomic<bool> joinedPending_{false};  // joined_ is not empty
+  binder_base::Mutex answersMutex_;
+  // LOOKUP answers waiting for the write lock.
+  std::deque<std::vector<uint8_t>> answers_ GUARDED_BY(answersMutex_);
+  std::atomic<bool> answersPending_{false};  // answers_ is not empty
 };
 
 // Most bytes of incoming transactions a connection may have queued before it is killed.

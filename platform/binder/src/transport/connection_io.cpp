@@ -18,6 +18,7 @@ namespace binder_transport {
 
 using binder_base::IoStatus;
 using binder_base::kMaxSendPieces;
+using binder_base::MutexLock;
 using binder_base::sendAll;
 
 using binder_host::ParcelObject;
@@ -35,17 +36,17 @@ const char* writeFailure(IoStatus sent) {
 
 }  // namespace
 
-binder_status_t Connection::sendFrame(const OutgoingFrame& frame, bool may_join) {
-  if (may_join) return sendJoined(frame);
+binder_status_t Connection::sendFrame(const OutgoingFrame& frame, bool mayJoin) {
+  if (mayJoin) return sendJoined(frame);
   IoStatus sent = IoStatus::kDone;
   IoStatus joined = IoStatus::kDone;
   {
-    std::lock_guard<std::mutex> lock(write_mu_);
+    MutexLock lock(writeMutex_);
     sent = sendAll(fd_.get(), frame.pieces(), frame.pieceCount(), kWriteStallMs,
                    frame.descriptors().data(), frame.descriptors().size());
-    sends_made_.fetch_add(1, std::memory_order_relaxed);
+    sendsMade_.fetch_add(1, std::memory_order_relaxed);
     // Oneway frames that queued while this one went.
-    if (sent == IoStatus::kDone) joined = sendJoinedBatchLocked();
+    if (sent == IoStatus::kDone) joined = sendJoinedBatch();
   }
   // A frame cut short leaves the stream unusable.
   if (sent != IoStatus::kDone || joined != IoStatus::kDone) {
@@ -58,60 +59,64 @@ binder_status_t Connection::sendFrame(const OutgoingFrame& frame, bool may_join)
 binder_status_t Connection::sendJoined(const OutgoingFrame& frame) {
   JoinedFrame mine;
   mine.pieces = frame.pieces();
-  mine.piece_count = frame.pieceCount();
+  mine.pieceCount = frame.pieceCount();
   mine.bytes = frame.size();
-  std::unique_lock<std::mutex> queue(joined_mu_);
+  MutexLock queue(joinedMutex_);
   joined_.push_back(&mine);
-  joined_pending_.store(true);
+  joinedPending_.store(true);
   // Queued (and flagged) before the write lock is tried: a holder that lets it go after this
   // sees the frame and hands it the turn.
   for (;;) {
     queue.unlock();
-    if (write_mu_.try_lock()) {
-      const IoStatus sent = sendJoinedBatchLocked();
-      write_mu_.unlock();
+    if (writeMutex_.tryLock()) {
+      const IoStatus sent = sendJoinedBatch();
+      writeMutex_.unlock();
       if (sent != IoStatus::kDone) kill(writeFailure(sent));
       afterWrite();
     }
     queue.lock();
-    mine.wake.wait(queue, [&] { return mine.done || mine.turn; });
-    if (mine.done) return mine.status;
-    mine.turn = false;
+    queue.wait(mine.wake, [&]() REQUIRES(joinedMutex_) {
+      return mine.outcome(joinedMutex_).done || mine.outcome(joinedMutex_).turn;
+    });
+    JoinedFrame::Outcome& outcome = mine.outcome(joinedMutex_);
+    if (outcome.done) return outcome.status;
+    outcome.turn = false;
   }
 }
 
-IoStatus Connection::sendJoinedBatchLocked() {
-  if (!joined_pending_.load()) return IoStatus::kDone;
+IoStatus Connection::sendJoinedBatch() {
+  if (!joinedPending_.load()) return IoStatus::kDone;
   iovec pieces[kMaxSendPieces];
   JoinedFrame* batch[kMaxSendPieces];
-  size_t piece_count = 0;
+  size_t pieceCount = 0;
   size_t frames = 0;
   size_t bytes = 0;
   {
-    std::lock_guard<std::mutex> queue(joined_mu_);
+    MutexLock queue(joinedMutex_);
     while (!joined_.empty()) {
       JoinedFrame* next = joined_.front();
-      if (frames > 0 && (piece_count + next->piece_count > kMaxSendPieces ||
+      if (frames > 0 && (pieceCount + next->pieceCount > kMaxSendPieces ||
                          bytes + next->bytes > kMaxJoinedBytes)) {
         break;
       }
-      std::copy(next->pieces, next->pieces + next->piece_count, pieces + piece_count);
-      piece_count += next->piece_count;
+      std::copy(next->pieces, next->pieces + next->pieceCount, pieces + pieceCount);
+      pieceCount += next->pieceCount;
       if (frames > 0) bytes += next->bytes;
       batch[frames++] = next;
       joined_.pop_front();
     }
-    joined_pending_.store(!joined_.empty());
+    joinedPending_.store(!joined_.empty());
   }
   if (frames == 0) return IoStatus::kDone;
-  const IoStatus sent = sendAll(fd_.get(), pieces, piece_count, kWriteStallMs);
-  sends_made_.fetch_add(1, std::memory_order_relaxed);
+  const IoStatus sent = sendAll(fd_.get(), pieces, pieceCount, kWriteStallMs);
+  sendsMade_.fetch_add(1, std::memory_order_relaxed);
   // Released under the queue's lock: a caller cannot return, and take its frame away, before
   // it is told.
-  std::lock_guard<std::mutex> queue(joined_mu_);
+  MutexLock queue(joinedMutex_);
   for (size_t i = 0; i < frames; ++i) {
-    batch[i]->done = true;
-    batch[i]->status = sent == IoStatus::kDone ? STATUS_OK : STATUS_DEAD_OBJECT;
+    JoinedFrame::Outcome& outcome = batch[i]->outcome(joinedMutex_);
+    outcome.done = true;
+    outcome.status = sent == IoStatus::kDone ? STATUS_OK : STATUS_DEAD_OBJECT;
     batch[i]->wake.notify_one();
   }
   return sent;
@@ -123,23 +128,23 @@ void Connection::afterWrite() {
 }
 
 void Connection::handJoinedTurn() {
-  if (!joined_pending_.load()) return;
-  std::lock_guard<std::mutex> queue(joined_mu_);
+  if (!joinedPending_.load()) return;
+  MutexLock queue(joinedMutex_);
   if (joined_.empty()) return;
-  joined_.front()->turn = true;
+  joined_.front()->outcome(joinedMutex_).turn = true;
   joined_.front()->wake.notify_one();
 }
 
 size_t Connection::framesWaitingToJoin() const {
-  std::lock_guard<std::mutex> queue(joined_mu_);
+  MutexLock queue(joinedMutex_);
   return joined_.size();
 }
 
 void Connection::sendAnswerAtOnce(std::vector<uint8_t> frame) {
   {
-    std::lock_guard<std::mutex> lock(answers_mu_);
+    MutexLock lock(answersMutex_);
     answers_.push_back(std::move(frame));
-    answers_pending_.store(true);
+    answersPending_.store(true);
   }
   afterWrite();
 }
@@ -147,19 +152,19 @@ void Connection::sendAnswerAtOnce(std::vector<uint8_t> frame) {
 void Connection::flushAnswers() {
   // Whoever holds the write lock flushes after it lets go: an answer queued meanwhile is never
   // left behind (it is queued, and flagged, before its writer tries the lock).
-  if (!answers_pending_.load()) return;
+  if (!answersPending_.load()) return;
   for (;;) {
-    std::unique_lock<std::mutex> write(write_mu_, std::try_to_lock);
-    if (!write.owns_lock()) return;
+    if (!writeMutex_.tryLock()) return;
+    MutexLock write(writeMutex_, std::adopt_lock);
     bool stuck = false;
     for (;;) {
       std::vector<uint8_t> frame;
       {
-        std::lock_guard<std::mutex> lock(answers_mu_);
+        MutexLock lock(answersMutex_);
         if (answers_.empty()) break;
         frame = std::move(answers_.front());
         answers_.pop_front();
-        answers_pending_.store(!answers_.empty());
+        answersPending_.store(!answers_.empty());
       }
       if (!stuck && !sendAtOnce(fd_.get(), frame)) stuck = true;
     }
@@ -168,7 +173,7 @@ void Connection::flushAnswers() {
       kill("a peer with no room for its lookup answers");
       return;
     }
-    std::lock_guard<std::mutex> lock(answers_mu_);
+    MutexLock lock(answersMutex_);
     if (answers_.empty()) return;
   }
 }
@@ -177,48 +182,48 @@ void Connection::flushAnswers() {
 // Reading
 
 void Connection::setPoolServed() {
-  std::lock_guard<std::mutex> lock(mu_);
-  if (pool_served_ || dead_) return;
-  pool_served_ = true;
+  MutexLock lock(mutex_);
+  if (poolServed_ || dead_) return;
+  poolServed_ = true;
   // Armed at once unless someone reads now (they arm it when they are done).
   armed_ = !reading_;
   connection_host::watch(fd_.get(), id_, armed_);
 }
 
-void Connection::passReadingLocked(const Waiter* except) {
-  room_changed_.notify_all();  // a oneway call waiting for room may take the role too
+void Connection::passReading(uint64_t except) {
+  roomChanged_.notify_all();  // a oneway call waiting for room may take the role too
   for (auto& [id, waiter] : waiters_) {
-    if (waiter != except && waiter->sleeping && !waiter->done) {
-      waiter->wake.notify_one();
+    if (id != except && waiter.sleeping && !waiter.done) {
+      waiter.wake.notify_one();
       return;
     }
   }
 }
 
-void Connection::rearmLocked() {
-  if (!pool_served_ || dead_ || armed_) return;
+void Connection::rearm() {
+  if (!poolServed_ || dead_ || armed_) return;
   connection_host::arm(fd_.get(), id_);
   armed_ = true;
 }
 
 void Connection::serveReadable() {
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     armed_ = false;                 // the event that woke us disarmed it
     if (dead_ || reading_) return;  // the reader re-arms it when it is done
     reading_ = true;
   }
   ReadTurn turn;
   readTurn(/*wait=*/false, &turn);
-  if (turn.work.empty() && turn.oneway_frames > 0) {
+  if (turn.work.empty() && turn.onewayFrames > 0) {
     // A oneway stream into a batch that runs elsewhere: read on while frames keep coming,
     // rather than sleep and have the sender wake us for each.
     auto last = std::chrono::steady_clock::now();
     while (turn.work.empty() && !dead()) {
-      const size_t before = turn.oneway_frames;
+      const size_t before = turn.onewayFrames;
       readTurn(/*wait=*/false, &turn);
       const auto now = std::chrono::steady_clock::now();
-      if (turn.oneway_frames != before) {
+      if (turn.onewayFrames != before) {
         last = now;
       } else if (now - last > std::chrono::microseconds(kStreamSpinUs)) {
         break;
@@ -226,10 +231,10 @@ void Connection::serveReadable() {
     }
   }
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     reading_ = false;
-    rearmLocked();
-    passReadingLocked();
+    rearm();
+    passReading();
   }
   turn.released.clear();  // before any work, which may wait for these objects to go
   if (turn.work.empty()) return;
@@ -240,49 +245,58 @@ void Connection::serveReadable() {
 }
 
 void Connection::readTurn(bool wait, ReadTurn* turn) {
-  if (turn->oneway.capacity() == 0) turn->oneway.swap(oneway_scratch_);
+  if (turn->oneway.capacity() == 0) turn->oneway.swap(onewayScratch_);
   Frame frame;
   FrameReader::Result result = reader_.readFrame(fd_.get(), &frame, wait);
   const char* violation = nullptr;
-  {
-    // One lock for every frame routed in a row.
-    std::unique_lock<std::mutex> lock(mu_, std::defer_lock);
-    while (result == FrameReader::Result::kFrame) {
-      if (const auto* hello = std::get_if<HelloFrame>(&frame)) {
-        // Outside mu_: admitting takes the process's lock first.
-        if (lock.owns_lock()) lock.unlock();
-        if (!takeHello(*hello)) violation = "a refused or repeated handshake";
+  // Every whole frame already received is routed now: nobody would be woken for it later. The
+  // next one into `frame`; false when none is whole.
+  const auto nextFrame = [&]() {
+    if (!reader_.frameReady()) {
+      result = FrameReader::Result::kWouldBlock;
+      return false;
+    }
+    result = reader_.next(&frame);
+    return result == FrameReader::Result::kFrame;
+  };
+  // Whether the budget was counted under the routing's lock (not when a HELLO came last).
+  bool budgetCounted = false;
+  bool more = result == FrameReader::Result::kFrame;
+  while (more && violation == nullptr) {
+    if (const auto* hello = std::get_if<HelloFrame>(&frame)) {
+      // Outside mutex_: admitting takes the process's lock first.
+      if (!takeHello(*hello)) {
+        violation = "a refused or repeated handshake";
       } else {
-        if (!lock.owns_lock()) lock.lock();
-        violation = route(std::move(frame), turn);
+        more = nextFrame();
       }
-      if (violation != nullptr) break;
-      // Every whole frame already received is routed now: nobody would be woken for it later.
-      if (!reader_.frameReady()) {
-        result = FrameReader::Result::kWouldBlock;
-        break;
-      }
-      result = reader_.next(&frame);
+      continue;
     }
-    // What a partial frame and the queued work hold, against the shared budget.
-    if (violation == nullptr && result != FrameReader::Result::kMalformed) {
-      if (!lock.owns_lock()) lock.lock();
-      reader_held_bytes_ = reader_.heldBytes();
-      if (!rebalanceBudgetLocked()) {
-        violation = "more held of partial frames and queued calls than the budget allows";
-      }
+    // One lock for every frame routed in a row (up to a HELLO), and for the budget after them.
+    MutexLock lock(mutex_);
+    do {
+      violation = route(std::move(frame), turn);
+    } while (violation == nullptr && (more = nextFrame()) &&
+             !std::holds_alternative<HelloFrame>(frame));
+    if (!more || violation != nullptr) {
+      budgetCounted = true;
+      violation = accountHeldBytes(violation, result);
     }
+  }
+  if (!budgetCounted && violation == nullptr) {
+    MutexLock lock(mutex_);
+    violation = accountHeldBytes(violation, result);
   }
   // Since when a frame is incomplete, for its deadline.
   if (!reader_.holdsPartialFrame()) {
-    partial_since_ms_.store(0, std::memory_order_relaxed);
-  } else if (partial_since_ms_.load(std::memory_order_relaxed) == 0) {
-    partial_since_ms_.store(steadyNowMs(), std::memory_order_relaxed);
+    partialSinceMs_.store(0, std::memory_order_relaxed);
+  } else if (partialSinceMs_.load(std::memory_order_relaxed) == 0) {
+    partialSinceMs_.store(steadyNowMs(), std::memory_order_relaxed);
   }
   // Oneway calls join their targets' queues all at once, in stream order (the role is ours).
   if (!turn->oneway.empty()) {
     connection_host::enqueueOneways(&turn->oneway, &turn->work);
-    oneway_scratch_.swap(turn->oneway);  // emptied; its room is kept for the next turn
+    onewayScratch_.swap(turn->oneway);  // emptied; its room is kept for the next turn
   }
   if (violation != nullptr) {
     kill(violation);
@@ -293,12 +307,22 @@ void Connection::readTurn(bool wait, ReadTurn* turn) {
   }
 }
 
+const char* Connection::accountHeldBytes(const char* violation, FrameReader::Result result) {
+  // What a partial frame and the queued work hold, against the shared budget.
+  if (violation != nullptr || result == FrameReader::Result::kMalformed) return violation;
+  readerHeldBytes_ = reader_.heldBytes();
+  if (!rebalanceBudget()) {
+    return "more held of partial frames and queued calls than the budget allows";
+  }
+  return nullptr;
+}
+
 bool Connection::takeHello(const HelloFrame& hello) {
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     if (dead_) return true;
     if (established_) return false;  // once, and only from the side that connected
-    peer_oneway_room_ = hello.oneway_room;
+    peerOnewayRoom_ = hello.onewayRoom;
   }
   return connection_host::admit(shared_from_this(), hello);
 }
@@ -306,7 +330,7 @@ bool Connection::takeHello(const HelloFrame& hello) {
 bool Connection::sendWelcome(bool accepted) {
   bool sent = false;
   {
-    std::lock_guard<std::mutex> lock(write_mu_);
+    MutexLock lock(writeMutex_);
     sent = sendAtOnce(fd_.get(), encodeWelcome(accepted));
   }
   // Not afterWrite: a LOOKUP answer that fails kills, which takes the lock admit() holds.
@@ -315,7 +339,7 @@ bool Connection::sendWelcome(bool accepted) {
 }
 
 void Connection::establish() {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   established_ = true;
 }
 
@@ -331,9 +355,9 @@ const char* Connection::route(Frame frame, ReadTurn* turn) {
 }
 
 const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
-  const size_t queue_charge = t.data.size() + t.descriptors.size() * kDescriptorQueueCharge;
-  queued_incoming_bytes_ += queue_charge;
-  if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return "a flood of queued calls";
+  const size_t queueCharge = t.data.size() + t.descriptors.size() * kDescriptorQueueCharge;
+  queuedIncomingBytes_ += queueCharge;
+  if (queuedIncomingBytes_ > kMaxQueuedIncomingBytes) return "a flood of queued calls";
 
   const bool oneway = (t.flags & FLAG_ONEWAY) != 0;
   size_t charge = 0;
@@ -341,19 +365,19 @@ const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
     // The sender counts the same bytes against the room we gave it: one that goes beyond it
     // does not take credit into account.
     charge = transactionFrameSize(t.data.size(), t.objects);
-    if (oneway_queued_ + credit_owed_ + charge > own_oneway_room_) {
+    if (onewayQueued_ + creditOwed_ + charge > ownOnewayRoom_) {
       return "oneway calls beyond the room given";
     }
-    oneway_queued_ += charge;
+    onewayQueued_ += charge;
   }
 
   IncomingTransaction in;
   in.connection = shared_from_this();
-  in.oneway_charge = charge;
-  in.transaction_id = t.transaction_id;
+  in.onewayCharge = charge;
+  in.transactionId = t.transactionId;
   in.code = t.code;
   in.flags = t.flags;
-  in.queued_bytes = queue_charge;
+  in.queuedBytes = queueCharge;
   if ((t.flags & ~binder_host::kAllowedTransactionFlags) != 0) {
     in.error = STATUS_BAD_VALUE;
   } else {
@@ -370,15 +394,15 @@ const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
   if (in.error == STATUS_OK) in.data = std::move(t.data);
 
   if (in.oneway() && in.error == STATUS_OK) {
-    ++turn->oneway_frames;
+    ++turn->onewayFrames;
     turn->oneway.push_back(std::move(in));  // queued at the end of the turn
     return nullptr;
   }
-  if (t.nested_in != 0) {
-    auto waiting = waiters_.find(t.nested_in);
-    if (waiting != waiters_.end() && !waiting->second->done) {
-      waiting->second->nested.push_back(std::move(in));
-      waiting->second->wake.notify_one();
+  if (t.nestedIn != 0) {
+    auto waiting = waiters_.find(t.nestedIn);
+    if (waiting != waiters_.end() && !waiting->second.done) {
+      waiting->second.nested.push_back(std::move(in));
+      waiting->second.wake.notify_one();
       return nullptr;
     }
   }
@@ -389,8 +413,8 @@ const char* Connection::routeTransaction(TransactionFrame t, ReadTurn* turn) {
 }
 
 const char* Connection::routeReply(ReplyFrame r, ReadTurn* turn) {
-  auto waiting = waiters_.find(r.transaction_id);
-  if (waiting == waiters_.end() && abandoned_.erase(r.transaction_id) != 0) {
+  auto waiting = waiters_.find(r.transactionId);
+  if (waiting == waiters_.end() && abandoned_.erase(r.transactionId) != 0) {
     // The caller gave up: the reply's objects are let go at once (their references go back).
     std::vector<ParcelObject> objects;
     std::vector<binder_host::ParcelDescriptor> descriptors;
@@ -400,42 +424,42 @@ const char* Connection::routeReply(ReplyFrame r, ReadTurn* turn) {
     }
     return nullptr;
   }
-  if (waiting == waiters_.end() || waiting->second->done) return "a reply nobody waits for";
-  Waiter* waiter = waiting->second;
+  if (waiting == waiters_.end() || waiting->second.done) return "a reply nobody waits for";
+  Waiter& waiter = waiting->second;
   if (r.status == STATUS_OK) {
-    if (importObjects(&r.data, r.objects, std::move(r.descriptors), &waiter->objects,
-                      &waiter->descriptors, &turn->released)) {
-      waiter->data = std::move(r.data);
+    if (importObjects(&r.data, r.objects, std::move(r.descriptors), &waiter.objects,
+                      &waiter.descriptors, &turn->released)) {
+      waiter.data = std::move(r.data);
     } else {
-      waiter->status = STATUS_BAD_VALUE;
+      waiter.status = STATUS_BAD_VALUE;
     }
   } else {
-    waiter->status = r.status;
+    waiter.status = r.status;
   }
-  waiter->done = true;
-  waiter->wake.notify_one();
+  waiter.done = true;
+  waiter.wake.notify_one();
   return nullptr;
 }
 
 const char* Connection::routeCredit(const CreditFrame& c) {
-  if (c.bytes > oneway_in_flight_) return "a credit beyond what was sent";
-  oneway_in_flight_ -= c.bytes;
-  room_changed_.notify_all();
+  if (c.bytes > onewayInFlight_) return "a credit beyond what was sent";
+  onewayInFlight_ -= c.bytes;
+  roomChanged_.notify_all();
   return nullptr;
 }
 
 const char* Connection::routeLookup(LookupFrame l) {
   const size_t charge = l.name.size() + kLookupQueueCharge;
-  queued_incoming_bytes_ += charge;
-  if (queued_incoming_bytes_ > kMaxQueuedIncomingBytes) return "a flood of queued lookups";
+  queuedIncomingBytes_ += charge;
+  if (queuedIncomingBytes_ > kMaxQueuedIncomingBytes) return "a flood of queued lookups";
   auto self = shared_from_this();
-  connection_host::postBackground([self, id = l.transaction_id, name = std::move(l.name),
-                                   charge]() { self->answerLookup(id, name, charge); });
+  connection_host::postBackground([self, id = l.transactionId, name = std::move(l.name), charge]() {
+    self->answerLookup(id, name, charge);
+  });
   return nullptr;
 }
 
-void Connection::answerLookup(uint64_t transaction_id, const std::string& instance,
-                              size_t charged) {
+void Connection::answerLookup(uint64_t transactionId, const std::string& instance, size_t charged) {
   incomingStarted(charged, 0);
   // Counted as a holder until the answer is out (holders.h).
   const StrongBinder binder = connection_host::takePublishedForAnswer(instance);
@@ -444,7 +468,7 @@ void Connection::answerLookup(uint64_t transaction_id, const std::string& instan
     ~AnswerDone() {
       if (binder != nullptr) RemoteHolders::instance().remove(binder);
     }
-  } answer_done{binder.get()};
+  } answerDone{binder.get()};
   AParcel reply;
   binder_status_t status = binder ? reply.writeBinder(binder.get()) : STATUS_NAME_NOT_FOUND;
   std::vector<WireObject> objects;
@@ -452,29 +476,29 @@ void Connection::answerLookup(uint64_t transaction_id, const std::string& instan
   if (status == STATUS_OK) {
     status = exportObjects(reply, FrameKind::kReply, /*oneway=*/false, &objects, &descriptors);
   }
-  const bool with_data = status == STATUS_OK;
+  const bool withData = status == STATUS_OK;
   OutgoingFrame frame;
-  if (!buildReply(transaction_id, status,
-                  with_data ? ParcelView{reply.data(), reply.dataSize(), &objects} : ParcelView{},
+  if (!buildReply(transactionId, status,
+                  withData ? ParcelView{reply.data(), reply.dataSize(), &objects} : ParcelView{},
                   &frame)) {
     // One binder always fits; a reply that could not be built answers the failure instead.
-    if (!buildReply(transaction_id, STATUS_FAILED_TRANSACTION, ParcelView{}, &frame)) return;
+    if (!buildReply(transactionId, STATUS_FAILED_TRANSACTION, ParcelView{}, &frame)) return;
   }
   sendAnswerAtOnce(frame.flatten());
 }
 
-void Connection::incomingStarted(size_t bytes, size_t oneway_charge) {
+void Connection::incomingStarted(size_t bytes, size_t onewayCharge) {
   uint32_t credit = 0;
   {
-    std::lock_guard<std::mutex> lock(mu_);
-    queued_incoming_bytes_ -= bytes;
-    (void)rebalanceBudgetLocked();  // gives back: cannot fail
-    if (oneway_charge == 0) return;
-    oneway_queued_ -= oneway_charge;
-    credit_owed_ += oneway_charge;
-    if (dead_ || (credit_owed_ < own_oneway_room_ / 4 && oneway_queued_ > 0)) return;
-    credit = static_cast<uint32_t>(credit_owed_);  // never beyond the room, a u32
-    credit_owed_ = 0;
+    MutexLock lock(mutex_);
+    queuedIncomingBytes_ -= bytes;
+    (void)rebalanceBudget();  // gives back: cannot fail
+    if (onewayCharge == 0) return;
+    onewayQueued_ -= onewayCharge;
+    creditOwed_ += onewayCharge;
+    if (dead_ || (creditOwed_ < ownOnewayRoom_ / 4 && onewayQueued_ > 0)) return;
+    credit = static_cast<uint32_t>(creditOwed_);  // never beyond the room, a u32
+    creditOwed_ = 0;
   }
   sendOrKill(OutgoingFrame(encodeCredit(credit)));
 }

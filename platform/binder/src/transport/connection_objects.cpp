@@ -12,6 +12,7 @@
 namespace binder_transport {
 
 using binder_base::kBinderSlotSize;
+using binder_base::MutexLock;
 using binder_base::UniqueFd;
 
 using binder_host::ParcelObject;
@@ -20,15 +21,15 @@ using binder_host::StrongBinder;
 namespace {
 
 // Whether the object entries sit on whole, 4-aligned, increasing, non-overlapping slots.
-[[nodiscard]] bool slotsWellFormed(size_t data_size, const std::vector<WireObject>& wire) {
-  size_t free_from = 0;
+[[nodiscard]] bool slotsWellFormed(size_t dataSize, const std::vector<WireObject>& wire) {
+  size_t freeFrom = 0;
   for (const WireObject& object : wire) {
     const size_t offset = object.offset;
-    if (offset % 4 != 0 || offset < free_from || offset > data_size ||
-        data_size - offset < kBinderSlotSize) {
+    if (offset % 4 != 0 || offset < freeFrom || offset > dataSize ||
+        dataSize - offset < kBinderSlotSize) {
       return false;
     }
-    free_from = offset + kBinderSlotSize;
+    freeFrom = offset + kBinderSlotSize;
   }
   return true;
 }
@@ -51,7 +52,7 @@ void rewriteSlot(uint8_t* slot, const AIBinder* binder) {
 // Object tables
 
 void Connection::countObjects(size_t* nodes, size_t* proxies) const {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   *nodes += nodes_.size();
   *proxies += proxies_.size();
 }
@@ -60,18 +61,18 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
                                           std::vector<WireObject>* out,
                                           std::vector<int>* descriptors) {
   const std::vector<ParcelObject>& objects = parcel.objects();
-  const std::vector<binder_host::ParcelDescriptor>& parcel_descriptors = parcel.descriptors();
-  if (parcel_descriptors.size() > kMaxDescriptorsPerFrame) {
+  const std::vector<binder_host::ParcelDescriptor>& parcelDescriptors = parcel.descriptors();
+  if (parcelDescriptors.size() > kMaxDescriptorsPerFrame) {
     return STATUS_FDS_NOT_ALLOWED;
   }
   out->assign(objects.size(), WireObject{});
   descriptors->clear();
-  if (!parcel_descriptors.empty()) {
+  if (!parcelDescriptors.empty()) {
     // Descriptor entries join the table in slot order; `objects` keep their indices below.
     std::vector<WireObject> merged;
-    merged.reserve(objects.size() + parcel_descriptors.size());
+    merged.reserve(objects.size() + parcelDescriptors.size());
     size_t o = 0;
-    for (const binder_host::ParcelDescriptor& d : parcel_descriptors) {
+    for (const binder_host::ParcelDescriptor& d : parcelDescriptors) {
       for (; o < objects.size() && objects[o].offset < d.offset; ++o) merged.emplace_back();
       WireObject wire;
       wire.offset = static_cast<uint32_t>(d.offset);
@@ -83,7 +84,7 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
     out->swap(merged);
   }
   // {index in objects, index in *out} of entries that register a node of ours.
-  std::vector<std::pair<size_t, size_t>> sent_nodes;
+  std::vector<std::pair<size_t, size_t>> sentNodes;
   size_t entry = 0;
   for (size_t i = 0; i < objects.size(); ++i, ++entry) {
     while ((*out)[entry].owner == ObjectOwner::kFileDescriptor) ++entry;
@@ -93,12 +94,12 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
     const auto* proxy = dynamic_cast<const binder_host::ProxyBinder*>(binder);
     if (proxy != nullptr && proxy->channel() == this) {
       wire.owner = ObjectOwner::kReceiverNode;  // the peer's own object, going home
-      wire.node_id = proxy->handle();
+      wire.nodeId = proxy->handle();
       continue;
     }
     wire.owner = ObjectOwner::kSenderNode;
     wire.descriptor = binder->interfaceDescriptor();
-    sent_nodes.emplace_back(i, entry);
+    sentNodes.emplace_back(i, entry);
   }
   const bool fits = kind == FrameKind::kTransaction ? transactionFits(parcel.dataSize(), *out)
                                                     : replyFits(parcel.dataSize(), *out);
@@ -109,35 +110,35 @@ binder_status_t Connection::exportObjects(const AParcel& parcel, FrameKind kind,
   }
 
   // Nothing to count: the caller's own send finds a dead connection soon enough.
-  if (sent_nodes.empty()) return STATUS_OK;
-  std::lock_guard<std::mutex> lock(mu_);
+  if (sentNodes.empty()) return STATUS_OK;
+  MutexLock lock(mutex_);
   if (dead_) return STATUS_DEAD_OBJECT;
-  for (const auto& [i, at] : sent_nodes) {
+  for (const auto& [i, at] : sentNodes) {
     AIBinder* binder = objects[i].binder.get();
-    auto known = node_ids_.find(binder);
+    auto known = nodeIds_.find(binder);
     uint64_t id = 0;
-    if (known != node_ids_.end()) {
+    if (known != nodeIds_.end()) {
       id = known->second;
       ++nodes_[id].count;
     } else {
-      id = next_node_id_++;
+      id = nextNodeId_++;
       nodes_.emplace(id, Node{StrongBinder::retain(binder), 1});
-      node_ids_.emplace(binder, id);
+      nodeIds_.emplace(binder, id);
       RemoteHolders::instance().add(binder);
     }
-    (*out)[at].node_id = id;
+    (*out)[at].nodeId = id;
   }
   return STATUS_OK;
 }
 
 const char* Connection::routeDecRefs(const DecRefsFrame& d, ReadTurn* turn) {
-  auto node = nodes_.find(d.node_id);
+  auto node = nodes_.find(d.nodeId);
   if (node == nodes_.end() || node->second.count < d.count) {
     return "a DEC_REFS beyond what was sent";
   }
   node->second.count -= d.count;
   if (node->second.count > 0) return nullptr;
-  node_ids_.erase(node->second.binder.get());
+  nodeIds_.erase(node->second.binder.get());
   RemoteHolders::instance().remove(node->second.binder.get());
   turn->released.push_back(std::move(node->second.binder));
   nodes_.erase(node);
@@ -151,7 +152,7 @@ StrongBinder Connection::localNode(uint64_t id) const {
 
 bool Connection::importObjects(binder_base::ParcelBytes* data, const std::vector<WireObject>& wire,
                                std::vector<UniqueFd> received, std::vector<ParcelObject>* out,
-                               std::vector<binder_host::ParcelDescriptor>* descriptors_out,
+                               std::vector<binder_host::ParcelDescriptor>* descriptorsOut,
                                std::vector<StrongBinder>* released) {
   if (!slotsWellFormed(data->size(), wire)) return false;
   // First every check that can fail, so that a refused table leaves no proxy behind.
@@ -164,10 +165,10 @@ bool Connection::importObjects(binder_base::ParcelBytes* data, const std::vector
       valid = binder_host::decodeBinderSlot(data->data() + object.offset).type ==
               binder_host::kBinderTypeFd;
     } else if (object.owner == ObjectOwner::kReceiverNode) {
-      binders[i] = localNode(object.node_id);
+      binders[i] = localNode(object.nodeId);
       valid = static_cast<bool>(binders[i]);  // else forged, or no longer held by the peer
     } else {
-      valid = object.node_id != 0;  // ids start at 1
+      valid = object.nodeId != 0;  // ids start at 1
     }
   }
   if (!valid) {
@@ -178,9 +179,9 @@ bool Connection::importObjects(binder_base::ParcelBytes* data, const std::vector
   }
   out->clear();
   out->reserve(wire.size() - received.size());
-  descriptors_out->clear();
-  descriptors_out->reserve(received.size());
-  size_t next_descriptor = 0;
+  descriptorsOut->clear();
+  descriptorsOut->reserve(received.size());
+  size_t nextDescriptor = 0;
   for (size_t i = 0; i < wire.size(); ++i) {
     const WireObject& object = wire[i];
     uint8_t* slot = data->data() + object.offset;
@@ -189,13 +190,13 @@ bool Connection::importObjects(binder_base::ParcelBytes* data, const std::vector
       fields.type = binder_host::kBinderTypeFd;
       fields.stability = 0;
       binder_host::encodeBinderSlot(fields, slot);
-      descriptors_out->push_back(
-          binder_host::ParcelDescriptor{object.offset, std::move(received[next_descriptor++])});
+      descriptorsOut->push_back(
+          binder_host::ParcelDescriptor{object.offset, std::move(received[nextDescriptor++])});
       continue;
     }
     if (object.owner == ObjectOwner::kSenderNode) {
       const int32_t stability = binder_host::decodeBinderSlot(slot).stability;
-      binders[i] = proxyFor(object.node_id, object.descriptor, stability);
+      binders[i] = proxyFor(object.nodeId, object.descriptor, stability);
     }
     rewriteSlot(slot, binders[i].get());
     out->push_back(ParcelObject{object.offset, std::move(binders[i])});
@@ -212,7 +213,7 @@ StrongBinder Connection::proxyFor(uint64_t id, const std::string& descriptor, in
       return existing;
     }
     // The old one is being destroyed: its DEC_REFS returns only its own count.
-    retiring_proxies_[entry->second.proxy] = entry->second.received;
+    retiringProxies_[entry->second.proxy] = entry->second.received;
   }
   auto* proxy = new binder_host::ProxyBinder(shared_from_this(), id, descriptor);
   proxy->setStability(stability);
@@ -223,13 +224,13 @@ StrongBinder Connection::proxyFor(uint64_t id, const std::string& descriptor, in
 void Connection::proxyGone(const binder_host::ProxyBinder* proxy, uint64_t node) {
   uint32_t received = 0;
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     if (auto entry = proxies_.find(node); entry != proxies_.end() && entry->second.proxy == proxy) {
       received = entry->second.received;
       proxies_.erase(entry);
-    } else if (auto retiring = retiring_proxies_.find(proxy); retiring != retiring_proxies_.end()) {
+    } else if (auto retiring = retiringProxies_.find(proxy); retiring != retiringProxies_.end()) {
       received = retiring->second;
-      retiring_proxies_.erase(retiring);
+      retiringProxies_.erase(retiring);
     }
     if (dead_ || received == 0) return;
   }

@@ -78,12 +78,12 @@ size_t objectTableSize(const std::vector<WireObject>* objects) {
 [[nodiscard]] bool parcelFits(ParcelView parcel) {
   if (parcel.size > kMaxParcelData) return false;
   if (parcel.objects == nullptr) return true;
-  size_t file_descriptors = 0;
+  size_t fileDescriptors = 0;
   for (const WireObject& object : *parcel.objects) {
     if (object.descriptor.size() > kMaxDescriptorLength) return false;
-    if (object.owner == ObjectOwner::kFileDescriptor) ++file_descriptors;
+    if (object.owner == ObjectOwner::kFileDescriptor) ++fileDescriptors;
   }
-  return file_descriptors <= kMaxDescriptorsPerFrame;
+  return fileDescriptors <= kMaxDescriptorsPerFrame;
 }
 
 void writeObjectTable(Writer& w, ParcelView parcel) {
@@ -91,7 +91,7 @@ void writeObjectTable(Writer& w, ParcelView parcel) {
   for (const WireObject& object : *parcel.objects) {
     w.u32(object.offset);
     w.u32(static_cast<uint32_t>(object.owner));
-    w.u64(object.node_id);
+    w.u64(object.nodeId);
     w.u32(static_cast<uint32_t>(object.descriptor.size()));
     w.bytes(object.descriptor.data(), object.descriptor.size());
   }
@@ -139,72 +139,72 @@ class Reader {
   size_t left_;
 };
 
-// Reads `data_size` bytes and `count` object entries. Counts are checked against what is left
+// Reads `dataSize` bytes and `count` object entries. Counts are checked against what is left
 // before anything is allocated. `received`: the data bytes, already received apart from the
 // rest of the payload (they are then not in `r`).
-[[nodiscard]] bool readParcel(Reader& r, uint32_t data_size, uint32_t count,
+[[nodiscard]] bool readParcel(Reader& r, uint32_t dataSize, uint32_t count,
                               binder_base::ParcelBytes* data, std::vector<WireObject>* objects,
                               binder_base::ParcelBytes* received) {
-  if (data_size > kMaxParcelData) return false;
-  // Slots cannot overlap, so a parcel holds at most data_size / slot objects.
-  if (count > data_size / kBinderSlotSize) return false;
+  if (dataSize > kMaxParcelData) return false;
+  // Slots cannot overlap, so a parcel holds at most dataSize / slot objects.
+  if (count > dataSize / kBinderSlotSize) return false;
   if (received != nullptr) {
-    if (received->size() != data_size) return false;
+    if (received->size() != dataSize) return false;
     *data = std::move(*received);
-  } else if (!r.vector(data, data_size)) {
+  } else if (!r.vector(data, dataSize)) {
     return false;
   }
   if (static_cast<size_t>(count) * kObjectFixed > r.left()) return false;
   objects->resize(count);
-  size_t file_descriptors = 0;
+  size_t fileDescriptors = 0;
   for (WireObject& object : *objects) {
     uint32_t owner = 0;
-    uint32_t descriptor_length = 0;
-    if (!r.u32(&object.offset) || !r.u32(&owner) || !r.u64(&object.node_id) ||
-        !r.u32(&descriptor_length)) {
+    uint32_t descriptorLength = 0;
+    if (!r.u32(&object.offset) || !r.u32(&owner) || !r.u64(&object.nodeId) ||
+        !r.u32(&descriptorLength)) {
       return false;
     }
     if (owner == static_cast<uint32_t>(ObjectOwner::kFileDescriptor)) {
-      if (object.node_id != 0 || descriptor_length != 0) return false;
-      if (++file_descriptors > kMaxDescriptorsPerFrame) return false;
+      if (object.nodeId != 0 || descriptorLength != 0) return false;
+      if (++fileDescriptors > kMaxDescriptorsPerFrame) return false;
     } else if (owner != static_cast<uint32_t>(ObjectOwner::kSenderNode) &&
                owner != static_cast<uint32_t>(ObjectOwner::kReceiverNode)) {
       return false;
     }
     object.owner = static_cast<ObjectOwner>(owner);
-    if (descriptor_length > kMaxDescriptorLength) return false;
-    if (!r.string(&object.descriptor, descriptor_length)) return false;
+    if (descriptorLength > kMaxDescriptorLength) return false;
+    if (!r.string(&object.descriptor, descriptorLength)) return false;
   }
   return true;
 }
 
 [[nodiscard]] bool decodeTransaction(Reader& r, TransactionFrame* t,
                                      binder_base::ParcelBytes* received) {
-  uint32_t data_size = 0;
+  uint32_t dataSize = 0;
   uint32_t count = 0;
-  if (!r.u64(&t->transaction_id) || !r.u64(&t->target) || !r.u64(&t->nested_in) ||
-      !r.u32(&t->code) || !r.u32(&t->flags) || !r.u32(&data_size) || !r.u32(&count)) {
+  if (!r.u64(&t->transactionId) || !r.u64(&t->target) || !r.u64(&t->nestedIn) || !r.u32(&t->code) ||
+      !r.u32(&t->flags) || !r.u32(&dataSize) || !r.u32(&count)) {
     return false;
   }
-  return readParcel(r, data_size, count, &t->data, &t->objects, received);
+  return readParcel(r, dataSize, count, &t->data, &t->objects, received);
 }
 
 [[nodiscard]] bool decodeReply(Reader& r, ReplyFrame* reply, binder_base::ParcelBytes* received) {
-  uint32_t data_size = 0;
+  uint32_t dataSize = 0;
   uint32_t count = 0;
-  if (!r.u64(&reply->transaction_id) || !r.i32(&reply->status) || !r.u32(&data_size) ||
+  if (!r.u64(&reply->transactionId) || !r.i32(&reply->status) || !r.u32(&dataSize) ||
       !r.u32(&count)) {
     return false;
   }
-  return readParcel(r, data_size, count, &reply->data, &reply->objects, received);
+  return readParcel(r, dataSize, count, &reply->data, &reply->objects, received);
 }
 
 [[nodiscard]] bool decodeDecRefs(Reader& r, DecRefsFrame* d) {
-  return r.u64(&d->node_id) && r.u32(&d->count) && d->count > 0;
+  return r.u64(&d->nodeId) && r.u32(&d->count) && d->count > 0;
 }
 
 [[nodiscard]] bool decodeHello(Reader& r, HelloFrame* h) {
-  return r.u32(&h->version) && r.bytes(h->token.data(), h->token.size()) && r.u32(&h->oneway_room);
+  return r.u32(&h->version) && r.bytes(h->token.data(), h->token.size()) && r.u32(&h->onewayRoom);
 }
 
 [[nodiscard]] bool decodeCredit(Reader& r, CreditFrame* c) {
@@ -220,15 +220,15 @@ class Reader {
 
 [[nodiscard]] bool decodeLookup(Reader& r, LookupFrame* l) {
   uint32_t length = 0;
-  return r.u64(&l->transaction_id) && r.u32(&length) && length <= kMaxInstanceNameLength &&
+  return r.u64(&l->transactionId) && r.u32(&length) && length <= kMaxInstanceNameLength &&
          r.string(&l->name, length);
 }
 
-void startFrame(std::vector<uint8_t>* out, FrameKind kind, size_t payload_size) {
+void startFrame(std::vector<uint8_t>* out, FrameKind kind, size_t payloadSize) {
   out->clear();
-  out->reserve(kFrameHeaderSize + payload_size);
+  out->reserve(kFrameHeaderSize + payloadSize);
   Writer w(out);
-  w.u32(static_cast<uint32_t>(payload_size));
+  w.u32(static_cast<uint32_t>(payloadSize));
   w.u32(static_cast<uint32_t>(kind));
 }
 
@@ -238,23 +238,23 @@ OutgoingFrame::OutgoingFrame(std::vector<uint8_t> bytes) : tail_(std::move(bytes
   setPieces(nullptr, 0);
 }
 
-void OutgoingFrame::setPieces(const uint8_t* data, size_t data_size) {
-  piece_count_ = 0;
-  if (head_size_ > 0) pieces_[piece_count_++] = iovec{head_, head_size_};
-  if (data_size > 0) pieces_[piece_count_++] = iovec{const_cast<uint8_t*>(data), data_size};
-  if (!tail_.empty()) pieces_[piece_count_++] = iovec{tail_.data(), tail_.size()};
+void OutgoingFrame::setPieces(const uint8_t* data, size_t dataSize) {
+  pieceCount_ = 0;
+  if (headSize_ > 0) pieces_[pieceCount_++] = iovec{head_, headSize_};
+  if (dataSize > 0) pieces_[pieceCount_++] = iovec{const_cast<uint8_t*>(data), dataSize};
+  if (!tail_.empty()) pieces_[pieceCount_++] = iovec{tail_.data(), tail_.size()};
 }
 
 size_t OutgoingFrame::size() const {
   size_t size = 0;
-  for (size_t i = 0; i < piece_count_; ++i) size += pieces_[i].iov_len;
+  for (size_t i = 0; i < pieceCount_; ++i) size += pieces_[i].iov_len;
   return size;
 }
 
 std::vector<uint8_t> OutgoingFrame::flatten() const {
   std::vector<uint8_t> out;
   out.reserve(size());
-  for (size_t i = 0; i < piece_count_; ++i) {
+  for (size_t i = 0; i < pieceCount_; ++i) {
     const auto* p = static_cast<const uint8_t*>(pieces_[i].iov_base);
     out.insert(out.end(), p, p + pieces_[i].iov_len);
   }
@@ -269,14 +269,14 @@ bool buildTransaction(const TransactionFrame& header, ParcelView parcel, Outgoin
   HeadWriter w(out->head_);
   w.u32(static_cast<uint32_t>(payload));
   w.u32(static_cast<uint32_t>(FrameKind::kTransaction));
-  w.u64(header.transaction_id);
+  w.u64(header.transactionId);
   w.u64(header.target);
-  w.u64(header.nested_in);
+  w.u64(header.nestedIn);
   w.u32(header.code);
   w.u32(header.flags);
   w.u32(static_cast<uint32_t>(parcel.size));
   w.u32(objectCount(parcel));
-  out->head_size_ = w.size();
+  out->headSize_ = w.size();
   out->tail_.clear();
   if (table > 0) {
     out->tail_.reserve(table);
@@ -287,7 +287,7 @@ bool buildTransaction(const TransactionFrame& header, ParcelView parcel, Outgoin
   return true;
 }
 
-bool buildReply(uint64_t transaction_id, int32_t status, ParcelView parcel, OutgoingFrame* out) {
+bool buildReply(uint64_t transactionId, int32_t status, ParcelView parcel, OutgoingFrame* out) {
   if (!parcelFits(parcel)) return false;
   const size_t table = objectTableSize(parcel.objects);
   const size_t payload = kReplyFixed + parcel.size + table;
@@ -295,11 +295,11 @@ bool buildReply(uint64_t transaction_id, int32_t status, ParcelView parcel, Outg
   HeadWriter w(out->head_);
   w.u32(static_cast<uint32_t>(payload));
   w.u32(static_cast<uint32_t>(FrameKind::kReply));
-  w.u64(transaction_id);
+  w.u64(transactionId);
   w.i32(status);
   w.u32(static_cast<uint32_t>(parcel.size));
   w.u32(objectCount(parcel));
-  out->head_size_ = w.size();
+  out->headSize_ = w.size();
   out->tail_.clear();
   if (table > 0) {
     out->tail_.reserve(table);
@@ -318,19 +318,19 @@ bool encodeTransaction(const TransactionFrame& header, ParcelView parcel,
   return true;
 }
 
-bool encodeReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
+bool encodeReply(uint64_t transactionId, int32_t status, ParcelView parcel,
                  std::vector<uint8_t>* out) {
   OutgoingFrame frame;
-  if (!buildReply(transaction_id, status, parcel, &frame)) return false;
+  if (!buildReply(transactionId, status, parcel, &frame)) return false;
   *out = frame.flatten();
   return true;
 }
 
-std::vector<uint8_t> encodeDecRefs(uint64_t node_id, uint32_t count) {
+std::vector<uint8_t> encodeDecRefs(uint64_t nodeId, uint32_t count) {
   std::vector<uint8_t> out;
   startFrame(&out, FrameKind::kDecRefs, kDecRefsSize);
   Writer w(&out);
-  w.u64(node_id);
+  w.u64(nodeId);
   w.u32(count);
   return out;
 }
@@ -341,7 +341,7 @@ std::vector<uint8_t> encodeHello(const HelloFrame& hello) {
   Writer w(&out);
   w.u32(hello.version);
   w.bytes(hello.token.data(), hello.token.size());
-  w.u32(hello.oneway_room);
+  w.u32(hello.onewayRoom);
   return out;
 }
 
@@ -361,30 +361,30 @@ std::vector<uint8_t> encodeWelcome(bool accepted) {
   return out;
 }
 
-bool encodeLookup(uint64_t transaction_id, const std::string& name, std::vector<uint8_t>* out) {
+bool encodeLookup(uint64_t transactionId, const std::string& name, std::vector<uint8_t>* out) {
   if (name.size() > kMaxInstanceNameLength) return false;
   startFrame(out, FrameKind::kLookup, kLookupFixed + name.size());
   Writer w(out);
-  w.u64(transaction_id);
+  w.u64(transactionId);
   w.u32(static_cast<uint32_t>(name.size()));
   w.bytes(name.data(), name.size());
   return true;
 }
 
-bool transactionFits(size_t data_size, const std::vector<WireObject>& objects) {
-  const ParcelView parcel{nullptr, data_size, &objects};
+bool transactionFits(size_t dataSize, const std::vector<WireObject>& objects) {
+  const ParcelView parcel{nullptr, dataSize, &objects};
   return parcelFits(parcel) &&
-         kTransactionFixed + data_size + objectTableSize(&objects) <= kMaxFramePayload;
+         kTransactionFixed + dataSize + objectTableSize(&objects) <= kMaxFramePayload;
 }
 
-size_t transactionFrameSize(size_t data_size, const std::vector<WireObject>& objects) {
-  return kFrameHeaderSize + kTransactionFixed + data_size + objectTableSize(&objects);
+size_t transactionFrameSize(size_t dataSize, const std::vector<WireObject>& objects) {
+  return kFrameHeaderSize + kTransactionFixed + dataSize + objectTableSize(&objects);
 }
 
-bool replyFits(size_t data_size, const std::vector<WireObject>& objects) {
-  const ParcelView parcel{nullptr, data_size, &objects};
+bool replyFits(size_t dataSize, const std::vector<WireObject>& objects) {
+  const ParcelView parcel{nullptr, dataSize, &objects};
   return parcelFits(parcel) &&
-         kReplyFixed + data_size + objectTableSize(&objects) <= kMaxFramePayload;
+         kReplyFixed + dataSize + objectTableSize(&objects) <= kMaxFramePayload;
 }
 
 namespace {
@@ -430,7 +430,7 @@ constexpr size_t kDirectDataThreshold = 16 * 1024;
 // what they were offered, up to kReceiveChunk. An idle connection keeps kMinReceive.
 constexpr size_t kMinReceive = 4 * 1024;
 constexpr size_t kReceiveChunk = 64 * 1024;
-// Where the data_size field sits in the fixed part of each kind that carries a parcel.
+// Where the dataSize field sits in the fixed part of each kind that carries a parcel.
 constexpr size_t kTransactionDataSizeAt = 8 + 8 + 8 + 4 + 4;
 constexpr size_t kReplyDataSizeAt = 8 + 4;
 
@@ -456,7 +456,7 @@ struct FrameReader::State {
   size_t begin = 0;
   size_t end = 0;
   bool malformed = false;
-  size_t last_received = 0;  // bytes the last receive brought
+  size_t lastReceived = 0;  // bytes the last receive brought
 
   // File descriptors received, each batch with the stream offset just past the bytes it came
   // with; the frame those bytes end in claims it when it is decoded. An honest peer never has
@@ -466,18 +466,18 @@ struct FrameReader::State {
     std::vector<UniqueFd> descriptors;
   };
   std::vector<Batch> batches;
-  uint64_t stream_received = 0;  // bytes of the stream received so far
-  uint64_t frame_at = 0;         // stream offset of the frame next() decodes next
-  size_t frame_size = 0;         // whole size of the frame received in `direct` mode
+  uint64_t streamReceived = 0;  // bytes of the stream received so far
+  uint64_t frameAt = 0;         // stream offset of the frame next() decodes next
+  size_t frameSize = 0;         // whole size of the frame received in `direct` mode
 
   // Receiving a large parcel's data straight into `data` (the header and fixed part are in
   // `fixed`; `rest` bytes of the payload follow the data).
   bool direct = false;
   uint32_t kind = 0;
   uint8_t fixed[kTransactionFixed] = {};
-  size_t fixed_size = 0;
+  size_t fixedSize = 0;
   binder_base::ParcelBytes data;
-  size_t data_filled = 0;
+  size_t dataFilled = 0;
   size_t rest = 0;
 
   size_t buffered() const { return end - begin; }
@@ -487,10 +487,10 @@ struct FrameReader::State {
     batches.clear();  // closes every descriptor not delivered
   }
 
-  // The frame just decoded into `out` spans the `whole` bytes at frame_at: hands it the batch
+  // The frame just decoded into `out` spans the `whole` bytes at frameAt: hands it the batch
   // of descriptors that came with its bytes. False when they do not match what it declares.
   [[nodiscard]] bool claimDescriptors(size_t whole, Frame* out) {
-    frame_at += whole;
+    frameAt += whole;
     std::vector<UniqueFd>* descriptors = nullptr;
     const std::vector<WireObject>* objects = nullptr;
     if (auto* t = std::get_if<TransactionFrame>(out)) {
@@ -506,11 +506,11 @@ struct FrameReader::State {
         if (object.owner == ObjectOwner::kFileDescriptor) ++declared;
       }
     }
-    if (batches.empty() || batches.front().end > frame_at) return declared == 0;
+    if (batches.empty() || batches.front().end > frameAt) return declared == 0;
     Batch batch = std::move(batches.front());
     batches.erase(batches.begin());
     // A second batch inside the same frame: it came with more than one send.
-    if (!batches.empty() && batches.front().end <= frame_at) return false;
+    if (!batches.empty() && batches.front().end <= frameAt) return false;
     if (batch.descriptors.size() != declared) return false;
     *descriptors = std::move(batch.descriptors);
     return true;
@@ -539,8 +539,8 @@ struct FrameReader::State {
   // Bytes the frame at `begin` still lacks in the buffer, or 0 when unknown (no whole header).
   size_t missing() const {
     if (direct)
-      return data_filled < data.size() ? data.size() - data_filled
-                                       : (rest > buffered() ? rest - buffered() : 0);
+      return dataFilled < data.size() ? data.size() - dataFilled
+                                      : (rest > buffered() ? rest - buffered() : 0);
     if (buffered() < kFrameHeaderSize) return kFrameHeaderSize - buffered();
     const size_t whole = kFrameHeaderSize + loadU32(buffer.get() + begin);
     return whole > buffered() ? whole - buffered() : 0;
@@ -566,7 +566,7 @@ void FrameReader::feed(const uint8_t* bytes, size_t size) {
 bool FrameReader::frameReady() const {
   State& s = *state_;
   if (s.malformed) return true;
-  if (s.direct) return s.data_filled == s.data.size() && s.buffered() >= s.rest;
+  if (s.direct) return s.dataFilled == s.data.size() && s.buffered() >= s.rest;
   if (s.buffered() < kFrameHeaderSize) return false;
   const uint32_t length = loadU32(s.buffer.get() + s.begin);
   return length > kMaxFramePayload || s.buffered() >= kFrameHeaderSize + length;
@@ -582,15 +582,15 @@ bool FrameReader::holdsPartialFrame() const {
 
 iovec FrameReader::receiveSpace() {
   State& s = *state_;
-  if (s.direct && s.data_filled < s.data.size()) {
-    return iovec{s.data.data() + s.data_filled, s.data.size() - s.data_filled};
+  if (s.direct && s.dataFilled < s.data.size()) {
+    return iovec{s.data.data() + s.dataFilled, s.data.size() - s.dataFilled};
   }
   // Room for the rest of the frame being assembled, but growing with the bytes that arrive
   // rather than with the length the header claims (at most doubling what is buffered), so a
   // peer that announces big frames and sends little costs little. A length beyond the limit is
   // never made room for (next() refuses it first). A large parcel's data has storage of its own
   // (sized from its header, never written or zero-filled ahead of the bytes).
-  size_t want = std::min(kReceiveChunk, std::max(kMinReceive, 2 * s.last_received));
+  size_t want = std::min(kReceiveChunk, std::max(kMinReceive, 2 * s.lastReceived));
   if (!s.direct && s.buffered() >= kFrameHeaderSize) {
     const uint32_t length = loadU32(s.buffer.get() + s.begin);
     if (length <= kMaxFramePayload) want = std::max(want, std::min(s.missing(), s.buffered()));
@@ -611,10 +611,10 @@ iovec FrameReader::receiveSpace() {
 void FrameReader::received(size_t size) {
   State& s = *state_;
   if (s.malformed) return;
-  s.last_received = size;
-  s.stream_received += size;
-  if (s.direct && s.data_filled < s.data.size()) {
-    s.data_filled += size;
+  s.lastReceived = size;
+  s.streamReceived += size;
+  if (s.direct && s.dataFilled < s.data.size()) {
+    s.dataFilled += size;
     return;
   }
   s.end += size;
@@ -628,7 +628,7 @@ void FrameReader::receivedDescriptors(std::vector<UniqueFd> descriptors, bool re
     return;
   }
   if (descriptors.empty()) return;
-  s.batches.push_back(State::Batch{s.stream_received, std::move(descriptors)});
+  s.batches.push_back(State::Batch{s.streamReceived, std::move(descriptors)});
   if (s.batches.size() > 2) s.fail();
 }
 
@@ -636,16 +636,16 @@ FrameReader::Result FrameReader::next(Frame* out) {
   State& s = *state_;
   if (s.malformed) return Result::kMalformed;
   if (s.direct) {
-    if (s.data_filled < s.data.size() || s.buffered() < s.rest) return Result::kWouldBlock;
+    if (s.dataFilled < s.data.size() || s.buffered() < s.rest) return Result::kWouldBlock;
     // The payload without its data: fixed part and what follows the data.
-    std::vector<uint8_t> parts(s.fixed, s.fixed + s.fixed_size);
+    std::vector<uint8_t> parts(s.fixed, s.fixed + s.fixedSize);
     parts.insert(parts.end(), s.buffer.get() + s.begin, s.buffer.get() + s.begin + s.rest);
     s.begin += s.rest;
     s.direct = false;
     binder_base::ParcelBytes data = std::move(s.data);
     s.data = binder_base::ParcelBytes();
     if (!decodePayload(s.kind, parts.data(), parts.size(), &data, out) ||
-        !s.claimDescriptors(s.frame_size, out)) {
+        !s.claimDescriptors(s.frameSize, out)) {
       s.fail();
       return Result::kMalformed;
     }
@@ -663,37 +663,36 @@ FrameReader::Result FrameReader::next(Frame* out) {
   if (s.buffered() < whole) {
     // A large parcel still on its way: from here on, its data lands in its own storage.
     size_t fixed = 0;
-    size_t data_size_at = 0;
+    size_t dataSizeAt = 0;
     if (kind == static_cast<uint32_t>(FrameKind::kTransaction)) {
       fixed = kTransactionFixed;
-      data_size_at = kTransactionDataSizeAt;
+      dataSizeAt = kTransactionDataSizeAt;
     } else if (kind == static_cast<uint32_t>(FrameKind::kReply)) {
       fixed = kReplyFixed;
-      data_size_at = kReplyDataSizeAt;
+      dataSizeAt = kReplyDataSizeAt;
     }
     if (fixed == 0 || length < fixed || s.buffered() < kFrameHeaderSize + fixed) {
       return Result::kWouldBlock;
     }
-    const size_t data_size = loadU32(header + kFrameHeaderSize + data_size_at);
-    if (data_size < kDirectDataThreshold || data_size > kMaxParcelData ||
-        data_size > length - fixed) {
+    const size_t dataSize = loadU32(header + kFrameHeaderSize + dataSizeAt);
+    if (dataSize < kDirectDataThreshold || dataSize > kMaxParcelData || dataSize > length - fixed) {
       return Result::kWouldBlock;
     }
     try {
-      s.data.resize(data_size);  // not zero-filled: the stream writes every byte
+      s.data.resize(dataSize);  // not zero-filled: the stream writes every byte
     } catch (const std::bad_alloc&) {
       return Result::kWouldBlock;  // the buffer route then, or failure there
     }
     std::memcpy(s.fixed, header + kFrameHeaderSize, fixed);
-    s.fixed_size = fixed;
-    s.frame_size = whole;
+    s.fixedSize = fixed;
+    s.frameSize = whole;
     s.kind = kind;
-    s.rest = length - fixed - data_size;
+    s.rest = length - fixed - dataSize;
     s.begin += kFrameHeaderSize + fixed;
-    const size_t have = std::min(s.buffered(), data_size);
+    const size_t have = std::min(s.buffered(), dataSize);
     std::memcpy(s.data.data(), s.buffer.get() + s.begin, have);
     s.begin += have;
-    s.data_filled = have;
+    s.dataFilled = have;
     s.direct = true;
     if (s.begin == s.end) s.begin = s.end = 0;
     return next(out);
@@ -721,9 +720,9 @@ FrameReader::Result FrameReader::readFrame(int fd, Frame* out, bool wait) {
     if (decoded != Result::kWouldBlock) return decoded;
     const iovec space = receiveSpace();
     // Inside a large parcel's data, a waiting reader takes the rest of it in one call.
-    const bool whole_data = wait && state_->direct && state_->data_filled < state_->data.size();
+    const bool wholeData = wait && state_->direct && state_->dataFilled < state_->data.size();
     std::vector<UniqueFd> descriptors;
-    switch (const ReceiveResult r = receiveSome(fd, space, wait, whole_data, &descriptors);
+    switch (const ReceiveResult r = receiveSome(fd, space, wait, wholeData, &descriptors);
             r.status) {
       case IoStatus::kDone:
         received(r.bytes);

@@ -5,37 +5,37 @@
 // A connection is a byte stream of frames. Both ends run on the same host, so every number is in
 // the host's byte order (little-endian on every machine we build for) and no field is padded:
 //
-//   Frame        = u32 payload_length, u32 kind, payload[payload_length]
+//   Frame        = u32 payloadLength, u32 kind, payload[payloadLength]
 //
-//   TRANSACTION  = u64 transaction_id       sender's id for this call, unique on the connection
+//   TRANSACTION  = u64 transactionId       sender's id for this call, unique on the connection
 //                  u64 target               receiver's node id; 0 is the published binder
-//                  u64 nested_in            id of a call the receiver made to the sender and that
+//                  u64 nestedIn            id of a call the receiver made to the sender and that
 //                                           the sender is serving right now; 0 for none
 //                  u32 code, u32 flags      as given to AIBinder_transact
-//                  u32 data_size, u32 object_count
-//                  u8  data[data_size]      the request parcel's bytes
-//                  Object[object_count]
+//                  u32 dataSize, u32 objectCount
+//                  u8  data[dataSize]      the request parcel's bytes
+//                  Object[objectCount]
 //
-//   REPLY        = u64 transaction_id       the TRANSACTION answered
+//   REPLY        = u64 transactionId       the TRANSACTION answered
 //                  i32 status               the callee's binder_status_t
-//                  u32 data_size, u32 object_count
-//                  u8  data[data_size]      the reply parcel's bytes (none unless status is 0)
-//                  Object[object_count]
+//                  u32 dataSize, u32 objectCount
+//                  u8  data[dataSize]      the reply parcel's bytes (none unless status is 0)
+//                  Object[objectCount]
 //
-//   DEC_REFS     = u64 node_id, u32 count   the sender's proxy for the receiver's node `node_id`
+//   DEC_REFS     = u64 nodeId, u32 count   the sender's proxy for the receiver's node `nodeId`
 //                                           is gone; it had received the node `count` times
 //
 //   HELLO        = u32 version              kHandshakeVersion
 //                  u8  token[16]            the sender's process token (see below)
-//                  u32 oneway_room          bytes of queued oneway TRANSACTION frames the
+//                  u32 onewayRoom          bytes of queued oneway TRANSACTION frames the
 //                                           sender takes from the receiver (see "Oneway room")
 //
 //   WELCOME      = u32 accepted             1: the connection is the one the two processes use;
 //                                           0: refused (another one is), the sender closes it
 //
-//   LOOKUP       = u64 transaction_id       as for TRANSACTION; answered by a REPLY whose parcel
-//                  u32 name_length          holds the binder the receiver publishes under the
-//                  u8  name[name_length]    name (STATUS_NAME_NOT_FOUND: it publishes none)
+//   LOOKUP       = u64 transactionId       as for TRANSACTION; answered by a REPLY whose parcel
+//                  u32 nameLength          holds the binder the receiver publishes under the
+//                  u8  name[nameLength]    name (STATUS_NAME_NOT_FOUND: it publishes none)
 //
 //   CREDIT       = u32 bytes                oneway TRANSACTION frames of that many bytes (whole
 //                                           frames, header included) that the receiver of them
@@ -43,12 +43,12 @@
 //
 //   Object       = u32 offset               of the binder's 28-byte slot in data
 //                  u32 owner                1: a node of the sender, 2: a node of the receiver,
-//                                           3: a file descriptor (node_id 0, no interface
+//                                           3: a file descriptor (nodeId 0, no interface
 //                                           descriptor), passed with the frame (see below)
-//                  u64 node_id
-//                  u32 descriptor_length    bytes of the interface descriptor that follow (may
+//                  u64 nodeId
+//                  u32 descriptorLength    bytes of the interface descriptor that follow (may
 //                                           be 0: unknown, the receiver asks the object)
-//                  u8  descriptor[descriptor_length]
+//                  u8  descriptor[descriptorLength]
 //
 // File descriptors
 // ================
@@ -84,11 +84,11 @@
 // Guarantees
 // ==========
 //   - Self-delimiting: the 8-byte header gives the size of the rest, so a reader needs the header
-//     and then exactly payload_length bytes.
-//   - Bounded: payload_length is checked against kMaxFramePayload before any memory is set
+//     and then exactly payloadLength bytes.
+//   - Bounded: payloadLength is checked against kMaxFramePayload before any memory is set
 //     aside for the payload, so a peer's four bytes cannot make the reader allocate more than
 //     that; the payload's buffer then grows with the bytes that arrive, so a header that claims
-//     much and a peer that sends little cost little. data_size never exceeds kMaxParcelData (the
+//     much and a peer that sends little cost little. dataSize never exceeds kMaxParcelData (the
 //     device's binder buffer, 1 MiB - 8 KiB).
 //   - Exact: a payload that leaves bytes over, runs short, or carries an impossible count is
 //     malformed; the reader then closes the connection (nothing of it is delivered).
@@ -138,7 +138,7 @@ constexpr size_t kMaxDescriptorLength = 1024;
 // of a frame must fit in it: like the device's offsets array, it counts against the buffer.
 constexpr size_t kFrameAllowance = 256 * 1024;
 
-// Largest payload_length a reader accepts.
+// Largest payloadLength a reader accepts.
 constexpr size_t kMaxFramePayload = kMaxParcelData + kFrameAllowance;
 
 constexpr size_t kFrameHeaderSize = 8;
@@ -183,14 +183,14 @@ enum class ObjectOwner : uint32_t {
 struct WireObject {
   uint32_t offset = 0;
   ObjectOwner owner = ObjectOwner::kSenderNode;
-  uint64_t node_id = 0;
+  uint64_t nodeId = 0;
   std::string descriptor;
 };
 
 struct TransactionFrame {
-  uint64_t transaction_id = 0;
+  uint64_t transactionId = 0;
   uint64_t target = 0;
-  uint64_t nested_in = 0;
+  uint64_t nestedIn = 0;
   uint32_t code = 0;
   uint32_t flags = 0;
   binder_base::ParcelBytes data;
@@ -200,7 +200,7 @@ struct TransactionFrame {
 };
 
 struct ReplyFrame {
-  uint64_t transaction_id = 0;
+  uint64_t transactionId = 0;
   int32_t status = 0;
   binder_base::ParcelBytes data;
   std::vector<WireObject> objects;
@@ -208,14 +208,14 @@ struct ReplyFrame {
 };
 
 struct DecRefsFrame {
-  uint64_t node_id = 0;
+  uint64_t nodeId = 0;
   uint32_t count = 0;
 };
 
 struct HelloFrame {
   uint32_t version = kHandshakeVersion;
   ProcessToken token{};
-  uint32_t oneway_room = kDefaultOnewayRoom;
+  uint32_t onewayRoom = kDefaultOnewayRoom;
 };
 
 struct WelcomeFrame {
@@ -223,7 +223,7 @@ struct WelcomeFrame {
 };
 
 struct LookupFrame {
-  uint64_t transaction_id = 0;
+  uint64_t transactionId = 0;
   std::string name;
 };
 
@@ -256,7 +256,7 @@ class OutgoingFrame {
 
   // The pieces, in order, for sendmsg; valid while this frame lives and is not moved.
   const iovec* pieces() const { return pieces_; }
-  size_t pieceCount() const { return piece_count_; }
+  size_t pieceCount() const { return pieceCount_; }
   size_t size() const;
   // The whole frame in one vector (tests, fuzzers, handshake); without its descriptors.
   std::vector<uint8_t> flatten() const;
@@ -269,13 +269,13 @@ class OutgoingFrame {
  private:
   friend bool buildTransaction(const TransactionFrame&, ParcelView, OutgoingFrame*);
   friend bool buildReply(uint64_t, int32_t, ParcelView, OutgoingFrame*);
-  void setPieces(const uint8_t* data, size_t data_size);
+  void setPieces(const uint8_t* data, size_t dataSize);
 
   uint8_t head_[48] = {};  // the largest header plus fixed fields: TRANSACTION's 8 + 40
-  size_t head_size_ = 0;
+  size_t headSize_ = 0;
   std::vector<uint8_t> tail_;  // object table, or the whole of a small frame
   iovec pieces_[3] = {};
-  size_t piece_count_ = 0;
+  size_t pieceCount_ = 0;
   std::vector<int> descriptors_;
 };
 
@@ -285,31 +285,31 @@ class OutgoingFrame {
 // descriptor entries: such a frame is never sent.
 [[nodiscard]] bool buildTransaction(const TransactionFrame& header, ParcelView parcel,
                                     OutgoingFrame* out);
-[[nodiscard]] bool buildReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
+[[nodiscard]] bool buildReply(uint64_t transactionId, int32_t status, ParcelView parcel,
                               OutgoingFrame* out);
 
 // The same frames as one vector (header included); data and objects are copied. Fails as the
 // builders do, leaving `out` untouched.
 [[nodiscard]] bool encodeTransaction(const TransactionFrame& header, ParcelView parcel,
                                      std::vector<uint8_t>* out);
-[[nodiscard]] bool encodeReply(uint64_t transaction_id, int32_t status, ParcelView parcel,
+[[nodiscard]] bool encodeReply(uint64_t transactionId, int32_t status, ParcelView parcel,
                                std::vector<uint8_t>* out);
-std::vector<uint8_t> encodeDecRefs(uint64_t node_id, uint32_t count);
+std::vector<uint8_t> encodeDecRefs(uint64_t nodeId, uint32_t count);
 std::vector<uint8_t> encodeHello(const HelloFrame& hello);
 std::vector<uint8_t> encodeWelcome(bool accepted);
 // `bytes` must not be 0.
 std::vector<uint8_t> encodeCredit(uint32_t bytes);
 // Fails (returns false, `out` untouched) for a name beyond kMaxInstanceNameLength.
-[[nodiscard]] bool encodeLookup(uint64_t transaction_id, const std::string& name,
+[[nodiscard]] bool encodeLookup(uint64_t transactionId, const std::string& name,
                                 std::vector<uint8_t>* out);
 
-// Whether encodeTransaction / encodeReply would accept a parcel of `data_size` bytes with these
+// Whether encodeTransaction / encodeReply would accept a parcel of `dataSize` bytes with these
 // objects (node ids do not change the size), so a sender can check before it registers anything.
-[[nodiscard]] bool transactionFits(size_t data_size, const std::vector<WireObject>& objects);
-[[nodiscard]] bool replyFits(size_t data_size, const std::vector<WireObject>& objects);
+[[nodiscard]] bool transactionFits(size_t dataSize, const std::vector<WireObject>& objects);
+[[nodiscard]] bool replyFits(size_t dataSize, const std::vector<WireObject>& objects);
 // Bytes of the TRANSACTION frame (header included) for this parcel: what a oneway call takes
 // of the receiver's room, counted alike by both ends.
-size_t transactionFrameSize(size_t data_size, const std::vector<WireObject>& objects);
+size_t transactionFrameSize(size_t dataSize, const std::vector<WireObject>& objects);
 
 // =================================================================================================
 // Decoding
@@ -341,7 +341,7 @@ class FrameReader {
   void feed(const uint8_t* bytes, size_t size);
   // The next whole frame among the bytes fed so far; kWouldBlock when it is not all there yet.
   // After kMalformed the reader stays malformed.
-  Result next(Frame* out);
+  [[nodiscard]] Result next(Frame* out);
   // Whether next() would give a frame (or fail) without more bytes.
   [[nodiscard]] bool frameReady() const;
 
@@ -365,7 +365,7 @@ class FrameReader {
   // The next frame from `fd`: decoded from buffered bytes when they hold one, else after
   // receiving until it is in. `wait`: block for bytes (the socket must be blocking for that);
   // else stop with kWouldBlock when the socket has none.
-  Result readFrame(int fd, Frame* out, bool wait = false);
+  [[nodiscard]] Result readFrame(int fd, Frame* out, bool wait = false);
 
  private:
   struct State;

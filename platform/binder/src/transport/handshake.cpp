@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
 #include "base/io.h"
 #include "base/unique_fd.h"
+#include "thread_annotations.h"
 
 namespace binder_transport {
+
+using binder_base::Mutex;
+using binder_base::MutexLock;
 
 using binder_base::IoStatus;
 using binder_base::sendAll;
@@ -49,23 +52,28 @@ namespace {
 }  // namespace
 
 const ProcessToken& ownToken() {
-  static std::mutex mu;
-  static pid_t made_in = -1;
-  static ProcessToken token{};
-  std::lock_guard<std::mutex> lock(mu);
+  // The token and the process it was made in (a forked child makes its own).
+  struct OwnToken {
+    Mutex mutex;
+    pid_t madeIn GUARDED_BY(mutex) = -1;
+    ProcessToken token GUARDED_BY(mutex){};
+  };
+  static OwnToken own;
+  MutexLock lock(own.mutex);
   const pid_t pid = ::getpid();
-  if (made_in != pid) {
-    if (!fillRandom(token.data(), token.size())) {
+  if (own.madeIn != pid) {
+    if (!fillRandom(own.token.data(), own.token.size())) {
       // No randomness at all: the pid in every PeerKey still keeps live processes apart, and the
       // clock keeps a later process with the same pid apart from this one.
       const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-      std::fill(token.begin(), token.end(), 0);
-      for (size_t i = 0; i < sizeof now; ++i) token[i] = static_cast<uint8_t>(now >> (8 * i));
-      for (size_t i = 0; i < sizeof pid; ++i) token[8 + i] = static_cast<uint8_t>(pid >> (8 * i));
+      std::fill(own.token.begin(), own.token.end(), 0);
+      for (size_t i = 0; i < sizeof now; ++i) own.token[i] = static_cast<uint8_t>(now >> (8 * i));
+      for (size_t i = 0; i < sizeof pid; ++i)
+        own.token[8 + i] = static_cast<uint8_t>(pid >> (8 * i));
     }
-    made_in = pid;
+    own.madeIn = pid;
   }
-  return token;
+  return own.token;
 }
 
 uint32_t ownOnewayRoom() {
@@ -87,12 +95,12 @@ uint32_t ownOnewayRoom() {
 HelloFrame ownHello() {
   HelloFrame hello;
   hello.token = ownToken();
-  hello.oneway_room = ownOnewayRoom();
+  hello.onewayRoom = ownOnewayRoom();
   return hello;
 }
 
-HandshakeStep handshakeStep(const Frame& frame, bool expect_hello, HelloFrame* hello) {
-  if (expect_hello) {
+HandshakeStep handshakeStep(const Frame& frame, bool expectHello, HelloFrame* hello) {
+  if (expectHello) {
     const auto* theirs = std::get_if<HelloFrame>(&frame);
     if (theirs == nullptr || theirs->version != kHandshakeVersion) return HandshakeStep::kBroken;
     *hello = *theirs;

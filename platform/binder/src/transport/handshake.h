@@ -45,11 +45,11 @@ inline HandshakeDeadline handshakeDeadline() {
 }
 
 // What a frame the peer sent during the handshake means, on either side: its HELLO (of our
-// version: copied to `*hello`), its WELCOME, or a broken handshake. `expect_hello`: the peer's
+// version: copied to `*hello`), its WELCOME, or a broken handshake. `expectHello`: the peer's
 // HELLO is the next frame, else its WELCOME is. Byte-pure, so fuzzed with the bytes a
 // FrameReader is fed (fuzz/handshake_fuzzer.cpp).
 enum class HandshakeStep { kHello, kAccepted, kRefused, kBroken };
-[[nodiscard]] HandshakeStep handshakeStep(const Frame& frame, bool expect_hello, HelloFrame* hello);
+[[nodiscard]] HandshakeStep handshakeStep(const Frame& frame, bool expectHello, HelloFrame* hello);
 
 // Sends a handshake frame on a non-blocking socket without waiting: it is among the first bytes
 // on a fresh socket, so it always fits unless the socket failed. False when not all of it went.

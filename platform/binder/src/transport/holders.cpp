@@ -2,20 +2,22 @@
 
 namespace binder_transport {
 
+using binder_base::MutexLock;
+
 RemoteHolders& RemoteHolders::instance() {
   static RemoteHolders* const holders = new RemoteHolders();
   return *holders;
 }
 
 void RemoteHolders::add(const AIBinder* binder) {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   if (++counts_[binder] == 1 && observer_ != nullptr && watched_.count(binder) != 0) {
     observer_(binder, true);
   }
 }
 
 void RemoteHolders::remove(const AIBinder* binder) {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   auto at = counts_.find(binder);
   if (at == counts_.end()) return;
   if (--at->second > 0) return;
@@ -24,13 +26,13 @@ void RemoteHolders::remove(const AIBinder* binder) {
 }
 
 size_t RemoteHolders::count(const AIBinder* binder) const {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   auto at = counts_.find(binder);
   return at != counts_.end() ? at->second : 0;
 }
 
 size_t RemoteHolders::watch(const AIBinder* binder) {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   watched_.insert(binder);
   auto at = counts_.find(binder);
   const size_t held = at != counts_.end() ? at->second : 0;
@@ -40,7 +42,7 @@ size_t RemoteHolders::watch(const AIBinder* binder) {
 }
 
 void RemoteHolders::setObserver(Observer observer) {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   observer_ = observer;
 }
 

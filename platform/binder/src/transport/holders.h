@@ -12,9 +12,10 @@
 #pragma once
 
 #include <cstddef>
-#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "thread_annotations.h"
 
 struct AIBinder;
 
@@ -28,23 +29,24 @@ class RemoteHolders {
   // Lives for the rest of the process.
   static RemoteHolders& instance();
 
-  void add(const AIBinder* binder);
-  void remove(const AIBinder* binder);
-  [[nodiscard]] size_t count(const AIBinder* binder) const;
+  void add(const AIBinder* binder) EXCLUDES(mutex_);
+  void remove(const AIBinder* binder) EXCLUDES(mutex_);
+  [[nodiscard]] size_t count(const AIBinder* binder) const EXCLUDES(mutex_);
 
   // Reports `binder`'s changes to the observer from now on, starting with `held` now when it has
   // holders already; returns its holders now. The caller
   // keeps `binder` alive for as long as it is watched (it never stops being watched).
-  size_t watch(const AIBinder* binder);
-  void setObserver(Observer observer);
+  size_t watch(const AIBinder* binder) EXCLUDES(mutex_);
+  void setObserver(Observer observer) EXCLUDES(mutex_);
 
  private:
   RemoteHolders() = default;
 
-  mutable std::mutex mu_;
-  std::unordered_map<const AIBinder*, size_t> counts_;  // only binders held now
-  std::unordered_set<const AIBinder*> watched_;
-  Observer observer_ = nullptr;
+  // A leaf (see above): taken under Connection::mutex_ and ProcessState::mutex_, takes nothing.
+  mutable binder_base::Mutex mutex_;
+  std::unordered_map<const AIBinder*, size_t> counts_ GUARDED_BY(mutex_);  // only binders held now
+  std::unordered_set<const AIBinder*> watched_ GUARDED_BY(mutex_);
+  Observer observer_ GUARDED_BY(mutex_) = nullptr;
 };
 
 }  // namespace binder_transport

@@ -21,6 +21,7 @@
 namespace binder_transport {
 
 using binder_base::IoStatus;
+using binder_base::MutexLock;
 using binder_base::TransportLimits;
 using binder_base::transportLimits;
 using binder_base::UniqueFd;
@@ -69,26 +70,27 @@ ProcessState::ProcessState() { ThreadPool::instance(); }
 // Connections
 
 void ProcessState::addConnection(const std::shared_ptr<Connection>& connection) {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   connections_.emplace(connection->id(), connection);
   if (serving_) connection->setPoolServed();
 }
 
 std::shared_ptr<Connection> ProcessState::connectionById(uint64_t id) {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   auto at = connections_.find(id);
   return at != connections_.end() ? at->second : nullptr;
 }
 
 std::vector<std::string> ProcessState::recentKills() {
-  std::lock_guard<std::mutex> lock(mu_);
-  return std::vector<std::string>(recent_kills_.begin(), recent_kills_.end());
+  MutexLock lock(mutex_);
+  return std::vector<std::string>(recentKills_.begin(), recentKills_.end());
 }
 
 void ProcessState::countTables(size_t* connections, size_t* nodes, size_t* proxies) {
-  std::vector<std::shared_ptr<Connection>> live;  // read outside mu_: kill() takes it after mu_
+  std::vector<std::shared_ptr<Connection>>
+      live;  // read outside mutex_: kill() takes it after mutex_
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     for (const auto& [id, connection] : connections_) live.push_back(connection);
   }
   *connections = live.size();
@@ -100,14 +102,14 @@ void ProcessState::countTables(size_t* connections, size_t* nodes, size_t* proxi
 void ProcessState::removeConnection(const Connection* connection, const char* reason) {
   std::shared_ptr<Connection> gone;  // dropped after the lock
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     auto at = connections_.find(connection->id());
     if (at != connections_.end()) {
       gone = std::move(at->second);
       connections_.erase(at);
     }
-    recent_kills_.push_back("pid " + std::to_string(connection->peer().pid) + ": " + reason);
-    if (recent_kills_.size() > kRecentKills) recent_kills_.pop_front();
+    recentKills_.push_back("pid " + std::to_string(connection->peer().pid) + ": " + reason);
+    if (recentKills_.size() > kRecentKills) recentKills_.pop_front();
     for (auto client = clients_.begin(); client != clients_.end();) {
       const std::shared_ptr<Connection> live = client->second.lock();
       client = (!live || live.get() == connection) ? clients_.erase(client) : std::next(client);
@@ -118,43 +120,43 @@ void ProcessState::removeConnection(const Connection* connection, const char* re
       if (none) peer->second.connection.reset();
       peer = none && !peer->second.dialling ? peers_.erase(peer) : std::next(peer);
     }
-    peers_changed_.notify_all();
-    if (accept_paused_) {
-      accept_paused_ = false;  // a descriptor is about to be free
-      rearmListenersLocked();
+    peersChanged_.notify_all();
+    if (acceptPaused_) {
+      acceptPaused_ = false;  // a descriptor is about to be free
+      rearmListeners();
     }
   }
 }
 
-std::shared_ptr<Connection> ProcessState::peerConnectionLocked(const PeerKey& key) {
+std::shared_ptr<Connection> ProcessState::peerConnection(const PeerKey& key) {
   auto peer = peers_.find(key);
   if (peer == peers_.end()) return nullptr;
   std::shared_ptr<Connection> connection = peer->second.connection.lock();
   return connection && !connection->dead() ? connection : nullptr;
 }
 
-void ProcessState::forgetPeerIfUnusedLocked(const PeerKey& key) {
+void ProcessState::forgetPeerIfUnused(const PeerKey& key) {
   auto peer = peers_.find(key);
-  if (peer != peers_.end() && !peer->second.dialling && !peerConnectionLocked(key)) {
+  if (peer != peers_.end() && !peer->second.dialling && !peerConnection(key)) {
     peers_.erase(peer);
   }
 }
 
-std::shared_ptr<Connection> ProcessState::awaitPeerLocked(std::unique_lock<std::mutex>& lock,
-                                                          const PeerKey& key,
-                                                          HandshakeDeadline deadline) {
-  peers_changed_.wait_until(lock, deadline, [&] { return peerConnectionLocked(key) != nullptr; });
-  return peerConnectionLocked(key);
+std::shared_ptr<Connection> ProcessState::awaitPeer(MutexLock& lock, const PeerKey& key,
+                                                    HandshakeDeadline deadline) {
+  lock.waitUntil(peersChanged_, deadline,
+                 [&]() REQUIRES(mutex_) { return peerConnection(key) != nullptr; });
+  return peerConnection(key);
 }
 
 std::shared_ptr<Connection> ProcessState::connectionTo(const std::string& path) {
   std::shared_ptr<Connection> known;
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     auto at = clients_.find(path);
     if (at != clients_.end()) known = at->second.lock();
   }
-  // checkAlive may kill the connection, which takes mu_: call it unlocked.
+  // checkAlive may kill the connection, which takes mutex_: call it unlocked.
   if (known && known->checkAlive()) return known;
 
   UniqueFd fd = connectToSocket(path);
@@ -163,7 +165,7 @@ std::shared_ptr<Connection> ProcessState::connectionTo(const std::string& path) 
   if (!peer) return nullptr;
   std::shared_ptr<Connection> connection = dial(std::move(fd), *peer);
   if (connection) {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     if (!connection->dead()) clients_[path] = connection;
   }
   return connection;
@@ -175,7 +177,7 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
   Frame frame;
   HelloFrame theirs;
   if (!readFrameUntil(fd.get(), &reader, deadline, &frame) ||
-      handshakeStep(frame, /*expect_hello=*/true, &theirs) != HandshakeStep::kHello) {
+      handshakeStep(frame, /*expectHello=*/true, &theirs) != HandshakeStep::kHello) {
     return nullptr;
   }
   const PeerKey key{creds.pid, theirs.token};
@@ -185,51 +187,51 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
   for (;;) {
     std::shared_ptr<Connection> existing;
     {
-      std::unique_lock<std::mutex> lock(mu_);
-      existing = peerConnectionLocked(key);
+      MutexLock lock(mutex_);
+      existing = peerConnection(key);
       if (!existing) {
         auto peer = peers_.find(key);
         if (peer == peers_.end() || !peer->second.dialling) {
           peers_[key].dialling = true;
           break;
         }
-        const bool settled = peers_changed_.wait_until(lock, deadline, [&] {
+        const bool settled = lock.waitUntil(peersChanged_, deadline, [&]() REQUIRES(mutex_) {
           auto p = peers_.find(key);
-          return p == peers_.end() || !p->second.dialling || peerConnectionLocked(key) != nullptr;
+          return p == peers_.end() || !p->second.dialling || peerConnection(key) != nullptr;
         });
         if (!settled) return nullptr;
         continue;
       }
     }
-    // Unlocked: finding it dead kills it, which takes mu_.
+    // Unlocked: finding it dead kills it, which takes mutex_.
     if (existing->checkAlive()) return existing;
   }
 
   HandshakeStep welcome = HandshakeStep::kBroken;
   if (sendAtOnce(fd.get(), encodeHello(ownHello())) &&
       readFrameUntil(fd.get(), &reader, deadline, &frame)) {
-    welcome = handshakeStep(frame, /*expect_hello=*/false, &theirs);
+    welcome = handshakeStep(frame, /*expectHello=*/false, &theirs);
   }
   const bool answered = welcome == HandshakeStep::kAccepted || welcome == HandshakeStep::kRefused;
   const bool accepted = welcome == HandshakeStep::kAccepted;
   std::shared_ptr<Connection> made;
   std::shared_ptr<Connection> existing;
   {
-    std::unique_lock<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     peers_[key].dialling = false;
-    existing = peerConnectionLocked(key);
+    existing = peerConnection(key);
     if (accepted && !existing) {
-      made = Connection::create(std::move(fd), creds, /*established=*/true, theirs.oneway_room,
+      made = Connection::create(std::move(fd), creds, /*established=*/true, theirs.onewayRoom,
                                 std::move(reader));
       peers_[key].connection = made;
       connections_.emplace(made->id(), made);
       if (serving_) made->setPoolServed();
     }
-    peers_changed_.notify_all();
+    peersChanged_.notify_all();
     // Refused: the peer uses another connection to us, which is ours too once its handshake
     // ends (on a pool thread or another of our threads).
-    if (!made && answered && !existing) existing = awaitPeerLocked(lock, key, deadline);
-    if (!made && !existing) forgetPeerIfUnusedLocked(key);
+    if (!made && answered && !existing) existing = awaitPeer(lock, key, deadline);
+    if (!made && !existing) forgetPeerIfUnused(key);
   }
   if (made) return made;
   return existing && existing->checkAlive() ? existing : nullptr;
@@ -241,8 +243,8 @@ bool ProcessState::admit(const std::shared_ptr<Connection>& connection, const He
   for (;;) {
     std::shared_ptr<Connection> existing;
     {
-      std::lock_guard<std::mutex> lock(mu_);
-      existing = peerConnectionLocked(key);
+      MutexLock lock(mutex_);
+      existing = peerConnection(key);
       if (!existing) {
         auto peer = peers_.find(key);
         const bool dialling = peer != peers_.end() && peer->second.dialling;
@@ -255,7 +257,7 @@ bool ProcessState::admit(const std::shared_ptr<Connection>& connection, const He
         if (connection->dead() || !connection->sendWelcome(true)) return false;
         connection->establish();
         peers_[key].connection = connection;
-        peers_changed_.notify_all();
+        peersChanged_.notify_all();
         return true;
       }
     }
@@ -278,16 +280,16 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
   const std::string path = socketPathFor(dir, *encoded);
   StrongBinder previous;  // dropped after the lock
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     if (listeners_.find(path) == listeners_.end()) {
       // Visible to lookups only once this process serves, so that they never wait on it.
       std::optional<Publication> publication =
           Publication::create(dir, instance, &error, /*visible=*/serving_);
       if (!publication) return exceptionFor(error);
-      static const bool cleanup_registered =
+      static const bool cleanupRegistered =
           (::atexit(&ProcessState::removePublishedFiles),
            ::at_quick_exit(&ProcessState::removePublishedFiles), true);
-      (void)cleanup_registered;
+      (void)cleanupRegistered;
       auto added = listeners_.emplace(path, Listener{std::move(*publication), instance}).first;
       if (serving_) {
         const int fd = added->second.publication.listenFd();
@@ -303,7 +305,7 @@ binder_exception_t ProcessState::publish(AIBinder* binder, const std::string& di
 }
 
 StrongBinder ProcessState::takePublishedForAnswer(const std::string& instance) {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   auto published = published_.find(instance);
   if (published == published_.end()) return StrongBinder();
   RemoteHolders::instance().add(published->second.get());
@@ -314,10 +316,11 @@ bool ProcessState::withdraw(const AIBinder* binder, const std::string& instance)
   StrongBinder dropped;             // released after the lock
   std::optional<Publication> gone;  // closed after the lock
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     auto published = published_.find(instance);
     if (published == published_.end() || published->second.get() != binder) return false;
-    // Under mu_, as takePublishedForAnswer: no lookup can take it between this check and the end.
+    // Under mutex_, as takePublishedForAnswer: no lookup can take it between this check and the
+    // end.
     if (RemoteHolders::instance().count(binder) != 0) return false;
     dropped = std::move(published->second);
     published_.erase(published);
@@ -339,7 +342,7 @@ bool ProcessState::withdraw(const AIBinder* binder, const std::string& instance)
 }
 
 StrongBinder ProcessState::publishedAt(const std::string& path) {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   auto listener = listeners_.find(path);
   if (listener == listeners_.end()) return StrongBinder();
   auto published = published_.find(listener->second.instance);
@@ -350,7 +353,7 @@ void ProcessState::removePublishedFiles() {
   // Runs at exit or quick_exit while pool threads may still poll the sockets: unlink only, close
   // nothing.
   ProcessState& state = instance();
-  std::lock_guard<std::mutex> lock(state.mu_);
+  MutexLock lock(state.mutex_);
   for (auto& [path, listener] : state.listeners_) listener.publication.unlinkFiles();
 }
 
@@ -358,7 +361,7 @@ void ProcessState::removePublishedFiles() {
 // Serving
 
 void ProcessState::startServing() {
-  std::lock_guard<std::mutex> lock(mu_);
+  MutexLock lock(mutex_);
   if (serving_) return;
   serving_ = true;
   for (const auto& [path, listener] : listeners_) {
@@ -375,52 +378,52 @@ void ProcessState::startServing() {
   }
 }
 
-void ProcessState::rearmListenersLocked() {
+void ProcessState::rearmListeners() {
   for (const auto& [path, listener] : listeners_) {
     const int fd = listener.publication.listenFd();
     ThreadPool::instance().arm(fd, ThreadPool::key(ThreadPool::Source::kListener, fd));
   }
 }
 
-bool ProcessState::admitsAcceptedLocked(const PeerCredentials& peer,
-                                        std::vector<std::shared_ptr<Connection>>* evicted) {
+bool ProcessState::admitsAccepted(const PeerCredentials& peer,
+                                  std::vector<std::shared_ptr<Connection>>* evicted) {
   const TransportLimits& limits = transportLimits();
-  size_t of_uid = 0;
+  size_t ofUid = 0;
   size_t pending = 0;
-  std::shared_ptr<Connection> oldest_pending;
-  std::shared_ptr<Connection> oldest_pending_of_uid;
+  std::shared_ptr<Connection> oldestPending;
+  std::shared_ptr<Connection> oldestPendingOfUid;
   for (const auto& [id, connection] : connections_) {
-    const bool same_uid = connection->peer().uid == peer.uid;
-    if (same_uid) ++of_uid;
+    const bool sameUid = connection->peer().uid == peer.uid;
+    if (sameUid) ++ofUid;
     if (connection->established() || connection->dead()) continue;
     ++pending;
     // Ids grow with time: the lowest is the oldest.
-    if (!oldest_pending || connection->id() < oldest_pending->id()) oldest_pending = connection;
-    if (same_uid && (!oldest_pending_of_uid || connection->id() < oldest_pending_of_uid->id())) {
-      oldest_pending_of_uid = connection;
+    if (!oldestPending || connection->id() < oldestPending->id()) oldestPending = connection;
+    if (sameUid && (!oldestPendingOfUid || connection->id() < oldestPendingOfUid->id())) {
+      oldestPendingOfUid = connection;
     }
   }
   size_t total = connections_.size();
   auto evict = [&](std::shared_ptr<Connection>& victim) {
     if (!victim) return false;
-    if (victim->peer().uid == peer.uid) --of_uid;
-    if (victim == oldest_pending_of_uid) oldest_pending_of_uid.reset();
-    if (victim == oldest_pending) oldest_pending.reset();
+    if (victim->peer().uid == peer.uid) --ofUid;
+    if (victim == oldestPendingOfUid) oldestPendingOfUid.reset();
+    if (victim == oldestPending) oldestPending.reset();
     evicted->push_back(victim);
     --total;
     --pending;
     return true;
   };
   if (pending >= limits.maxPendingHandshakes) {
-    std::shared_ptr<Connection> victim = oldest_pending;
+    std::shared_ptr<Connection> victim = oldestPending;
     evict(victim);
   }
-  if (of_uid >= limits.maxConnectionsPerUid) {
-    std::shared_ptr<Connection> victim = oldest_pending_of_uid;
+  if (ofUid >= limits.maxConnectionsPerUid) {
+    std::shared_ptr<Connection> victim = oldestPendingOfUid;
     if (!evict(victim)) return false;
   }
   if (total >= limits.maxConnections) {
-    std::shared_ptr<Connection> victim = oldest_pending;
+    std::shared_ptr<Connection> victim = oldestPending;
     if (!evict(victim)) return false;
   }
   return true;
@@ -429,7 +432,7 @@ bool ProcessState::admitsAcceptedLocked(const PeerCredentials& peer,
 void ProcessState::sweep() {
   std::vector<std::shared_ptr<Connection>> live;
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     live.reserve(connections_.size());
     for (const auto& [id, connection] : connections_) live.push_back(connection);
   }
@@ -444,8 +447,8 @@ void ProcessState::sweep() {
       }
       continue;
     }
-    const int64_t partial_since = connection->partialSinceMs();
-    if (partial_since == 0 || now - partial_since <= limits.frameTimeoutMs) continue;
+    const int64_t partialSince = connection->partialSinceMs();
+    if (partialSince == 0 || now - partialSince <= limits.frameTimeoutMs) continue;
     // The rest may be in our socket, unread because every thread is busy: not the peer's fault.
     short revents = 0;
     if (waitFor(connection->fd(), POLLIN, 0, &revents) == IoStatus::kDone &&
@@ -456,42 +459,41 @@ void ProcessState::sweep() {
   }
 }
 
-void ProcessState::acceptOn(int listen_fd) {
+void ProcessState::acceptOn(int listenFd) {
   {
     // The descriptor may have been withdrawn (or closed and reused) since the pool was woken.
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     const bool listening = std::any_of(
         listeners_.begin(), listeners_.end(),
-        [&](const auto& entry) { return entry.second.publication.listenFd() == listen_fd; });
+        [&](const auto& entry) { return entry.second.publication.listenFd() == listenFd; });
     if (!listening) return;
-    ++accepting_[listen_fd];
+    ++accepting_[listenFd];
   }
-  const bool rearm = acceptWhatWaits(listen_fd);
+  const bool rearm = acceptWhatWaits(listenFd);
   std::optional<Publication> gone;  // closed after the lock
-  std::lock_guard<std::mutex> lock(mu_);
-  if (--accepting_[listen_fd] > 0) return;
-  accepting_.erase(listen_fd);
-  auto withdrawn = withdrawn_.find(listen_fd);
+  MutexLock lock(mutex_);
+  if (--accepting_[listenFd] > 0) return;
+  accepting_.erase(listenFd);
+  auto withdrawn = withdrawn_.find(listenFd);
   if (withdrawn != withdrawn_.end()) {
     gone.emplace(std::move(withdrawn->second));
     withdrawn_.erase(withdrawn);
     return;
   }
   if (rearm) {
-    ThreadPool::instance().arm(listen_fd,
-                               ThreadPool::key(ThreadPool::Source::kListener, listen_fd));
+    ThreadPool::instance().arm(listenFd, ThreadPool::key(ThreadPool::Source::kListener, listenFd));
   }
 }
 
-bool ProcessState::acceptWhatWaits(int listen_fd) {
+bool ProcessState::acceptWhatWaits(int listenFd) {
   for (int i = 0; i < kAcceptsPerTurn; ++i) {
-    const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-        std::lock_guard<std::mutex> lock(mu_);
-        accept_paused_ = true;  // else the listener stays readable and we spin
-        return false;           // re-armed when a connection closes
+        MutexLock lock(mutex_);
+        acceptPaused_ = true;  // else the listener stays readable and we spin
+        return false;          // re-armed when a connection closes
       }
       break;
     }
@@ -501,8 +503,8 @@ bool ProcessState::acceptWhatWaits(int listen_fd) {
     std::vector<std::shared_ptr<Connection>> evicted;
     bool admitted = false;
     {
-      std::lock_guard<std::mutex> lock(mu_);
-      admitted = admitsAcceptedLocked(*peer, &evicted);
+      MutexLock lock(mutex_);
+      admitted = admitsAccepted(*peer, &evicted);
     }
     for (const auto& old : evicted)
       old->kill("still in its handshake when a newer connection came");
@@ -515,7 +517,7 @@ bool ProcessState::acceptWhatWaits(int listen_fd) {
     if (!sendAtOnce(fd, encodeHello(ownHello()))) continue;
     // The peer's room comes with its HELLO.
     addConnection(Connection::create(std::move(owned), *peer, /*established=*/false,
-                                     /*peer_oneway_room=*/0));
+                                     /*peerOnewayRoom=*/0));
   }
   return true;
 }

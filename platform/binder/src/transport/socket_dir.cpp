@@ -87,9 +87,10 @@ void removeFilesAndDie(int signal) {
       if (paths[i][0] != '\0') unlinkIfSame(paths[i], files[i]);
     }
   }
-  // Die of the signal, as the default action would have.
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
+  // Die of the signal, as the default action would have (in a handler, nothing is left to do
+  // should these fail).
+  static_cast<void>(::signal(signal, SIG_DFL));
+  static_cast<void>(::raise(signal));
 }
 
 // Installs the handler for the signals whose action is still the default; once per process.
@@ -101,7 +102,8 @@ void installCleanupHandlers() {
       struct sigaction action {};
       action.sa_handler = removeFilesAndDie;
       sigemptyset(&action.sa_mask);
-      ::sigaction(signal, &action, nullptr);
+      // A signal whose handler cannot be set only leaves its files behind when it comes.
+      static_cast<void>(::sigaction(signal, &action, nullptr));
     }
     return true;
   }();
@@ -109,7 +111,7 @@ void installCleanupHandlers() {
 }
 
 void writeSlotPaths(CleanupSlot& slot, const std::string& socket, const std::string& temporary,
-                    const std::string& lock, FileIdentity socket_file, FileIdentity lock_file) {
+                    const std::string& lock, FileIdentity socketFile, FileIdentity lockFile) {
   slot.sequence.fetch_add(1, std::memory_order_acq_rel);  // odd: being written
   const std::string* sources[3] = {&socket, &temporary, &lock};
   for (int i = 0; i < 3; ++i) {
@@ -118,22 +120,22 @@ void writeSlotPaths(CleanupSlot& slot, const std::string& socket, const std::str
                 std::min(sources[i]->size(), kPathCapacity - 1));
   }
   // The socket keeps its inode when it is renamed to its published name.
-  slot.files[0] = socket_file;
-  slot.files[1] = socket_file;
-  slot.files[2] = lock_file;
+  slot.files[0] = socketFile;
+  slot.files[1] = socketFile;
+  slot.files[2] = lockFile;
   slot.sequence.fetch_add(1, std::memory_order_acq_rel);
 }
 
 // A slot recording the files, or -1 when all are taken.
 int armCleanup(const std::string& socket, const std::string& temporary, const std::string& lock,
-               FileIdentity socket_file, FileIdentity lock_file) {
+               FileIdentity socketFile, FileIdentity lockFile) {
   installCleanupHandlers();
   for (int i = 0; i < kCleanupSlots; ++i) {
     CleanupSlot& slot = gCleanupSlots[i];
     bool expected = false;
     if (!slot.used.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) continue;
     slot.owner.store(::getpid(), std::memory_order_relaxed);
-    writeSlotPaths(slot, socket, temporary, lock, socket_file, lock_file);
+    writeSlotPaths(slot, socket, temporary, lock, socketFile, lockFile);
     slot.armed.store(true, std::memory_order_release);
     return i;
   }
@@ -189,9 +191,9 @@ void disarmCleanup(int index) {
 
 // Takes the instance's lock file. The file is created if needed; after locking, the path must
 // still name the locked file (a previous owner may have unlinked it in between), else retry.
-[[nodiscard]] UniqueFd lockInstance(const std::string& lock_path, Publication::Error* error) {
+[[nodiscard]] UniqueFd lockInstance(const std::string& lockPath, Publication::Error* error) {
   for (int attempt = 0; attempt < 16; ++attempt) {
-    UniqueFd fd(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd) {
       *error = Publication::Error::kSystem;
       return {};
@@ -205,7 +207,7 @@ void disarmCleanup(int index) {
                                     : Publication::Error::kSystem;
       return {};
     }
-    if (!sameFile(fd.get(), lock_path)) continue;
+    if (!sameFile(fd.get(), lockPath)) continue;
     // Who holds the name, for the diagnostics of a publisher that is refused it.
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd.get(), 0) == 0) {
@@ -227,7 +229,7 @@ void disarmCleanup(int index) {
     return {};
   }
   if (::listen(fd.get(), SOMAXCONN) != 0) {
-    ::unlink(path.c_str());
+    static_cast<void>(::unlink(path.c_str()));  // a cleanup: the failure to report is listen's
     return {};
   }
   return fd;
@@ -367,10 +369,10 @@ std::optional<Publication> Publication::create(const std::string& dir, std::stri
   }
   // Paths are recorded in the object only once they are ours: its destructor unlinks them.
   Publication publication;
-  const std::string socket_path = socketPathFor(dir, *encoded);
-  const std::string temporary_path =
+  const std::string socketPath = socketPathFor(dir, *encoded);
+  const std::string temporaryPath =
       dir + "/" + *encoded + "." + std::to_string(::getpid()) + ".tmp";
-  if (!fitsSocketAddress(socket_path) || !fitsSocketAddress(temporary_path)) {
+  if (!fitsSocketAddress(socketPath) || !fitsSocketAddress(temporaryPath)) {
     *error = Error::kBadName;
     return std::nullopt;
   }
@@ -378,33 +380,32 @@ std::optional<Publication> Publication::create(const std::string& dir, std::stri
     *error = Error::kUnsafeDirectory;
     return std::nullopt;
   }
-  const std::string lock_path = lockPathFor(dir, *encoded);
-  publication.lock_fd_ = lockInstance(lock_path, error);
-  if (!publication.lock_fd_) return std::nullopt;
-  publication.lock_path_ = lock_path;
+  const std::string lockPath = lockPathFor(dir, *encoded);
+  publication.lockFd_ = lockInstance(lockPath, error);
+  if (!publication.lockFd_) return std::nullopt;
+  publication.lockPath_ = lockPath;
 
   // Listen under a private name, then rename over whatever a crashed publisher left: a client
   // either finds no socket, the stale one (connection refused) or the new one, already
   // listening.
-  ::unlink(temporary_path.c_str());
-  publication.listen_fd_ = listenAt(temporary_path);
-  if (!publication.listen_fd_) {
+  static_cast<void>(::unlink(temporaryPath.c_str()));  // usually there is none
+  publication.listenFd_ = listenAt(temporaryPath);
+  if (!publication.listenFd_) {
     *error = Error::kSystem;
     return std::nullopt;  // the destructor unlinks the lock file
   }
-  publication.temporary_path_ = temporary_path;
-  publication.pending_path_ = socket_path;
-  const FileIdentity socket_file = identityOf(temporary_path);
-  FileIdentity lock_file;
-  if (struct stat held{}; ::fstat(publication.lock_fd_.get(), &held) == 0) {
-    lock_file = FileIdentity{held.st_dev, held.st_ino};
+  publication.temporaryPath_ = temporaryPath;
+  publication.pendingPath_ = socketPath;
+  const FileIdentity socketFile = identityOf(temporaryPath);
+  FileIdentity lockFile;
+  if (struct stat held{}; ::fstat(publication.lockFd_.get(), &held) == 0) {
+    lockFile = FileIdentity{held.st_dev, held.st_ino};
   }
-  publication.socket_dev_ = socket_file.dev;
-  publication.socket_ino_ = socket_file.ino;
-  publication.lock_dev_ = lock_file.dev;
-  publication.lock_ino_ = lock_file.ino;
-  publication.cleanup_slot_ =
-      armCleanup(socket_path, temporary_path, lock_path, socket_file, lock_file);
+  publication.socketDev_ = socketFile.dev;
+  publication.socketIno_ = socketFile.ino;
+  publication.lockDev_ = lockFile.dev;
+  publication.lockIno_ = lockFile.ino;
+  publication.cleanupSlot_ = armCleanup(socketPath, temporaryPath, lockPath, socketFile, lockFile);
   if (visible && !publication.makeVisible()) {
     *error = Error::kSystem;
     return std::nullopt;
@@ -413,49 +414,49 @@ std::optional<Publication> Publication::create(const std::string& dir, std::stri
 }
 
 bool Publication::makeVisible() {
-  if (pending_path_.empty()) return !socket_path_.empty();
-  if (::rename(temporary_path_.c_str(), pending_path_.c_str()) != 0) return false;
-  socket_path_ = std::move(pending_path_);
-  pending_path_.clear();
-  temporary_path_.clear();
+  if (pendingPath_.empty()) return !socketPath_.empty();
+  if (::rename(temporaryPath_.c_str(), pendingPath_.c_str()) != 0) return false;
+  socketPath_ = std::move(pendingPath_);
+  pendingPath_.clear();
+  temporaryPath_.clear();
   return true;
 }
 
 Publication& Publication::operator=(Publication&& other) noexcept {
   if (this == &other) return *this;
   remove();
-  lock_fd_ = std::move(other.lock_fd_);
-  listen_fd_ = std::move(other.listen_fd_);
-  socket_path_ = std::move(other.socket_path_);
-  temporary_path_ = std::move(other.temporary_path_);
-  pending_path_ = std::move(other.pending_path_);
-  lock_path_ = std::move(other.lock_path_);
-  cleanup_slot_ = std::exchange(other.cleanup_slot_, -1);
-  socket_dev_ = other.socket_dev_;
-  socket_ino_ = other.socket_ino_;
-  lock_dev_ = other.lock_dev_;
-  lock_ino_ = other.lock_ino_;
-  other.socket_path_.clear();
-  other.temporary_path_.clear();
-  other.pending_path_.clear();
-  other.lock_path_.clear();
+  lockFd_ = std::move(other.lockFd_);
+  listenFd_ = std::move(other.listenFd_);
+  socketPath_ = std::move(other.socketPath_);
+  temporaryPath_ = std::move(other.temporaryPath_);
+  pendingPath_ = std::move(other.pendingPath_);
+  lockPath_ = std::move(other.lockPath_);
+  cleanupSlot_ = std::exchange(other.cleanupSlot_, -1);
+  socketDev_ = other.socketDev_;
+  socketIno_ = other.socketIno_;
+  lockDev_ = other.lockDev_;
+  lockIno_ = other.lockIno_;
+  other.socketPath_.clear();
+  other.temporaryPath_.clear();
+  other.pendingPath_.clear();
+  other.lockPath_.clear();
   return *this;
 }
 
 void Publication::unlinkFiles() {
-  disarmCleanup(std::exchange(cleanup_slot_, -1));
+  disarmCleanup(std::exchange(cleanupSlot_, -1));
   // Unlink while still holding the lock, and only what is still ours: files removed by someone
   // else and made anew by another publisher stay.
-  const FileIdentity socket_file{socket_dev_, socket_ino_};
-  if (!socket_path_.empty()) unlinkIfSame(socket_path_.c_str(), socket_file);
-  if (!temporary_path_.empty()) unlinkIfSame(temporary_path_.c_str(), socket_file);
-  if (!lock_path_.empty() && lock_fd_) {
-    unlinkIfSame(lock_path_.c_str(), FileIdentity{lock_dev_, lock_ino_});
+  const FileIdentity socketFile{socketDev_, socketIno_};
+  if (!socketPath_.empty()) unlinkIfSame(socketPath_.c_str(), socketFile);
+  if (!temporaryPath_.empty()) unlinkIfSame(temporaryPath_.c_str(), socketFile);
+  if (!lockPath_.empty() && lockFd_) {
+    unlinkIfSame(lockPath_.c_str(), FileIdentity{lockDev_, lockIno_});
   }
-  socket_path_.clear();
-  temporary_path_.clear();
-  pending_path_.clear();
-  lock_path_.clear();
+  socketPath_.clear();
+  temporaryPath_.clear();
+  pendingPath_.clear();
+  lockPath_.clear();
 }
 
 pid_t publisherOf(const std::string& dir, const std::string& encoded) {
@@ -470,8 +471,8 @@ pid_t publisherOf(const std::string& dir, const std::string& encoded) {
 
 void Publication::remove() {
   unlinkFiles();
-  listen_fd_.reset();
-  lock_fd_.reset();
+  listenFd_.reset();
+  lockFd_.reset();
 }
 
 std::optional<PeerCredentials> peerCredentials(int fd) {

@@ -103,8 +103,8 @@ class Publication {
   ~Publication() { remove(); }
 
   // The listening socket (non-blocking, close-on-exec); owned by this object.
-  int listenFd() const { return listen_fd_.get(); }
-  const std::string& socketPath() const { return socket_path_; }
+  int listenFd() const { return listenFd_.get(); }
+  const std::string& socketPath() const { return socketPath_; }
 
   // Unlinks the files (once) and closes both descriptors.
   void remove();
@@ -113,18 +113,18 @@ class Publication {
 
  private:
   Publication() = default;
-  binder_base::UniqueFd lock_fd_;
-  binder_base::UniqueFd listen_fd_;
-  std::string socket_path_;     // the published name, once visible
-  std::string temporary_path_;  // the socket's name until it is visible
-  std::string pending_path_;    // what socket_path_ becomes on makeVisible()
-  std::string lock_path_;
-  int cleanup_slot_ = -1;  // the signal handler's record of these files, or -1
+  binder_base::UniqueFd lockFd_;
+  binder_base::UniqueFd listenFd_;
+  std::string socketPath_;     // the published name, once visible
+  std::string temporaryPath_;  // the socket's name until it is visible
+  std::string pendingPath_;    // what socketPath_ becomes on makeVisible()
+  std::string lockPath_;
+  int cleanupSlot_ = -1;  // the signal handler's record of these files, or -1
   // The files the paths must still name to be removed (the socket keeps its inode when renamed).
-  dev_t socket_dev_ = 0;
-  ino_t socket_ino_ = 0;
-  dev_t lock_dev_ = 0;
-  ino_t lock_ino_ = 0;
+  dev_t socketDev_ = 0;
+  ino_t socketIno_ = 0;
+  dev_t lockDev_ = 0;
+  ino_t lockIno_ = 0;
 };
 
 // The pid written in the lock file of a published name, or -1 when unknown.

@@ -17,6 +17,7 @@
 
 namespace binder_transport {
 
+using binder_base::MutexLock;
 using binder_base::TransportLimits;
 using binder_base::transportLimits;
 
@@ -41,59 +42,60 @@ ThreadPool& ThreadPool::instance() {
 }
 
 ThreadPool::ThreadPool()
-    : epoll_fd_(::epoll_create1(EPOLL_CLOEXEC)),
-      wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      sweep_fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
+    : epollFd_(::epoll_create1(EPOLL_CLOEXEC)),
+      wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      sweepFd_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
 
 bool ThreadPool::setMaxThreads(uint32_t count) {
-  std::lock_guard<std::mutex> lock(mu_);
-  max_threads_ = count;
+  MutexLock lock(mutex_);
+  maxThreads_ = count;
   return true;
 }
 
 void ThreadPool::start() {
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     if (started_.load()) return;
     started_.store(true);
-    goLiveLocked();
-    spawnWorkerLocked();
+    goLive();
+    spawnWorker();
   }
   ProcessState::instance().startServing();
 }
 
-void ThreadPool::goLiveLocked() {
+void ThreadPool::goLive() {
   if (live_.load()) return;
   live_.store(true);
-  watch(wake_fd_.get(), key(Source::kWake, 0), /*armed=*/true);
-  if (sweep_fd_) {
+  watch(wakeFd_.get(), key(Source::kWake, 0), /*armed=*/true);
+  if (sweepFd_) {
     const TransportLimits& limits = transportLimits();
-    const long tick_ms =
+    const long tickMs =
         std::clamp<long>(std::min(limits.handshakeTimeoutMs, limits.frameTimeoutMs) / 4, 1, 250);
     itimerspec every{};
-    every.it_interval.tv_sec = tick_ms / 1000;
-    every.it_interval.tv_nsec = (tick_ms % 1000) * 1000000;
+    every.it_interval.tv_sec = tickMs / 1000;
+    every.it_interval.tv_nsec = (tickMs % 1000) * 1000000;
     every.it_value = every.it_interval;
-    ::timerfd_settime(sweep_fd_.get(), 0, &every, nullptr);
-    watch(sweep_fd_.get(), key(Source::kSweep, 0), /*armed=*/true);
+    // Cannot fail on a valid timer with these values.
+    static_cast<void>(::timerfd_settime(sweepFd_.get(), 0, &every, nullptr));
+    watch(sweepFd_.get(), key(Source::kSweep, 0), /*armed=*/true);
   }
   if (!work_.empty()) signal();  // tasks queued before: a polling thread learns of them
 }
 
 int ThreadPool::setupPolling() {
-  if (!epoll_fd_ || !wake_fd_) return -1;
+  if (!epollFd_ || !wakeFd_) return -1;
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     polling_.store(true);
-    goLiveLocked();
+    goLive();
   }
   ProcessState::instance().startServing();
-  return epoll_fd_.get();
+  return epollFd_.get();
 }
 
 binder_status_t ThreadPool::handlePolled() {
   if (!polling_.load()) return STATUS_INVALID_OPERATION;
-  for (int i = 0; i < kPolledTurns && turn(/*timeout_ms=*/0); ++i) {
+  for (int i = 0; i < kPolledTurns && turn(/*timeoutMs=*/0); ++i) {
   }
   return STATUS_OK;
 }
@@ -110,7 +112,7 @@ void ThreadPool::join() {
 
 void ThreadPool::post(std::function<void()> task) {
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     work_.push_back(std::move(task));
     if (!live_.load()) return;
   }
@@ -126,7 +128,7 @@ void ThreadPool::signal() {
   const uint64_t one = 1;
   ssize_t written = 0;
   do {
-    written = ::write(wake_fd_.get(), &one, sizeof one);
+    written = ::write(wakeFd_.get(), &one, sizeof one);
   } while (written < 0 && errno == EINTR);
 }
 
@@ -138,7 +140,7 @@ void ThreadPool::wakeOne() {
 bool ThreadPool::popTask(std::function<void()>* task) {
   bool more = false;
   {
-    std::lock_guard<std::mutex> lock(mu_);
+    MutexLock lock(mutex_);
     if (work_.empty()) return false;
     *task = std::move(work_.front());
     work_.pop_front();
@@ -148,7 +150,7 @@ bool ThreadPool::popTask(std::function<void()>* task) {
   return true;
 }
 
-void ThreadPool::spawnWorkerLocked() {
+void ThreadPool::spawnWorker() {
   try {
     ++idle_;  // counts as waiting from now, so that a burst spawns one thread, not many
     std::thread([this]() {
@@ -164,15 +166,16 @@ void ThreadPool::spawnWorkerLocked() {
 
 void ThreadPool::aboutToWork() {
   if (!started_.load() || idle_.load() > 0) return;
-  std::lock_guard<std::mutex> lock(mu_);
-  if (idle_.load() == 0 && spawned_ < max_threads_ + 1) spawnWorkerLocked();
+  MutexLock lock(mutex_);
+  if (idle_.load() == 0 && spawned_ < maxThreads_ + 1) spawnWorker();
 }
 
 void ThreadPool::serve() {
-  for (;;) turn(/*timeout_ms=*/-1);
+  // Whether the turn found work does not matter: a pool thread serves the next one either way.
+  for (;;) static_cast<void>(turn(/*timeoutMs=*/-1));
 }
 
-bool ThreadPool::turn(int timeout_ms) {
+bool ThreadPool::turn(int timeoutMs) {
   std::function<void()> task;
   if (popTask(&task)) {
     aboutToWork();
@@ -181,9 +184,9 @@ bool ThreadPool::turn(int timeout_ms) {
   }
   epoll_event event{};
   // Only a thread that blocks on the set counts as waiting there (a polling one does not).
-  const bool waits = timeout_ms != 0;
+  const bool waits = timeoutMs != 0;
   if (waits) ++idle_;
-  const int n = ::epoll_wait(epoll_fd_.get(), &event, 1, timeout_ms);
+  const int n = ::epoll_wait(epollFd_.get(), &event, 1, timeoutMs);
   if (waits) --idle_;
   if (n <= 0) return false;  // nothing ready, or EINTR
   const auto source = static_cast<Source>(event.data.u64 & 3);
@@ -191,9 +194,9 @@ bool ThreadPool::turn(int timeout_ms) {
   switch (source) {
     case Source::kWake: {
       uint64_t count = 0;
-      while (::read(wake_fd_.get(), &count, sizeof count) < 0 && errno == EINTR) {
+      while (::read(wakeFd_.get(), &count, sizeof count) < 0 && errno == EINTR) {
       }
-      arm(wake_fd_.get(), event.data.u64);
+      arm(wakeFd_.get(), event.data.u64);
       // The task is taken in this same turn: popTask signals again for any left behind it, so
       // the set never goes quiet while tasks wait (a polling thread may stop after this turn).
       if (popTask(&task)) {
@@ -207,9 +210,9 @@ bool ThreadPool::turn(int timeout_ms) {
       break;
     case Source::kSweep: {
       uint64_t ticks = 0;
-      while (::read(sweep_fd_.get(), &ticks, sizeof ticks) < 0 && errno == EINTR) {
+      while (::read(sweepFd_.get(), &ticks, sizeof ticks) < 0 && errno == EINTR) {
       }
-      arm(sweep_fd_.get(), event.data.u64);
+      arm(sweepFd_.get(), event.data.u64);
       ProcessState::instance().sweep();
       break;
     }
@@ -229,26 +232,26 @@ void ThreadPool::watch(int fd, uint64_t key, bool armed) {
   epoll_event event{};
   event.events = (armed ? static_cast<uint32_t>(EPOLLIN) : 0u) | EPOLLONESHOT;
   event.data.u64 = key;
-  ::epoll_ctl(epoll_fd_.get(), EPOLL_CTL_ADD, fd, &event);
+  static_cast<void>(::epoll_ctl(epollFd_.get(), EPOLL_CTL_ADD, fd, &event));  // see the header
 }
 
 void ThreadPool::arm(int fd, uint64_t key) {
   epoll_event event{};
   event.events = EPOLLIN | EPOLLONESHOT;
   event.data.u64 = key;
-  ::epoll_ctl(epoll_fd_.get(), EPOLL_CTL_MOD, fd, &event);
+  static_cast<void>(::epoll_ctl(epollFd_.get(), EPOLL_CTL_MOD, fd, &event));
 }
 
 void ThreadPool::disarm(int fd, uint64_t key) {
   epoll_event event{};
   event.events = EPOLLONESHOT;
   event.data.u64 = key;
-  ::epoll_ctl(epoll_fd_.get(), EPOLL_CTL_MOD, fd, &event);
+  static_cast<void>(::epoll_ctl(epollFd_.get(), EPOLL_CTL_MOD, fd, &event));
 }
 
 void ThreadPool::unwatch(int fd) {
   epoll_event event{};
-  ::epoll_ctl(epoll_fd_.get(), EPOLL_CTL_DEL, fd, &event);
+  static_cast<void>(::epoll_ctl(epollFd_.get(), EPOLL_CTL_DEL, fd, &event));
 }
 
 // =================================================================================================
@@ -256,7 +259,7 @@ void ThreadPool::unwatch(int fd) {
 
 void ThreadPool::enqueueOneways(std::vector<IncomingTransaction>* calls, WorkList* work) {
   {
-    std::lock_guard<std::mutex> lock(oneway_mu_);
+    MutexLock lock(onewayMutex_);
     for (IncomingTransaction& call : *calls) {
       const AIBinder* target = call.target.get();
       OnewayQueue& queue = oneway_[target];
@@ -278,7 +281,7 @@ void ThreadPool::runOnewayBatch(const AIBinder* target) {
   bool lingered = false;
   for (;;) {
     {
-      std::unique_lock<std::mutex> lock(oneway_mu_);
+      MutexLock lock(onewayMutex_);
       auto queue = oneway_.find(target);
       if (queue->second.pending.empty() && !lingered) {
         // In a stream the next call is usually microseconds away: wait for it here, so that
@@ -322,28 +325,29 @@ void IncomingWork::run() {
 // Background thread
 
 void ThreadPool::postBackground(std::function<void()> task) {
-  std::lock_guard<std::mutex> lock(background_mu_);
+  MutexLock lock(backgroundMutex_);
   background_.push_back(std::move(task));
-  if (!background_started_) {
+  if (!backgroundStarted_) {
     try {
       std::thread([this]() {
         for (;;) {
           std::function<void()> next;
           {
-            std::unique_lock<std::mutex> lock(background_mu_);
-            background_cv_.wait(lock, [this]() { return !background_.empty(); });
+            MutexLock lock(backgroundMutex_);
+            lock.wait(backgroundChanged_,
+                      [this]() REQUIRES(backgroundMutex_) { return !background_.empty(); });
             next = std::move(background_.front());
             background_.pop_front();
           }
           next();
         }
       }).detach();
-      background_started_ = true;
+      backgroundStarted_ = true;
     } catch (const std::system_error&) {
       // Retried with the next task.
     }
   }
-  background_cv_.notify_one();
+  backgroundChanged_.notify_one();
 }
 
 }  // namespace binder_transport

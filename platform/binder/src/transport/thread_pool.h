@@ -48,12 +48,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "base/unique_fd.h"
 #include "connection.h"
+#include "thread_annotations.h"
 
 #include <android/binder_status.h>
 
@@ -78,7 +78,7 @@ class ThreadPool {
 
   // Makes the set live without starting a thread (see "Polling"); its descriptor, or -1 if the
   // set could not be made. Later calls give the same descriptor.
-  int setupPolling();
+  [[nodiscard]] int setupPolling();
   // Runs the pending turns on the calling thread without blocking (see "Polling").
   // STATUS_INVALID_OPERATION before setupPolling.
   [[nodiscard]] binder_status_t handlePolled();
@@ -103,8 +103,8 @@ class ThreadPool {
   static uint64_t key(Source source, uint64_t id) {
     return (id << 2) | static_cast<uint64_t>(source);
   }
-  // Adds `fd`, armed or not. The calls below are safe from any thread; failures (out of
-  // memory) leave the socket unwatched.
+  // Adds `fd`, armed or not. The calls below are safe from any thread; their failures (out of
+  // memory) are not reported and leave the socket unwatched.
   void watch(int fd, uint64_t key, bool armed);
   // Arms `fd` for one readable event.
   void arm(int fd, uint64_t key);
@@ -118,27 +118,32 @@ class ThreadPool {
 
  private:
   ThreadPool();
-  void spawnWorkerLocked();
-  // Puts the eventfd into the set (signalled if tasks wait already); mu_ held.
-  void goLiveLocked();
+  void spawnWorker() REQUIRES(mutex_);
+  // Puts the eventfd into the set (signalled if tasks wait already).
+  void goLive() REQUIRES(mutex_);
   [[noreturn]] void serve();
-  // One turn of a pool thread: runs a queued task, or waits up to `timeout_ms` (< 0: without
+  // One turn of a pool thread: runs a queued task, or waits up to `timeoutMs` (< 0: without
   // bound) for one event of the set and handles it. False when there was nothing to do.
-  bool turn(int timeout_ms);
-  [[nodiscard]] bool popTask(std::function<void()>* task);
+  [[nodiscard]] bool turn(int timeoutMs);
+  [[nodiscard]] bool popTask(std::function<void()>* task) EXCLUDES(mutex_);
   void signal();
   void wakeOne();
 
-  const binder_base::UniqueFd epoll_fd_;
-  const binder_base::UniqueFd wake_fd_;  // eventfd: a task was queued
+  const binder_base::UniqueFd epollFd_;
+  const binder_base::UniqueFd wakeFd_;  // eventfd: a task was queued
   // timerfd: ticks while the set is live, for the deadlines of handshakes and partial frames
   // (ProcessState::sweep).
-  const binder_base::UniqueFd sweep_fd_;
+  const binder_base::UniqueFd sweepFd_;
 
-  mutable std::mutex mu_;
-  std::deque<std::function<void()>> work_;
-  uint32_t max_threads_ = 15;
-  uint32_t spawned_ = 0;
+  // The task queue and the thread count. The pool's three locks are leaves: none is held while
+  // another lock is taken, nor while a task runs (Connection::mutex_ is held around
+  // postBackground, for a LOOKUP's answer). The epoll calls take no lock.
+  mutable binder_base::Mutex mutex_;
+  std::deque<std::function<void()>> work_ GUARDED_BY(mutex_);
+  uint32_t maxThreads_ GUARDED_BY(mutex_) = 15;
+  uint32_t spawned_ GUARDED_BY(mutex_) = 0;
+  // Read without the lock on every turn, so atomics; started_ and live_ change only under
+  // mutex_ (start, goLive), which orders them with the queue.
   std::atomic<int> idle_{0};          // pool threads waiting on the set (or about to)
   std::atomic<bool> started_{false};  // pool threads run
   std::atomic<bool> live_{false};     // the set's sources are watched (pool or polling)
@@ -147,16 +152,16 @@ class ThreadPool {
   // Oneway transactions per target, in arrival order; `running` while a thread owns the batch.
   struct OnewayQueue {
     bool running = false;
-    std::deque<IncomingTransaction> pending;
+    std::deque<IncomingTransaction> pending;  // it and `running`: reached through oneway_
     std::atomic<size_t> arrivals{0};  // calls ever queued; read unlocked by a lingering batch
   };
-  std::mutex oneway_mu_;
-  std::unordered_map<const AIBinder*, OnewayQueue> oneway_;
+  binder_base::Mutex onewayMutex_;
+  std::unordered_map<const AIBinder*, OnewayQueue> oneway_ GUARDED_BY(onewayMutex_);
 
-  std::mutex background_mu_;
-  std::condition_variable background_cv_;
-  std::deque<std::function<void()>> background_;
-  bool background_started_ = false;
+  binder_base::Mutex backgroundMutex_;
+  std::condition_variable backgroundChanged_;  // a task was queued
+  std::deque<std::function<void()>> background_ GUARDED_BY(backgroundMutex_);
+  bool backgroundStarted_ GUARDED_BY(backgroundMutex_) = false;
 };
 
 }  // namespace binder_transport

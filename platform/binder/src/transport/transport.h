@@ -90,7 +90,8 @@ namespace binder_transport {
 // EX_ILLEGAL_STATE when another live process publishes that name; EX_SECURITY when the socket
 // directory is unsafe (see socket_dir.h); EX_TRANSACTION_FAILED for other system errors.
 // Publishing a name again from the same process replaces the binder for later lookups.
-binder_exception_t publishService(AIBinder* binder, const char* instance, std::string* whyNot);
+[[nodiscard]] binder_exception_t publishService(AIBinder* binder, const char* instance,
+                                                std::string* whyNot);
 
 // Lazy services: whether other processes hold a published binder (holders.h).
 // Stops publishing `binder` under `instance` for other processes when none of them holds it;
