@@ -60,10 +60,11 @@ template <typename Interface>
   return STATUS_OK;
 }
 
+// Stored atomically, as proxies on other threads load it atomically for their fallback calls.
 template <typename Interface>
 [[nodiscard]] bool setDefaultImpl(const std::shared_ptr<Interface>& impl) {
   if (!impl) return false;
-  Interface::default_impl = impl;
+  std::atomic_store(&Interface::default_impl, impl);
   return true;
 }
 

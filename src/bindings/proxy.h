@@ -5,7 +5,8 @@
 //
 // Oneway calls read no reply: they return ok once the platform accepted the transaction.
 // A transaction answered STATUS_UNKNOWN_TRANSACTION goes to the interface's default
-// implementation when one is installed. The caller's result is written only by the final read.
+// implementation when one is installed (the call holds it until it returns). The caller's result is
+// written only by the final read.
 #pragma once
 
 #include "bindings/call_log.h"
@@ -18,6 +19,7 @@
 #include <android/binder_status.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -74,7 +76,9 @@ template <auto Member, typename... Given>
   ndk::ScopedAParcel reply;
   status = AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), flagsFor(kind));
   if (status == STATUS_UNKNOWN_TRANSACTION) {
-    if (const auto& fallback = Interface::getDefaultImpl(); fallback) {
+    // A reference of the call's own, taken atomically: another thread's setDefaultImpl may
+    // replace the installed implementation, and free it, while this call runs in it.
+    if (const std::shared_ptr<Interface> fallback = std::atomic_load(&Interface::default_impl)) {
       *answered = Answered::kByDefault;
       return (fallback.get()->*Member)(params...);
     }

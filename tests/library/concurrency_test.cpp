@@ -1,10 +1,14 @@
-// One proxy used from many threads: the meta caches stay consistent and race-free.
+// One proxy used from many threads: the meta caches stay consistent and race-free, and a
+// fallback call never runs in a default implementation that another thread has replaced and freed.
 #include "generated/recorders.h"
 #include "support.h"
+
+#include <aidl/vendor/tavlo/hardware/zeld/IZeldLbs.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -46,6 +50,49 @@ TEST(ConcurrencyTest, OneBinderPerObjectUnderConcurrentAsBinder) {
   }
   for (std::thread& t : threads) t.join();
   for (AIBinder* binder : seen) EXPECT_EQ(binder, seen[0]);
+}
+
+// A default implementation that answers its mark, read from its own memory; a freed one reads
+// kFreedMark (or, under a sanitizer, stops the test at the read).
+class MarkedFallback : public zeld::IZeldLbsDefault {
+ public:
+  static constexpr int32_t kMark = 77;
+  static constexpr int32_t kFreedMark = -1;
+  ~MarkedFallback() override { mark_.store(kFreedMark); }
+  ndk::ScopedAStatus getSupportAblity(int32_t* out) override {
+    *out = mark_.load();
+    return ndk::ScopedAStatus::ok();
+  }
+
+ private:
+  std::atomic<int32_t> mark_{kMark};
+};
+
+TEST(ConcurrencyTest, FallbackCallsWhileAnotherThreadReplacesTheDefaultImplementation) {
+  ScriptedPeer olderPeer(
+      zeld::IZeldLbs::descriptor,
+      [](transaction_code_t, const AParcel*, AParcel*) { return STATUS_UNKNOWN_TRANSACTION; });
+  auto proxy = ndk::SharedRefBase::make<zeld::BpZeldLbs>(olderPeer.binder());
+  ASSERT_TRUE(zeld::IZeldLbs::setDefaultImpl(ndk::SharedRefBase::make<MarkedFallback>()));
+
+  // Fixed counts on both sides: how much the two loops overlap varies, the verdict does not.
+  constexpr int kReplacements = 2000;
+  constexpr int kCalls = 2000;
+  std::thread replacer([] {
+    for (int i = 0; i < kReplacements; ++i) {
+      if (!zeld::IZeldLbs::setDefaultImpl(ndk::SharedRefBase::make<MarkedFallback>())) return;
+    }
+  });
+  int wrong = 0;
+  for (int i = 0; i < kCalls; ++i) {
+    int32_t answer = 0;
+    if (!proxy->getSupportAblity(&answer).isOk() || answer != MarkedFallback::kMark) ++wrong;
+  }
+  replacer.join();
+  zeld::IZeldLbs::default_impl.reset();
+
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(olderPeer.received().size(), static_cast<size_t>(kCalls));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace parcel_test;
 using ::testing::ElementsAreArray;
@@ -88,8 +89,16 @@ TEST(Status, DescriptionNamesWhatHappened) {
       ndk::ScopedAStatus::fromServiceSpecificErrorWithMessage(7, "busy").getDescription();
   EXPECT_THAT(specific, HasSubstr("EX_SERVICE_SPECIFIC"));
   EXPECT_THAT(specific, HasSubstr("7: busy"));
-  EXPECT_THAT(ndk::ScopedAStatus::fromStatus(STATUS_DEAD_OBJECT).getDescription(),
-              HasSubstr("STATUS_DEAD_OBJECT"));
+  // A status_t is named as the platform's statusToString names it, not as its C constant.
+  const std::pair<binder_status_t, const char*> named[] = {
+      {STATUS_DEAD_OBJECT, "Status(-129, EX_TRANSACTION_FAILED): 'DEAD_OBJECT: '"},
+      {STATUS_UNKNOWN_TRANSACTION, "Status(-129, EX_TRANSACTION_FAILED): 'UNKNOWN_TRANSACTION: '"},
+      {STATUS_BAD_VALUE, "Status(-129, EX_TRANSACTION_FAILED): 'BAD_VALUE: '"},
+      {STATUS_FAILED_TRANSACTION, "Status(-129, EX_TRANSACTION_FAILED): 'FAILED_TRANSACTION: '"},
+  };
+  for (const auto& [status, description] : named) {
+    EXPECT_EQ(ndk::ScopedAStatus::fromStatus(status).getDescription(), description);
+  }
   AStatus_deleteDescription(nullptr);
   AStatus_delete(nullptr);
 }

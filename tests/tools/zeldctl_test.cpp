@@ -233,6 +233,17 @@ TEST(ZeldctlTest, SmallInconsistenciesStayFixed) {
       {ctl("trace " + notATrace), 1, "not-a-trace.txt:1: "},
       {ctl("list IInterferenceWeakInterface"), 0, "IInterferenceWeakInterface, 1 method)"},
       {refusedDaemon(ZELDCTL_TEST_DAEMON, "--threads 0"), 2, "--threads: Value 0 not in"},
+      {ctl("trace " + Daemon::dir), 2, Daemon::dir + " is a directory, not a trace file"},
+      {ctl("--json call IZeldGeofenceInterface.getGeofenceStatus -1"), 0, R"({"status":"ok")"},
+      {ctl("--json call IZeldGeofenceInterface.getGeofenceStatus -- -1"), 0, R"({"status":"ok")"},
+      // A status_t in a description is named as the platform names it.
+      {ctl("fault fail getSupportAblity=STATUS_UNKNOWN_TRANSACTION"), 0, "STATUS_UNKNOWN"},
+      {ctl("call IZeldLbs.getSupportAblity"), 1, "EX_TRANSACTION_FAILED): 'UNKNOWN_TRANSACTION: '"},
+      // A call the daemon holds is given up after --call-timeout: how long it is held does not
+      // matter, since only the fault's clearing ends it.
+      {ctl("fault delay getSupportAblity=600000"), 0, "delay IZeldLbs.getSupportAblity=600000"},
+      {ctl("--call-timeout 200 call IZeldLbs.getSupportAblity"), 1, "no answer within 200 ms"},
+      {ctl("fault clear"), 0, "none"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

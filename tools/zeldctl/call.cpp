@@ -76,6 +76,10 @@ int runCall(const Options& options, const std::string& target,
               << (method.oneway && status.isOk() ? " (oneway: no reply)" : "") << "\n";
     if (out.contains("result")) std::cout << "result: " << out["result"].dump(2) << "\n";
   }
+  if (status.getStatus() == STATUS_TIMED_OUT) {
+    std::cerr << "zeldctl: no answer within " << options.callTimeoutMs
+              << " ms (--call-timeout MS sets the wait, 0 waits forever)\n";
+  }
   return status.isOk() ? 0 : kExitFailed;
 }
 

@@ -9,6 +9,7 @@
 #include <android/binder_ibinder.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Options {
   size_t rpcIncomingThreads = 0;
   // File descriptors travel over --rpc (a unix: endpoint only): a dump is written into one.
   bool rpcFileDescriptors = false;
+  // --call-timeout: a two-way call not answered within this long fails (STATUS_TIMED_OUT); 0
+  // waits forever, as a device's client of a frozen daemon does.
+  int32_t callTimeoutMs = 10000;
 };
 
 // An error that ends the command with an exit status and a message on stderr.

@@ -11,17 +11,21 @@
 //   zeldctl fault list|clear|KIND VALUE  zeldd's injected faults at run time
 //   zeldctl dump-api                  the package's API as stable text
 //
-// The global options (--json, --instance, --service, --rpc, --wait) may come before or after the
-// command. --rpc unix:PATH|inet:HOST:PORT reaches the root of an RPC binder server instead of
-// the socket directory's. Exit status: 0 success, 1 the call or decode failed, 2 bad usage or
-// arguments, 3 no daemon.
+// The global options (--json, --instance, --service, --rpc, --wait, --call-timeout) may come
+// before or after the command. --rpc unix:PATH|inet:HOST:PORT reaches the root of an RPC binder
+// server instead of the socket directory's. Exit status: 0 success, 1 the call or decode failed, 2
+// bad usage or arguments, 3 no daemon.
 #include "api_dump.h"
 #include "commands.h"
+
+#include <android/binder_host.h>
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -31,9 +35,11 @@ namespace {
 // The command line with the global options moved before the command, so that
 // `zeldctl call --json I.M 1` means what `zeldctl --json call I.M 1` does. No JSON argument can
 // be taken for one: "--json" is not JSON, and a string argument is quoted.
-std::vector<std::string> globalOptionsFirst(int argc, char** argv) {
+// `*commandAt` is where the command's words start.
+std::vector<std::string> globalOptionsFirst(int argc, char** argv, size_t* commandAt) {
   static const std::vector<std::string> kFlags{"--json", "--wait"};
-  static const std::vector<std::string> kValued{"--instance", "--service", "--rpc"};
+  static const std::vector<std::string> kValued{"--instance", "--service", "--rpc",
+                                                "--call-timeout"};
   std::vector<std::string> globals, rest;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
@@ -51,8 +57,28 @@ std::vector<std::string> globalOptionsFirst(int argc, char** argv) {
       rest.push_back(word);
     }
   }
+  *commandAt = globals.size();
   globals.insert(globals.end(), rest.begin(), rest.end());
   return globals;
+}
+
+// Takes the words after a "--" that follows call's target out of `words`, whose command starts at
+// `commandAt`: they are the method's
+// arguments whatever they look like. (CLI11 hands what follows a "--" back to zeldctl's own
+// options once the command's positionals are filled.) "call -- I.M ..." loses its "--" only:
+// an argument that looks like an option needs none (negative numbers are values already).
+std::vector<std::string> callArgumentsAfterMark(std::vector<std::string>* words, size_t commandAt) {
+  if (commandAt >= words->size() || (*words)[commandAt] != "call") return {};
+  const auto call = words->begin() + static_cast<std::ptrdiff_t>(commandAt);
+  const auto mark = std::find(call, words->end(), "--");
+  if (mark == words->end()) return {};
+  if (mark == call + 1) {
+    words->erase(mark);
+    return {};
+  }
+  std::vector<std::string> arguments(mark + 1, words->end());
+  words->erase(mark, words->end());
+  return arguments;
 }
 
 }  // namespace
@@ -84,6 +110,11 @@ int main(int argc, char** argv) {
                  "may be IZeldLbs or a single feature interface; for info, call, monitor and "
                  "dump")
       ->excludes("--service");
+  app.add_option("--call-timeout", options.callTimeoutMs,
+                 "Give up a call the daemon does not answer within this many milliseconds (0: "
+                 "wait forever); lookups give up after 5 s of their own")
+      ->check(CLI::Range(0, INT32_MAX))
+      ->capture_default_str();
 
   std::string listInterface;
   CLI::App* list = app.add_subcommand("list",
@@ -114,7 +145,8 @@ int main(int argc, char** argv) {
   call->allow_extras(true);
   call->footer(
       "ARGS: one JSON value per argument, e.g. zeldctl call IZeldLbs.sendVetraExtraInfo "
-      "4 '[1,2]'");
+      "4 '[1,2]'; after -- every word is an argument");
+  std::vector<std::string> callArguments;
 
   std::vector<std::string> monitorNames;
   int monitorCount = 0;
@@ -171,7 +203,9 @@ int main(int argc, char** argv) {
   CLI::App* dumpApi = app.add_subcommand("dump-api", "The package's API as stable text (api/...)");
 
   try {
-    std::vector<std::string> words = globalOptionsFirst(argc, argv);
+    size_t commandAt = 0;
+    std::vector<std::string> words = globalOptionsFirst(argc, argv, &commandAt);
+    callArguments = callArgumentsAfterMark(&words, commandAt);
     std::reverse(words.begin(), words.end());  // as CLI11 takes them
     app.parse(words);
   } catch (const CLI::ParseError& error) {
@@ -190,6 +224,7 @@ int main(int argc, char** argv) {
     }
     return kExitUsage;
   }
+  ABinderHost_setThreadCallTimeout(options.callTimeoutMs);
   try {
     // What a command needs of an --rpc session: the daemon calls a monitor back (and tells it of
     // its death) outside its calls, and a dump, fault's too, is written into a file of ours.
@@ -198,7 +233,11 @@ int main(int argc, char** argv) {
     if (*list) return runList(options, listInterface, listExplain);
     if (*services) return runServices(options);
     if (*info) return runInfo(options, infoNames);
-    if (*call) return runCall(options, callTarget, call->remaining());
+    if (*call) {
+      std::vector<std::string> arguments = call->remaining();
+      arguments.insert(arguments.end(), callArguments.begin(), callArguments.end());
+      return runCall(options, callTarget, arguments);
+    }
     if (*monitor) return runMonitor(options, monitorNames, monitorCount, monitorTimeout);
     if (*decode) {
       std::string hex;

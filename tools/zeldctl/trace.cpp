@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -28,6 +29,11 @@ struct Exchange {
 // before it sends, so when the receiver's record is read the caller has already been seen.
 int runTrace(const Options& options, const TraceFilter& filter, const std::string& path,
              bool follow) {
+  // A directory opens as a stream that reads nothing, which would pass for an empty trace.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    fail(kExitUsage, path + " is a directory, not a trace file (BINDER_HOST_TRACE names a file)");
+  }
   std::ifstream in(path);
   if (!in) fail(kExitUsage, "cannot open " + path);
   std::set<int64_t> tracing;  // the processes that wrote to the trace

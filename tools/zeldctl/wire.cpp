@@ -153,37 +153,37 @@ std::string statusName(binder_status_t status) {
   const char* name = nullptr;
   switch (status) {
     case STATUS_OK:
-      name = "STATUS_OK";
+      name = "OK";
       break;
     case STATUS_NOT_ENOUGH_DATA:
-      name = "STATUS_NOT_ENOUGH_DATA";
+      name = "NOT_ENOUGH_DATA";
       break;
     case STATUS_BAD_VALUE:
-      name = "STATUS_BAD_VALUE";
+      name = "BAD_VALUE";
       break;
     case STATUS_UNEXPECTED_NULL:
-      name = "STATUS_UNEXPECTED_NULL";
+      name = "UNEXPECTED_NULL";
       break;
     case STATUS_BAD_TYPE:
-      name = "STATUS_BAD_TYPE";
+      name = "BAD_TYPE";
       break;
     case STATUS_NO_MEMORY:
-      name = "STATUS_NO_MEMORY";
+      name = "NO_MEMORY";
       break;
     case STATUS_DEAD_OBJECT:
-      name = "STATUS_DEAD_OBJECT";
+      name = "DEAD_OBJECT";
       break;
     case STATUS_FAILED_TRANSACTION:
-      name = "STATUS_FAILED_TRANSACTION";
+      name = "FAILED_TRANSACTION";
       break;
     case STATUS_UNKNOWN_TRANSACTION:
-      name = "STATUS_UNKNOWN_TRANSACTION";
+      name = "UNKNOWN_TRANSACTION";
       break;
     case STATUS_INVALID_OPERATION:
-      name = "STATUS_INVALID_OPERATION";
+      name = "INVALID_OPERATION";
       break;
     case STATUS_PERMISSION_DENIED:
-      name = "STATUS_PERMISSION_DENIED";
+      name = "PERMISSION_DENIED";
       break;
     default:
       break;

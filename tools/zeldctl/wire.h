@@ -58,7 +58,7 @@ Json argumentsJson(const catalog::Method& method, const std::vector<catalog::Val
 // vendor.tavlo.hardware.zeld.IZeldGeofenceCallback", its type's descriptor.
 Json valueJson(const catalog::Type& type, const catalog::Value& value);
 
-// "STATUS_NOT_ENOUGH_DATA (-61)"
+// "NOT_ENOUGH_DATA (-61)", named as the platform's status descriptions name it
 std::string statusName(binder_status_t status);
 
 }  // namespace zeldctl

@@ -90,43 +90,43 @@ bool isKnownStatus(binder_status_t status) {
 const char* statusName(binder_status_t status) {
   switch (status) {
     case STATUS_OK:
-      return "STATUS_OK";
+      return "OK";
     case STATUS_UNKNOWN_ERROR:
-      return "STATUS_UNKNOWN_ERROR";
+      return "UNKNOWN_ERROR";
     case STATUS_NO_MEMORY:
-      return "STATUS_NO_MEMORY";
+      return "NO_MEMORY";
     case STATUS_INVALID_OPERATION:
-      return "STATUS_INVALID_OPERATION";
+      return "INVALID_OPERATION";
     case STATUS_BAD_VALUE:
-      return "STATUS_BAD_VALUE";
+      return "BAD_VALUE";
     case STATUS_BAD_TYPE:
-      return "STATUS_BAD_TYPE";
+      return "BAD_TYPE";
     case STATUS_NAME_NOT_FOUND:
-      return "STATUS_NAME_NOT_FOUND";
+      return "NAME_NOT_FOUND";
     case STATUS_PERMISSION_DENIED:
-      return "STATUS_PERMISSION_DENIED";
+      return "PERMISSION_DENIED";
     case STATUS_NO_INIT:
-      return "STATUS_NO_INIT";
+      return "NO_INIT";
     case STATUS_ALREADY_EXISTS:
-      return "STATUS_ALREADY_EXISTS";
+      return "ALREADY_EXISTS";
     case STATUS_DEAD_OBJECT:
-      return "STATUS_DEAD_OBJECT";
+      return "DEAD_OBJECT";
     case STATUS_FAILED_TRANSACTION:
-      return "STATUS_FAILED_TRANSACTION";
+      return "FAILED_TRANSACTION";
     case STATUS_BAD_INDEX:
-      return "STATUS_BAD_INDEX";
+      return "BAD_INDEX";
     case STATUS_NOT_ENOUGH_DATA:
-      return "STATUS_NOT_ENOUGH_DATA";
+      return "NOT_ENOUGH_DATA";
     case STATUS_WOULD_BLOCK:
-      return "STATUS_WOULD_BLOCK";
+      return "WOULD_BLOCK";
     case STATUS_TIMED_OUT:
-      return "STATUS_TIMED_OUT";
+      return "TIMED_OUT";
     case STATUS_UNKNOWN_TRANSACTION:
-      return "STATUS_UNKNOWN_TRANSACTION";
+      return "UNKNOWN_TRANSACTION";
     case STATUS_FDS_NOT_ALLOWED:
-      return "STATUS_FDS_NOT_ALLOWED";
+      return "FDS_NOT_ALLOWED";
     case STATUS_UNEXPECTED_NULL:
-      return "STATUS_UNEXPECTED_NULL";
+      return "UNEXPECTED_NULL";
     default:
       return "unknown status";
   }

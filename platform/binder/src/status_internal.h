@@ -32,6 +32,8 @@ namespace binder_host {
 [[nodiscard]] bool isKnownStatus(binder_status_t status);
 // "EX_SECURITY"; "UNKNOWN" for a code that is none of the exceptions.
 [[nodiscard]] const char* exceptionName(binder_exception_t exception);
+// "DEAD_OBJECT": a status as the platform's descriptions name it (its statusToString), not the
+// C constant STATUS_DEAD_OBJECT.
 const char* statusName(binder_status_t status);
 
 }  // namespace binder_host
