@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset, writes the seed corpus from the tables, replays the inputs kept in
 # fuzz/regressions/, then runs every fuzzer for a bounded time with an RSS limit and prints how
-# many inputs each ran. Ends with "N passed, M failed": the kept inputs replayed, and one check
+# many inputs each ran and the coverage it reached (libFuzzer's final "cov:", the edges of the
+# instrumented code, the platform and the library included). Ends with "N passed, M failed": the kept inputs replayed, and one check
 # per fuzzer run; exits 0 only when nothing failed.
 #
 #   ./scripts/fuzz.sh [seconds-per-fuzzer]     (default 60)
@@ -39,9 +40,11 @@ time_for() {
   if [[ $short_fuzzers == *" $1 "* ]]; then echo $(( (seconds + 2) / 3 )); else echo "$seconds"; fi
 }
 
-# run_fuzzer <binary>: one bounded run; prints the run count, or the tail of a failure.
+# run_fuzzer <binary>: one bounded run; prints the run count and the coverage, or the tail of a
+# failure.
+coverage=()
 run_fuzzer() {
-  local fuzzer=$1 name output time
+  local fuzzer=$1 name output time cov
   name=$(basename "$fuzzer")
   time=$(time_for "$name")
   mkdir -p "$corpus/$name"
@@ -51,11 +54,28 @@ run_fuzzer() {
     echo "$name failed; the input is in $artifacts"
     return 1
   fi
-  echo "$name: $(echo "$output" | grep -E '^Done [0-9]+ runs' | tail -n 1)"
+  cov=$(echo "$output" | grep -oE 'cov: [0-9]+' | tail -n 1)
+  echo "$name: $(echo "$output" | grep -E '^Done [0-9]+ runs' | tail -n 1), ${cov:-cov: ?}"
+  coverage+=("$(printf '%-34s %s' "$name" "${cov:-cov: ?}")")
 }
 for fuzzer in build/fuzz/fuzz/zeld_*_fuzzer; do
   name=$(basename "$fuzzer")
   stage_check "$name $(time_for "$name")s" run_fuzzer "$fuzzer"
 done
 
+# The zeldd fuzzer's calls reach the root and its 16 features: on a fixed seed from no corpus,
+# counted by the fuzzer itself (a fuzzer that makes no call reaches none).
+reaches_every_interface() {
+  local empty output
+  empty=$(mktemp -d)
+  output=$(ZELDD_FUZZER_REACH=1 build/fuzz/fuzz/zeld_zeldd_fuzzer -seed=1 -runs=6000 \
+      -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$artifacts" "$empty" 2>&1)
+  rm -rf "$empty"
+  echo "$output" | grep -A 17 '^zeldd fuzzer: called'
+  echo "$output" | grep -q '^zeldd fuzzer: called 17 interfaces'
+}
+stage_check "zeldd fuzzer calls 17 interfaces" reaches_every_interface
+
+echo "=== coverage ==="
+printf '%s\n' "${coverage[@]}"
 stage_summary fuzz

@@ -27,12 +27,16 @@ struct Target {
   const catalog::Interface* interface;
 };
 
-// The interface of the package whose class `binder` takes, or null.
+// The interface of the package whose class `binder` takes, or null. A local object of a class of
+// its own with one of the package's descriptors (a service that sees each transaction before the
+// stub, as zeldd's do) takes no other class; its own class writes the same interface token, so it
+// is called through it.
 const catalog::Interface* interfaceOf(AIBinder* binder) {
   for (const catalog::Interface& interface : catalog::interfaces()) {
     if (interface.associate(binder)) return &interface;
   }
-  return nullptr;
+  const AIBinder_Class* own = AIBinder_isRemote(binder) ? nullptr : AIBinder_getClass(binder);
+  return own == nullptr ? nullptr : catalog::findInterface(AIBinder_Class_getDescriptor(own));
 }
 
 class Fuzzer {

@@ -345,6 +345,74 @@ TEST_F(GuardedZelddTest, CallbacksAreBoundedPerClientAndAFrozenOneCostsOthersNot
   EXPECT_TRUE(zelddAlive());
 }
 
+// A cell fence callback that takes its reports slowly but steadily.
+class SlowCellFenceEvents : public zeld::BnCellFenceCallback {
+ public:
+  ndk::ScopedAStatus onCellFenceChanged(const std::vector<zeld::CellFenceStatus>&) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus onCellTrajectoryChanged(
+      const std::vector<zeld::CellTrajectoryData>&) override {
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus onCellfenceAdd(int32_t id, int32_t) override {
+    std::this_thread::sleep_for(1ms);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      added.push_back(id);
+    }
+    changed.notify_all();
+    return ndk::ScopedAStatus::ok();
+  }
+  ndk::ScopedAStatus onCellfenceOper(int32_t, int32_t) override { return ndk::ScopedAStatus::ok(); }
+  ndk::ScopedAStatus onGetCellfenceSizeCb(const zeld::ZdCellfenceSize&) override {
+    return ndk::ScopedAStatus::ok();
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<int32_t> added;
+};
+
+TEST_F(GuardedZelddTest,
+       AClientTakingItsReportsSurvivesABurstBeyondItsQueueAndAFrozenOneIsDropped) {
+  // One add of 400 fences makes 400 reports to each callback, 25 queues' worth: the frozen
+  // client, whose 4 KiB of room fills early, is dropped, and the slow one hears every report.
+  ChildProcess frozen(
+      {"/bin/sh", "-c", "BINDER_HOST_ONEWAY_ROOM=4096 exec \"$0\" cellfence", ZELDD_TEST_CLIENT});
+  ASSERT_TRUE(frozen.waitForLine("ready"));
+  ASSERT_TRUE(frozen.stop());
+  std::shared_ptr<zeld::ICellFenceInterface> cells;
+  ASSERT_TRUE(root->getCellFenceInterface(&cells).isOk());
+  auto events = ndk::SharedRefBase::make<SlowCellFenceEvents>();
+  ASSERT_TRUE(cells->registerCellFenceCallback(events).isOk());
+  constexpr int32_t kBurst = 400;
+  std::vector<zeld::CellFenceAddData> burst(kBurst);
+  std::vector<int32_t> expected;
+  for (int32_t i = 0; i < kBurst; ++i) {
+    burst[static_cast<size_t>(i)].value1 = i + 1;
+    expected.push_back(i + 1);
+  }
+  ASSERT_TRUE(cells->addCellFence(0, burst).isOk());
+  // The burst takes about 0.4 s to hear; the bound is only for safety (60 s).
+  {
+    std::unique_lock<std::mutex> lock(events->mutex);
+    EXPECT_TRUE(events->changed.wait_for(lock, 60s,
+                                         [&] { return events->added.size() >= expected.size(); }));
+    EXPECT_EQ(events->added, expected);
+  }
+  const std::string dropped =
+      "zeldd: dropped vendor.tavlo.hardware.zeld.ICellFenceCallback of pid ";
+  EXPECT_TRUE(waitForLogged(dropped + std::to_string(frozen.pid()) + ":")) << log();
+  EXPECT_EQ(log().find(dropped + std::to_string(getpid()) + ":"), std::string::npos) << log();
+  // It still hears later reports: fence 1 is in use.
+  ASSERT_TRUE(cells->addCellFence(0, {burst[0]}).isOk());
+  EXPECT_TRUE(waitFor(events->mutex, events->changed, [&] {
+    return events->added.size() == expected.size() + 1 && events->added.back() == 1;
+  }));
+  EXPECT_TRUE(zelddAlive());
+}
+
 TEST(ZelddDirectoryTest, RefusesAnUnsafeDirectorySayingWhyAndWhatToDo) {
   ScopedSocketDirectory directory;
   ASSERT_EQ(::chmod(directory.path().c_str(), 0755), 0);  // open to others: refused

@@ -5,6 +5,9 @@
 //   flp    registers an FLP batching callback that answers every batch, then serves until killed
 //   callbacks N  registers N geofence callbacks, each twice, prints "registered <accepted>
 //          refused <refused>" (counting the first registration of each), then serves until killed
+//   cellfence  registers a cell fence callback that answers every report, then serves until killed
+#include <aidl/vendor/tavlo/hardware/zeld/ICellFenceCallback.h>
+#include <aidl/vendor/tavlo/hardware/zeld/ICellFenceInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingCallback.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingInterface.h>
 #include <aidl/vendor/tavlo/hardware/zeld/IZeldGeofenceCallback.h>
@@ -66,6 +69,23 @@ class QuietFlpCallback : public zeld::BnFlpLocationBatchingCallback {
   }
 };
 
+class QuietCellFenceCallback : public zeld::BnCellFenceCallback {
+ public:
+  ndk::ScopedAStatus onCellFenceChanged(const std::vector<zeld::CellFenceStatus>&) override {
+    return ok();
+  }
+  ndk::ScopedAStatus onCellTrajectoryChanged(
+      const std::vector<zeld::CellTrajectoryData>&) override {
+    return ok();
+  }
+  ndk::ScopedAStatus onCellfenceAdd(int32_t, int32_t) override { return ok(); }
+  ndk::ScopedAStatus onCellfenceOper(int32_t, int32_t) override { return ok(); }
+  ndk::ScopedAStatus onGetCellfenceSizeCb(const zeld::ZdCellfenceSize&) override { return ok(); }
+
+ private:
+  static ndk::ScopedAStatus ok() { return ndk::ScopedAStatus::ok(); }
+};
+
 void ready(const char* line) {
   std::printf("%s\n", line);
   std::fflush(stdout);
@@ -76,10 +96,10 @@ void ready(const char* line) {
 int main(int argc, char** argv) {
   const bool known =
       (argc == 2 && (std::strcmp(argv[1], "loop") == 0 || std::strcmp(argv[1], "watch") == 0 ||
-                     std::strcmp(argv[1], "flp") == 0)) ||
+                     std::strcmp(argv[1], "flp") == 0 || std::strcmp(argv[1], "cellfence") == 0)) ||
       (argc == 3 && std::strcmp(argv[1], "callbacks") == 0);
   if (!known) {
-    std::fprintf(stderr, "usage: zeldd_test_client loop|watch|flp|callbacks N\n");
+    std::fprintf(stderr, "usage: zeldd_test_client loop|watch|flp|cellfence|callbacks N\n");
     return 2;
   }
   ABinderProcess_setThreadPoolMaxThreadCount(2);
@@ -94,6 +114,16 @@ int main(int argc, char** argv) {
     bool done = false;
     if (!root->getFlpLocationBatchingInterface(&batching).isOk() || !batching ||
         !batching->init(ndk::SharedRefBase::make<QuietFlpCallback>(), &done).isOk() || !done) {
+      return 1;
+    }
+    ready("ready");
+    ABinderProcess_joinThreadPool();
+  }
+  if (std::strcmp(argv[1], "cellfence") == 0) {
+    std::shared_ptr<zeld::ICellFenceInterface> cells;
+    if (!root->getCellFenceInterface(&cells).isOk() || !cells ||
+        !cells->registerCellFenceCallback(ndk::SharedRefBase::make<QuietCellFenceCallback>())
+             .isOk()) {
       return 1;
     }
     ready("ready");

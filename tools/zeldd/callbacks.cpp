@@ -5,6 +5,7 @@
 #include <android/binder_host.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <system_error>
@@ -60,12 +61,24 @@ class Dispatcher {
     return total_;
   }
 
+  // A report that finds the queue full waits for the client to take one, so that a burst
+  // larger than a queue goes at the pace of a client that keeps taking its reports. Only a
+  // client that takes none within the deadline is dropped; a report thread never waits (it
+  // would wait for itself, or hold up the clients it delivers to).
   void post(const std::shared_ptr<ReportQueue>& queue, std::function<binder_status_t()> report) {
     {
       MutexLock lock(mutex_);
+      // Stays in place while `queue` lives (the map's nodes do not move).
       Pending& pending = pending_[queue.get()];
       if (pending.dropped) return;
       if (Faults::instance().dropsReportsTo(queue->descriptor)) return;  // an injected fault
+      if (!tDeliveringReports) {
+        lock.waitUntil(
+            roomMade_,
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(gLimits.callDeadlineMs),
+            [&] { return pending.dropped || pending.reports.size() < gLimits.queuedReports; });
+      }
+      if (pending.dropped) return;
       if (pending.reports.size() < gLimits.queuedReports) {
         pending.reports.push_back(std::move(report));
         if (!pending.scheduled) {
@@ -90,6 +103,7 @@ class Dispatcher {
       pending.dropped = true;
       discarded.swap(pending.reports);
     }
+    roomMade_.notify_all();  // a report waiting for room finds the callback gone
     if (why != nullptr) {
       std::fprintf(stderr, "zeldd: dropped %s: %s\n", queue->description.c_str(), why);
       queue->forget();
@@ -133,6 +147,7 @@ class Dispatcher {
   void deliver(pid_t client) {
     // Every two-way report gives up at the deadline (and its callback is dropped).
     ABinderHost_setThreadCallTimeout(gLimits.callDeadlineMs);
+    tDeliveringReports = true;
     for (;;) {
       // Released with no lock held: the last reference to a callback may go with them.
       std::shared_ptr<ReportQueue> queue;
@@ -154,6 +169,7 @@ class Dispatcher {
         report = std::move(pending.reports.front());
         pending.reports.pop_front();
       }
+      roomMade_.notify_all();
       Faults::instance().waitBeforeReport();
       const char* failure = attempt(report);
       {
@@ -192,8 +208,13 @@ class Dispatcher {
     }
   }
 
+  // Set on a client's report thread.
+  static thread_local bool tDeliveringReports;
+
   // Not held while a report runs or a callback leaves its set; post asks Faults under it.
   Mutex mutex_;
+  // Notified when a report leaves a queue for delivery and when a callback is dropped.
+  std::condition_variable roomMade_;
   std::unordered_map<pid_t, Lane> lanes_ GUARDED_BY(mutex_);
   // By queue, from its first report until the queue is gone.
   std::unordered_map<const ReportQueue*, Pending> pending_ GUARDED_BY(mutex_);
@@ -204,6 +225,8 @@ class Dispatcher {
   std::unordered_set<pid_t> refusedLogged_ GUARDED_BY(countsMutex_);
   size_t total_ GUARDED_BY(countsMutex_) = 0;
 };
+
+thread_local bool Dispatcher::tDeliveringReports = false;
 
 }  // namespace
 

@@ -6,9 +6,11 @@
 // thread per client while it has reports waiting). So a frozen or slow client delays only its
 // own callbacks. A callback is dropped, and the drop logged on stderr, when its client dies, when
 // a two-way report takes longer than the call deadline, when a oneway report finds no room at
-// the client for that long (the client stopped draining), or when more reports wait for it than
-// a queue holds. Callbacks are bounded per client and in all (CallbackLimits); a registration
-// beyond either fails with EX_ILLEGAL_STATE.
+// the client for that long (the client stopped draining), or when its queue is full and the
+// client takes none of its reports for that long. A report that finds the queue full waits for
+// room on the thread that makes it, so a burst larger than a queue reaches a client that keeps
+// taking reports whole, at its pace; memory stays bounded by the queues. Callbacks are bounded per
+// client and in all (CallbackLimits); a registration beyond either fails with EX_ILLEGAL_STATE.
 #pragma once
 
 #include <android/binder_auto_utils.h>
@@ -33,7 +35,7 @@ using binder_base::MutexLock;
 struct CallbackLimits {
   size_t perClient = 64;          // callbacks one client process may hold, over all services
   size_t total = 4096;            // callbacks in all
-  size_t queuedReports = 1024;    // reports waiting for one callback before it is dropped
+  size_t queuedReports = 1024;    // reports waiting for one callback; more wait for room
   int32_t callDeadlineMs = 5000;  // how long one report may take before the callback is dropped
 };
 

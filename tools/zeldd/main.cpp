@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1 << 24))
       ->capture_default_str();
   app.add_option("--callback-queue", limits.queuedReports,
-                 "reports waiting for one callback before it is dropped")
+                 "reports waiting for one callback; a report beyond waits for room")
       ->check(CLI::Range(1, 1 << 20))
       ->capture_default_str();
   app.add_option("--callback-deadline-ms", limits.callDeadlineMs,

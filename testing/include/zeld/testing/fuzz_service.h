@@ -24,7 +24,8 @@ namespace aidl::vendor::tavlo::hardware::zeld {
 // code is one no method has. Where a method takes an interface it gets a null reference, a local
 // do-nothing object of that interface (so that the service's reports to it run), or a binder of
 // another interface. Every binder a call answers (the root's features) joins the binders fuzzed
-// in turn. A binder of no interface of the package is left alone.
+// in turn. A local object whose class is its own but has the descriptor of an interface of the
+// package is fuzzed as that interface; a binder of no interface of the package is left alone.
 void fuzzService(AIBinder* service, FuzzedDataProvider& provider);
 
 inline constexpr size_t kMaxFuzzedCalls = 256;
