@@ -178,12 +178,11 @@ bool outOfDescriptors(int error) {
   return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
 
-std::optional<RefusedPeer> refuseWithReserveDescriptor(int listenFd) {
+bool refuseWithReserveDescriptor(int listenFd, void (*logRefusal)(pid_t, uid_t)) {
   ReserveDescriptor& reserve = ReserveDescriptor::instance();
   MutexLock lock(reserve.mutex);
-  if (!reserve.fd) return std::nullopt;
+  if (!reserve.fd) return false;
   reserve.fd = UniqueFd();
-  std::optional<RefusedPeer> refused;
   UniqueFd accepted(::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC));
   if (accepted) {
     ucred peer{};
@@ -192,8 +191,9 @@ std::optional<RefusedPeer> refuseWithReserveDescriptor(int listenFd) {
       peer.pid = ::getpid();  // not a Unix socket: the process itself, as elsewhere
       peer.uid = ::getuid();
     }
-    refused = RefusedPeer{peer.pid, peer.uid};
+    logRefusal(peer.pid, peer.uid);
   }
+  const bool refused = static_cast<bool>(accepted);
   accepted = UniqueFd();
   reserve.reopen();
   return refused;

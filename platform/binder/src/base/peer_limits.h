@@ -110,15 +110,11 @@ class ConnectionSlot {
 // A listener that cannot accept for want of descriptors (EMFILE, ENFILE) calls this: it gives
 // up the descriptor the process keeps in reserve, accepts the connection that waits, closes it
 // and takes the reserve back. The client sees its connection closed at once instead of waiting
-// in the backlog, and the listener does not stay readable forever. Answers who was refused (for
-// the caller's log; the process itself for a peer that is not on a Unix socket), or nothing when
-// nothing could be accepted (no reserve, or another thread took the descriptor): the listener is
-// then to wait a little before it tries again.
-struct RefusedPeer {
-  pid_t pid;
-  uid_t uid;
-};
-[[nodiscard]] std::optional<RefusedPeer> refuseWithReserveDescriptor(int listenFd);
+// in the backlog, and the listener does not stay readable forever. `logRefusal` is called with
+// the peer's pid and uid (the process itself for a peer that is not on a Unix socket) before the
+// connection closes. False when nothing could be accepted (no reserve, or another thread took
+// the descriptor): the listener is then to wait a little before it tries again.
+[[nodiscard]] bool refuseWithReserveDescriptor(int listenFd, void (*logRefusal)(pid_t, uid_t));
 // Opens the reserve if it is not open yet: called when a listener starts, while descriptors
 // are plenty.
 void keepReserveDescriptor();

@@ -90,12 +90,11 @@ void RpcServer::join() {
     if (!listening || (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
     UniqueFd connection = acceptOne();
     if (!connection && !bootstrap_ && binder_base::outOfDescriptors(errno)) {
-      if (const auto refused = binder_base::refuseWithReserveDescriptor(listener_.get())) {
-        binder_host::logConnectionDropped(refused->pid, refused->uid,
-                                          "an RPC connection refused: out of descriptors");
-      } else {
-        resting = true;
-      }
+      resting =
+          !binder_base::refuseWithReserveDescriptor(listener_.get(), [](pid_t pid, uid_t uid) {
+            binder_host::logConnectionDropped(pid, uid,
+                                              "an RPC connection refused: out of descriptors");
+          });
       continue;
     }
     if (!connection) {

@@ -506,9 +506,10 @@ bool ProcessState::acceptWhatWaits(int listenFd) {
       if (binder_base::outOfDescriptors(errno)) {
         // The one waiting is refused through the reserve descriptor, so that the listener does
         // not stay readable (and spin) while nothing can be accepted.
-        if (const auto refused = binder_base::refuseWithReserveDescriptor(listenFd)) {
-          binder_host::hostLog("connection from pid %d uid %u refused: out of descriptors",
-                               static_cast<int>(refused->pid), static_cast<unsigned>(refused->uid));
+        if (binder_base::refuseWithReserveDescriptor(listenFd, [](pid_t pid, uid_t uid) {
+              binder_host::hostLog("connection from pid %d uid %u refused: out of descriptors",
+                                   static_cast<int>(pid), static_cast<unsigned>(uid));
+            })) {
           continue;
         }
         MutexLock lock(mutex_);
