@@ -176,8 +176,8 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
          ASSERT_EQ(session.id.size(), 32u);
          const std::vector<int> batch(binder_base::kMaxDescriptorsPerSend, devNull());
          size_t peak = 0;
-         bool refused = !session.first.sendWithDescriptors(header(binder_rpc::kTransact, 100000),
-                                                           batch);
+         bool refused =
+             !session.first.sendWithDescriptors(header(binder_rpc::kTransact, 100000), batch);
          for (int piece = 0; piece < 12 && !refused; ++piece) {
            refused = !session.first.sendWithDescriptors(Bytes(1, 0), batch);
            peak = std::max(peak, openDescriptors(t.daemonPid()));
@@ -194,7 +194,8 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
          size_t kept = 0;
          for (int i = 0; i < 64; ++i) {
            auto connection = std::make_shared<RawConnection>(t.socketPath_);
-           ASSERT_TRUE(connection->send(connectionHeader(session->id, binder_rpc::kOptionIncoming)));
+           ASSERT_TRUE(
+               connection->send(connectionHeader(session->id, binder_rpc::kOptionIncoming)));
            // The server opens a connection it takes with "cci"; one it refuses ends.
            if (connection->receive(binder_rpc::kConnectionInitSize).size() ==
                binder_rpc::kConnectionInitSize) {
@@ -217,7 +218,8 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
          size_t kept = 0;
          for (int i = 0; i < 12; ++i) {
            auto connection = std::make_shared<RawConnection>(t.socketPath_);
-           ASSERT_TRUE(connection->send(connectionHeader(session->id, binder_rpc::kOptionIncoming)));
+           ASSERT_TRUE(
+               connection->send(connectionHeader(session->id, binder_rpc::kOptionIncoming)));
            if (connection->receive(binder_rpc::kConnectionInitSize).size() ==
                binder_rpc::kConnectionInitSize) {
              ++kept;
@@ -257,8 +259,9 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
          std::unique_ptr<RawConnection> host = t.hostConnection();
          ASSERT_TRUE(host->connected());
          EXPECT_TRUE(host->closedByServer());
-         EXPECT_NE(t.log().find("uid " + std::to_string(::getuid()) + " refused: out of descriptors"),
-                   std::string::npos);
+         EXPECT_NE(
+             t.log().find("uid " + std::to_string(::getuid()) + " refused: out of descriptors"),
+             std::string::npos);
          EXPECT_LE(openDescriptors(t.daemonPid(), 128), 128u);
        },
        "out of descriptors", false},
@@ -350,7 +353,8 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
     if (c.answeredDuringTheAttack) expectWellBehavedCallsAnswered();
     // What the attack held is given back once the daemon sees its connections close.
     held.clear();
-    for (int i = 0; i < 200 && openDescriptors(daemonPid(), c.descriptorLimit) > baseline + 8; ++i) {
+    for (int i = 0; i < 200 && openDescriptors(daemonPid(), c.descriptorLimit) > baseline + 8;
+         ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_LE(openDescriptors(daemonPid(), c.descriptorLimit), baseline + 8);
