@@ -117,7 +117,7 @@ class RpcHostilePeerTest : public testing::Test {
       AIBinder* root =
           ARpcSession_setupPreconnectedClient(session, rpc_test::connectToUnixPath, &socketPath_);
       ARpcSession_free(session);
-      ASSERT_NE(root, nullptr);
+      ASSERT_NE(root, nullptr) << log();
       ASSERT_TRUE(AIBinder_associateClass(root, rpc_test::echoPeerClass()));
       int32_t sum = 0;
       EXPECT_EQ(add(root, &sum), STATUS_OK);
@@ -127,7 +127,7 @@ class RpcHostilePeerTest : public testing::Test {
     {
       SCOPED_TRACE("a host-transport call");
       AIBinder* service = AServiceManager_getService(kInstance);
-      ASSERT_NE(service, nullptr);
+      ASSERT_NE(service, nullptr) << log();
       ASSERT_TRUE(AIBinder_associateClass(service, rpc_test::echoPeerClass()));
       int32_t sum = 0;
       EXPECT_EQ(add(service, &sum), STATUS_OK);
@@ -351,13 +351,14 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
     c.attack(*this, &held, baseline);
     EXPECT_NE(log().find(c.logged), std::string::npos) << log();
     if (c.answeredDuringTheAttack) expectWellBehavedCallsAnswered();
-    // What the attack held is given back once the daemon sees its connections close.
+    // All the attack held is given back once the daemon sees its connections close; what stays
+    // is the test's own host-transport connection, if a call made it.
     held.clear();
-    for (int i = 0; i < 200 && openDescriptors(daemonPid(), c.descriptorLimit) > baseline + 8;
-         ++i) {
+    const size_t settled = baseline + (c.answeredDuringTheAttack ? 1 : 0);
+    for (int i = 0; i < 200 && openDescriptors(daemonPid(), c.descriptorLimit) > settled; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_LE(openDescriptors(daemonPid(), c.descriptorLimit), baseline + 8);
+    EXPECT_LE(openDescriptors(daemonPid(), c.descriptorLimit), settled);
     expectWellBehavedCallsAnswered();
   }
 }

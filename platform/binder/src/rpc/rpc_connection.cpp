@@ -81,6 +81,15 @@ bool RpcConnection::readSetup(uint8_t* out, size_t size, int timeoutMs) {
 }
 
 bool RpcConnection::readMessage(Message* out, const char** why) {
+  if (readNextMessage(out, why)) return true;
+  // A connection that failed is not read again: what it held of a message (its descriptors
+  // above all) goes now, not when the session that owns it does.
+  reader_ = RpcReader();
+  messageStarted_.reset();
+  return false;
+}
+
+bool RpcConnection::readNextMessage(Message* out, const char** why) {
   uint8_t buffer[16 * 1024];
   for (;;) {
     switch (reader_.next(out)) {

@@ -109,6 +109,8 @@ class RpcConnection {
  private:
   using Clock = std::chrono::steady_clock;
 
+  [[nodiscard]] bool readNextMessage(Message* out, const char** why);
+
   binder_base::UniqueFd fd_;
   const bool outgoing_;
   const bool peerOnUnixSocket_;
