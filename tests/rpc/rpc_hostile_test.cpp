@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "echo_peer.h"
+#include "raw_rpc_peer.h"
 #include "rpc/rpc_wire.h"
 
 namespace {
@@ -34,89 +35,12 @@ const bool kShortLimits = [] {
   return true;
 }();
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-Bytes header(uint32_t command, uint32_t bodySize) {
-  Bytes out(16, 0);
-  for (int i = 0; i < 4; ++i) {
-    out[i] = static_cast<uint8_t>(command >> (8 * i));
-    out[4 + i] = static_cast<uint8_t>(bodySize >> (8 * i));
-  }
-  return out;
-}
-
-Bytes connectionHeader(const Bytes& id, uint8_t options = 0, uint8_t fdMode = 0) {
-  binder_rpc::ConnectionHeader h;
-  h.options = options;
-  h.fdMode = static_cast<binder_rpc::FdMode>(fdMode);
-  h.sessionId = id;
-  return binder_rpc::encodeConnectionHeader(h);
-}
-
-class RawConnection {
- public:
-  explicit RawConnection(const std::string& path) {
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-  }
-  ~RawConnection() { ::close(fd_); }
-  bool send(const Bytes& bytes) {
-    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-           static_cast<ssize_t>(bytes.size());
-  }
-  Bytes receive(size_t size) {
-    Bytes out(size);
-    size_t have = 0;
-    while (have < size) {
-      pollfd ready{fd_, POLLIN, 0};
-      if (::poll(&ready, 1, 10000) <= 0) break;
-      const ssize_t got = ::recv(fd_, out.data() + have, size - have, 0);
-      if (got <= 0) break;
-      have += static_cast<size_t>(got);
-    }
-    out.resize(have);
-    return out;
-  }
-  // Reads and drops whatever comes until the server closes (true) or 10 s pass (false).
-  bool closedByServer() {
-    uint8_t buffer[4096];
-    for (;;) {
-      pollfd ready{fd_, POLLIN, 0};
-      if (::poll(&ready, 1, 10000) <= 0) return false;
-      const ssize_t got = ::recv(fd_, buffer, sizeof(buffer), 0);
-      if (got <= 0) return true;
-    }
-  }
-  bool connected() const { return connected_; }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
-
-// A session opened by hand: its first connection, set up, and its id.
-struct RawSession {
-  explicit RawSession(const std::string& path) : first(path) {
-    if (!first.send(connectionHeader({}) + binder_rpc::encodeConnectionInit())) return;
-    if (first.receive(8).size() != 8) return;
-    binder_rpc::Transaction getId;
-    getId.code = binder_rpc::kGetSessionId;
-    if (!first.send(binder_rpc::encodeTransaction(getId))) return;
-    const Bytes reply = first.receive(16 + 20 + 36);
-    if (reply.size() != 72) return;
-    id.assign(reply.begin() + 40, reply.end());
-  }
-  RawConnection first;
-  Bytes id;
-};
+using rpc_test::Bytes;
+using rpc_test::connectionHeader;
+using rpc_test::header;
+using rpc_test::RawConnection;
+using rpc_test::RawSession;
+using rpc_test::operator+;
 
 class RpcHostileTest : public testing::Test {
  protected:

@@ -1,10 +1,16 @@
 #include "base/peer_limits.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+
+#include "base/unique_fd.h"
 
 namespace binder_base {
 namespace {
@@ -76,5 +82,121 @@ bool BufferBudget::take(size_t bytes) {
 }
 
 void BufferBudget::give(size_t bytes) { used_.fetch_sub(bytes, std::memory_order_relaxed); }
+
+ConnectionCount& ConnectionCount::instance() {
+  static ConnectionCount* const count = new ConnectionCount();
+  return *count;
+}
+
+bool ConnectionCount::take(std::optional<uid_t> uid) {
+  const TransportLimits& limits = transportLimits();
+  MutexLock lock(mutex_);
+  if (total_ >= limits.maxConnections) return false;
+  if (uid && ofUid_[*uid] >= limits.maxConnectionsPerUid) return false;
+  ++total_;
+  if (uid) ++ofUid_[*uid];
+  return true;
+}
+
+void ConnectionCount::add(std::optional<uid_t> uid) {
+  MutexLock lock(mutex_);
+  ++total_;
+  if (uid) ++ofUid_[*uid];
+}
+
+void ConnectionCount::give(std::optional<uid_t> uid) {
+  MutexLock lock(mutex_);
+  --total_;
+  if (!uid) return;
+  auto it = ofUid_.find(*uid);
+  if (it != ofUid_.end() && --it->second == 0) ofUid_.erase(it);
+}
+
+size_t ConnectionCount::total() const {
+  MutexLock lock(mutex_);
+  return total_;
+}
+
+size_t ConnectionCount::ofUid(uid_t uid) const {
+  MutexLock lock(mutex_);
+  auto it = ofUid_.find(uid);
+  return it != ofUid_.end() ? it->second : 0;
+}
+
+ConnectionSlot ConnectionSlot::take(std::optional<uid_t> uid) {
+  ConnectionSlot slot;
+  if (ConnectionCount::instance().take(uid)) {
+    slot.held_ = true;
+    slot.uid_ = uid;
+  }
+  return slot;
+}
+
+ConnectionSlot::ConnectionSlot(ConnectionSlot&& other) noexcept
+    : held_(std::exchange(other.held_, false)), uid_(other.uid_) {}
+
+ConnectionSlot& ConnectionSlot::operator=(ConnectionSlot&& other) noexcept {
+  if (this != &other) {
+    release();
+    held_ = std::exchange(other.held_, false);
+    uid_ = other.uid_;
+  }
+  return *this;
+}
+
+ConnectionSlot::~ConnectionSlot() { release(); }
+
+void ConnectionSlot::release() {
+  if (std::exchange(held_, false)) ConnectionCount::instance().give(uid_);
+}
+
+namespace {
+
+// The reserve descriptor, shared by every listener of the process.
+struct ReserveDescriptor {
+  Mutex mutex;
+  UniqueFd fd GUARDED_BY(mutex);
+
+  static ReserveDescriptor& instance() {
+    static ReserveDescriptor* const reserve = new ReserveDescriptor();
+    return *reserve;
+  }
+  void reopen() REQUIRES(mutex) {
+    if (!fd) fd = UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  }
+};
+
+}  // namespace
+
+void keepReserveDescriptor() {
+  ReserveDescriptor& reserve = ReserveDescriptor::instance();
+  MutexLock lock(reserve.mutex);
+  reserve.reopen();
+}
+
+bool outOfDescriptors(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+bool refuseWithReserveDescriptor(int listenFd, void (*logRefusal)(pid_t, uid_t)) {
+  ReserveDescriptor& reserve = ReserveDescriptor::instance();
+  MutexLock lock(reserve.mutex);
+  if (!reserve.fd) return false;
+  reserve.fd = UniqueFd();
+  UniqueFd accepted(::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC));
+  if (accepted) {
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    if (::getsockopt(accepted.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.pid <= 0) {
+      peer.pid = ::getpid();  // not a Unix socket: the process itself, as elsewhere
+      peer.uid = ::getuid();
+    }
+    logRefusal(peer.pid, peer.uid);
+  }
+  const bool refused = static_cast<bool>(accepted);
+  accepted = UniqueFd();
+  reserve.reopen();
+  return refused;
+}
 
 }  // namespace binder_base

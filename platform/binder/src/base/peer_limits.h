@@ -4,6 +4,8 @@
 // well-behaved client never meets. Each refusal is logged under BINDER_HOST_LOG with the peer's
 // pid and uid. Both transports are bound by them: the host transport (transport/) by all, the
 // RPC binder (rpc/) by the timeouts, the connection caps of its servers and the shared budget.
+// Both count their connections together (ConnectionCount), and both listeners accept through
+// the same reserve descriptor when the process runs out (refuseWithReserveDescriptor).
 //
 //   BINDER_HOST_HANDSHAKE_TIMEOUT_MS   a connection accepted here that has not finished its
 //                                      handshake in this time is closed (default 5000)
@@ -29,6 +31,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
+
+#include "thread_annotations.h"
 
 namespace binder_base {
 
@@ -61,5 +67,58 @@ class BufferBudget {
  private:
   std::atomic<size_t> used_{0};
 };
+
+// The connections of both transports, against BINDER_HOST_MAX_CONNECTIONS and, for peers whose
+// uid the kernel reports (Unix sockets), BINDER_HOST_MAX_CONNECTIONS_PER_UID. A peer without one
+// (an inet socket) counts in the total only.
+class ConnectionCount {
+ public:
+  static ConnectionCount& instance();
+  // Counts one more connection when both limits allow it; false (nothing counted) otherwise.
+  [[nodiscard]] bool take(std::optional<uid_t> uid) EXCLUDES(mutex_);
+  // Counts one more whatever the limits: for a caller that checked them (and made room) itself.
+  void add(std::optional<uid_t> uid) EXCLUDES(mutex_);
+  void give(std::optional<uid_t> uid) EXCLUDES(mutex_);
+  size_t total() const EXCLUDES(mutex_);
+  size_t ofUid(uid_t uid) const EXCLUDES(mutex_);
+
+ private:
+  mutable Mutex mutex_;  // a leaf: nothing is taken under it
+  size_t total_ GUARDED_BY(mutex_) = 0;
+  std::map<uid_t, size_t> ofUid_ GUARDED_BY(mutex_);
+};
+
+// One connection counted in ConnectionCount while it is held.
+class ConnectionSlot {
+ public:
+  ConnectionSlot() = default;
+  // A slot for a connection of `uid`, or an empty one (logged by the caller) beyond the limits.
+  static ConnectionSlot take(std::optional<uid_t> uid);
+  ConnectionSlot(ConnectionSlot&& other) noexcept;
+  ConnectionSlot& operator=(ConnectionSlot&& other) noexcept;
+  ConnectionSlot(const ConnectionSlot&) = delete;
+  ConnectionSlot& operator=(const ConnectionSlot&) = delete;
+  ~ConnectionSlot();
+  explicit operator bool() const { return held_; }
+
+ private:
+  void release();
+  bool held_ = false;
+  std::optional<uid_t> uid_;
+};
+
+// A listener that cannot accept for want of descriptors (EMFILE, ENFILE) calls this: it gives
+// up the descriptor the process keeps in reserve, accepts the connection that waits, closes it
+// and takes the reserve back. The client sees its connection closed at once instead of waiting
+// in the backlog, and the listener does not stay readable forever. `logRefusal` is called with
+// the peer's pid and uid (the process itself for a peer that is not on a Unix socket) before the
+// connection closes. False when nothing could be accepted (no reserve, or another thread took
+// the descriptor): the listener is then to wait a little before it tries again.
+[[nodiscard]] bool refuseWithReserveDescriptor(int listenFd, void (*logRefusal)(pid_t, uid_t));
+// Opens the reserve if it is not open yet: called when a listener starts, while descriptors
+// are plenty.
+void keepReserveDescriptor();
+// Whether an accept failed for want of descriptors (or of the memory for one).
+[[nodiscard]] bool outOfDescriptors(int error);
 
 }  // namespace binder_base

@@ -210,6 +210,7 @@ bool RpcSession::handleTransaction(const std::shared_ptr<RpcConnection>& connect
   if (transaction.address == 0) return answerSpecial(connection, transaction);
   const bool oneway = (transaction.flags & FLAG_ONEWAY) != 0;
   StrongBinder target;
+  const char* refusal = nullptr;
   {
     binder_base::MutexLock lock(mutex_);
     auto it = nodes_.find(transaction.address);
@@ -219,11 +220,16 @@ bool RpcSession::handleTransaction(const std::shared_ptr<RpcConnection>& connect
       target = node.local;
       if (oneway && transaction.asyncNumber != node.asyncExecuted) {
         // Numbers already run, a duplicate, or too many waiting: the peer broke the order.
-        // Held calls draw on the transport's shared budget of buffered bytes.
+        // Held calls draw on the transport's shared budget of buffered bytes, each at a fixed
+        // cost beyond its bytes (queuedOnewayCost), so that empty ones are not free.
         if (transaction.asyncNumber < node.asyncExecuted ||
-            node.queuedOneway.count(transaction.asyncNumber) != 0 ||
-            node.queuedOneway.size() >= kMaxQueuedOneway ||
-            !binder_base::BufferBudget::instance().take(transaction.parcel.size())) {
+            node.queuedOneway.count(transaction.asyncNumber) != 0) {
+          target = StrongBinder();
+        } else if (node.queuedOneway.size() >= kMaxQueuedOneway) {
+          refusal = "more than 10000 queued oneway calls to one object";
+          target = StrongBinder();
+        } else if (!binder_base::BufferBudget::instance().take(queuedOnewayCost(transaction))) {
+          refusal = "queued oneway calls beyond BINDER_HOST_MAX_BUFFERED_BYTES";
           target = StrongBinder();
         } else {
           node.queuedFds[transaction.asyncNumber] = std::move(fds);
@@ -234,7 +240,9 @@ bool RpcSession::handleTransaction(const std::shared_ptr<RpcConnection>& connect
     }
   }
   if (!target) {
-    terminate(oneway ? "oneway calls out of order" : "a transaction to an address never sent");
+    terminate(refusal != nullptr ? refusal
+              : oneway           ? "oneway calls out of order"
+                                 : "a transaction to an address never sent");
     return false;
   }
   if (!oneway) return runTransaction(connection, target, transaction, std::move(fds));
@@ -256,7 +264,7 @@ bool RpcSession::handleTransaction(const std::shared_ptr<RpcConnection>& connect
       if (queued == node.queuedOneway.end()) return true;
       next = std::move(queued->second);
       node.queuedOneway.erase(queued);
-      binder_base::BufferBudget::instance().give(next.parcel.size());
+      binder_base::BufferBudget::instance().give(queuedOnewayCost(next));
       nextFds = std::move(node.queuedFds[next.asyncNumber]);
       node.queuedFds.erase(next.asyncNumber);
     }

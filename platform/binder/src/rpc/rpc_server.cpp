@@ -43,6 +43,7 @@ std::shared_ptr<RpcServer> RpcServer::create(binder_host::StrongBinder root, Uni
                                              bool bootstrap) {
   int wake[2];
   if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+  binder_base::keepReserveDescriptor();
   return std::make_shared<RpcServer>(std::move(root), std::move(listener), bootstrap,
                                      UniqueFd(wake[0]), UniqueFd(wake[1]));
 }
@@ -71,14 +72,31 @@ void RpcServer::join() {
     if (joining_ || shutdown_) return;
     joining_ = true;
   }
+  // Out of descriptors, with none in reserve to refuse the waiting client: the listener rests
+  // this long, so that it neither spins nor stops for good.
+  constexpr int kRestWhenOutOfDescriptorsMs = 100;
   bool listening = true;
+  bool resting = false;
   for (;;) {
     pollfd fds[2] = {{wakeRead_.get(), POLLIN, 0}, {listener_.get(), POLLIN, 0}};
-    const int ready = ::poll(fds, listening ? 2 : 1, -1);
+    const int ready =
+        ::poll(fds, listening && !resting ? 2 : 1, resting ? kRestWhenOutOfDescriptorsMs : -1);
     if (ready < 0 && errno != EINTR) break;
     if (fds[0].revents != 0) break;
+    if (resting) {
+      resting = false;
+      continue;
+    }
     if (!listening || (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
     UniqueFd connection = acceptOne();
+    if (!connection && !bootstrap_ && binder_base::outOfDescriptors(errno)) {
+      resting =
+          !binder_base::refuseWithReserveDescriptor(listener_.get(), [](pid_t pid, uid_t uid) {
+            binder_host::logConnectionDropped(pid, uid,
+                                              "an RPC connection refused: out of descriptors");
+          });
+      continue;
+    }
     if (!connection) {
       // A bootstrap socket whose other end is gone brings no more clients.
       if (bootstrap_ && (fds[1].revents & POLLHUP) != 0) listening = false;
@@ -135,14 +153,16 @@ bool RpcServer::shutdown() {
 void RpcServer::handleConnection(UniqueFd fd) {
   const binder_base::TransportLimits& limits = binder_base::transportLimits();
   auto connection = std::make_shared<RpcConnection>(std::move(fd), false);
+  // Counted with the host transport's, for as long as the connection lives (also when the
+  // session keeps it for the server's calls after this thread is done with it).
+  if (!connection->countAgainstLimits()) {
+    binder_host::logConnectionDropped(connection->peer().pid, connection->peer().uid,
+                                      "an RPC connection beyond BINDER_HOST_MAX_CONNECTIONS or "
+                                      "BINDER_HOST_MAX_CONNECTIONS_PER_UID");
+    return;
+  }
   {
     binder_base::MutexLock lock(mutex_);
-    if (liveConnections_ >= limits.maxConnections) {
-      binder_host::logConnectionDropped(connection->peer().pid, connection->peer().uid,
-                                        "an RPC connection beyond BINDER_HOST_MAX_CONNECTIONS");
-      return;
-    }
-    ++liveConnections_;
     if (pendingSetups_.size() >= limits.maxPendingHandshakes) {
       pendingSetups_.front()->shutdownSocket();
       pendingSetups_.pop_front();
@@ -152,7 +172,6 @@ void RpcServer::handleConnection(UniqueFd fd) {
   serveConnection(connection);
   binder_base::MutexLock lock(mutex_);
   pendingSetups_.remove(connection);
-  --liveConnections_;
 }
 
 void RpcServer::setupDone(const std::shared_ptr<RpcConnection>& connection) {
@@ -218,7 +237,8 @@ void RpcServer::serveConnection(const std::shared_ptr<RpcConnection>& connection
     // is usable before the "cci" goes, so that a client that waits for it knows the server can
     // call back on it.
     setupDone(connection);
-    if (!session->addOutgoing(connection)) return refuse("an RPC session that ended");
+    const char* why = nullptr;
+    if (!session->addOutgoing(connection, &why)) return refuse(why);
     if (!connection->send(encodeConnectionInit())) session->terminate("a write failed");
     return;
   }

@@ -59,9 +59,6 @@ class RpcServer : public std::enable_shared_from_this<RpcServer> {
   // Connections still in their setup, oldest first: beyond the transport's limit the oldest is
   // closed, so that silent sockets never keep a new client out.
   std::list<std::shared_ptr<RpcConnection>> pendingSetups_ GUARDED_BY(mutex_);
-  // Connections a thread of the server reads (setup or serving), against
-  // BINDER_HOST_MAX_CONNECTIONS.
-  size_t liveConnections_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace binder_rpc

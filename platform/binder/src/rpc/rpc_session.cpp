@@ -46,9 +46,16 @@ bool isDeclaredStability(int32_t stability) {
 
 RpcSession::~RpcSession() = default;
 
-bool RpcSession::addOutgoing(std::shared_ptr<RpcConnection> connection) {
+bool RpcSession::addOutgoing(std::shared_ptr<RpcConnection> connection, const char** why) {
   binder_base::MutexLock lock(mutex_);
-  if (terminated_) return false;
+  if (terminated_) {
+    if (why != nullptr) *why = "an RPC session that ended";
+    return false;
+  }
+  if (settings_.isServer && outgoing_.size() >= kMaxServerCallConnections) {
+    if (why != nullptr) *why = "an RPC connection for the server's calls beyond the session's cap";
+    return false;
+  }
   if (outgoing_.empty() && incoming_.empty()) peer_ = connection->peer();
   outgoing_.push_back(std::move(connection));
   connectionFreed_.notify_all();
@@ -88,10 +95,12 @@ size_t RpcSession::nodeCount() const {
 void RpcSession::terminate(const char* why) {
   std::vector<std::shared_ptr<RpcConnection>> connections;
   std::map<uint64_t, Node> nodes;
+  binder_host::CallingIdentity peer{};
   {
     binder_base::MutexLock lock(mutex_);
     if (terminated_) return;
     terminated_ = true;
+    peer = peer_;
     connections = outgoing_;
     connections.insert(connections.end(), incoming_.begin(), incoming_.end());
     nodes = std::move(nodes_);
@@ -99,8 +108,9 @@ void RpcSession::terminate(const char* why) {
     addressOfLocal_.clear();
     connectionFreed_.notify_all();
   }
-  binder_host::hostLog("RPC binder session (%s side) ended: %s",
-                       settings_.isServer ? "server" : "client", why);
+  binder_host::hostLog("RPC binder session (%s side) with pid %d uid %u ended: %s",
+                       settings_.isServer ? "server" : "client", static_cast<int>(peer.pid),
+                       static_cast<unsigned>(peer.uid), why);
   for (const std::shared_ptr<RpcConnection>& connection : connections) {
     connection->shutdownSocket();
   }
@@ -108,7 +118,7 @@ void RpcSession::terminate(const char* why) {
   for (auto& [address, node] : nodes) {
     if (StrongBinder proxy = node.proxy.promote()) proxies.push_back(std::move(proxy));
     for (const auto& [number, queued] : node.queuedOneway) {
-      binder_base::BufferBudget::instance().give(queued.parcel.size());
+      binder_base::BufferBudget::instance().give(queuedOnewayCost(queued));
     }
   }
   // Recipients run on a thread of their own, never on a caller's stack.

@@ -33,21 +33,31 @@
 // has a write mutex of its own, taken with no session lock held, so that one message goes out
 // whole.
 //
-// Limits: the setup of a connection must finish within the host transport's handshake timeout,
-// a message that has started to arrive within its frame timeout; bodies over kMaxBodySize are
-// refused before anything is allocated.
+// Limits: the whole setup of a connection must arrive within the host transport's handshake
+// timeout of the connection's start, a whole message within its frame timeout of the moment its
+// first byte was read (not restarted by each piece); bodies over kMaxBodySize are refused
+// before anything is allocated, and a connection holds at most two batches of descriptors
+// (RpcReader). A server's connections count against BINDER_HOST_MAX_CONNECTIONS (and, for Unix
+// peers, BINDER_HOST_MAX_CONNECTIONS_PER_UID) together with the host transport's; a session
+// takes at most kMaxServerCallConnections connections for the server's calls. A oneway call
+// queued behind a missing one costs kQueuedOnewayCost plus its bytes of the shared budget
+// (BINDER_HOST_MAX_BUFFERED_BYTES), and an object queues at most kMaxQueuedOneway of them;
+// beyond either the session ends. Every refusal is logged with the peer's pid and uid.
 #pragma once
 
 #include <android/binder_status.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/peer_limits.h"
 #include "base/unique_fd.h"
 #include "binder_internal.h"
 #include "proxy.h"
@@ -60,6 +70,16 @@ namespace binder_rpc {
 
 class RpcSession;
 
+// Connections a server session takes for its own calls to the client (the client's incoming
+// ones; the platform sets no cap, a client asks for as many as it has threads for them).
+constexpr size_t kMaxServerCallConnections = 32;
+// What a oneway call queued behind a missing one costs of the shared budget beyond its bytes:
+// at least what holding it takes, so that empty calls are not free.
+constexpr size_t kQueuedOnewayCost = 512;
+inline size_t queuedOnewayCost(const Transaction& transaction) {
+  return kQueuedOnewayCost + transaction.parcel.size() + 4 * transaction.fdOffsets.size();
+}
+
 // One stream socket of a session.
 class RpcConnection {
  public:
@@ -69,10 +89,14 @@ class RpcConnection {
   bool outgoing() const { return outgoing_; }
   // Who is at the other end, as the kernel reports it (the process itself for non-Unix sockets).
   const binder_host::CallingIdentity& peer() const { return peer_; }
+  // Counts the connection against the connection limits for as long as it lives (before it is
+  // shared); false, nothing counted, beyond them.
+  [[nodiscard]] bool countAgainstLimits();
 
   // Sends one whole message (with `fds`, as SCM_RIGHTS on its first bytes).
   [[nodiscard]] bool send(const std::vector<uint8_t>& bytes, const std::vector<int>& fds = {});
-  // Reads exactly `size` bytes of setup (no descriptors) within `timeoutMs`.
+  // Reads exactly `size` bytes of setup (no descriptors), all of the setup within `timeoutMs`
+  // of the connection's start: a peer sending it a byte at a time gains nothing.
   [[nodiscard]] bool readSetup(uint8_t* out, size_t size, int timeoutMs);
   // The next command; false when the stream ended, failed, stalled or was malformed, with the
   // reason in `*why`.
@@ -83,12 +107,22 @@ class RpcConnection {
   [[nodiscard]] bool readable();
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  [[nodiscard]] bool readNextMessage(Message* out, const char** why);
+
   binder_base::UniqueFd fd_;
   const bool outgoing_;
+  const bool peerOnUnixSocket_;
   const binder_host::CallingIdentity peer_;
+  const Clock::time_point started_ = Clock::now();
+  binder_base::ConnectionSlot slot_;  // set before the connection is shared
   // One message at a time on the socket: taken by send() alone, with no session lock held.
   binder_base::Mutex writeMutex_;
+  // Read by one thread at a time (the one serving it, or the caller waiting on it).
   RpcReader reader_;
+  // When the first byte of the message reader_ assembles was read; unset between messages.
+  std::optional<Clock::time_point> messageStarted_;
 };
 
 struct SessionSettings {
@@ -111,8 +145,10 @@ class RpcSession final : public binder_host::RpcObjectResolver,
   // The server's root, answered to GET_ROOT.
   void setRoot(binder_host::StrongBinder root) { root_ = std::move(root); }
 
-  // Adds a connection this side calls on. False once the session ended.
-  [[nodiscard]] bool addOutgoing(std::shared_ptr<RpcConnection> connection) EXCLUDES(mutex_);
+  // Adds a connection this side calls on. False once the session ended, or (for a server) beyond
+  // kMaxServerCallConnections; `*why` then says which.
+  [[nodiscard]] bool addOutgoing(std::shared_ptr<RpcConnection> connection,
+                                 const char** why = nullptr) EXCLUDES(mutex_);
   // Adds a connection this side serves; false once the session ended or when it would exceed
   // the incoming threads (the connection is then to be dropped).
   [[nodiscard]] bool addIncoming(std::shared_ptr<RpcConnection> connection) EXCLUDES(mutex_);

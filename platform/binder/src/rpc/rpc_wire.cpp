@@ -2,8 +2,13 @@
 
 #include <cstring>
 
+#include "base/io.h"
+
 namespace binder_rpc {
 namespace {
+
+// The message being assembled and the next one, whose header the last read may have started.
+constexpr size_t kMaxPendingDescriptorBatches = 2;
 
 void put32(std::vector<uint8_t>* out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -135,6 +140,8 @@ const char* wireErrorName(WireError error) {
       return "a malformed reference-count decrement";
     case WireError::kBadDescriptors:
       return "descriptors not carried by a message";
+    case WireError::kDescriptorHoard:
+      return "more descriptors than a message carries, held before it was whole";
   }
   return "?";
 }
@@ -149,7 +156,12 @@ void RpcReader::feedDescriptors(std::vector<binder_base::UniqueFd> fds, bool ref
     fail(WireError::kBadDescriptors);
     return;
   }
-  if (!fds.empty()) pendingFds_.push_back(PendingFds{lastFeedAt_, std::move(fds)});
+  if (fds.empty()) return;
+  pendingFds_.push_back(PendingFds{lastFeedAt_, std::move(fds)});
+  if (pendingFds_.size() > kMaxPendingDescriptorBatches ||
+      pendingFds_.back().fds.size() > binder_base::kMaxDescriptorsPerSend) {
+    fail(WireError::kDescriptorHoard);
+  }
 }
 
 size_t RpcReader::missing() const {

@@ -119,12 +119,16 @@ enum class WireError {
   kBodyTooLarge,
   kBadTransaction,  // shorter than its head, parcel beyond the body, or a ragged table
   kBadReply,
-  kBadDecStrong,    // body not 16 bytes
-  kBadDescriptors,  // descriptors without a command header to carry them, or refused ancillary
+  kBadDecStrong,     // body not 16 bytes
+  kBadDescriptors,   // descriptors without a command header to carry them, or refused ancillary
+  kDescriptorHoard,  // more descriptor batches waiting than one message and the next can carry
 };
 const char* wireErrorName(WireError error);
 
-// Decodes the commands of one connection from the bytes it is fed.
+// Decodes the commands of one connection from the bytes it is fed. It holds at most two batches
+// of descriptors (the message being assembled and the next, whose header the last read may have
+// started), as the host transport's reader does: a peer that sends more before a message is
+// whole is refused, and the descriptors are closed.
 class RpcReader {
  public:
   enum class Result { kMessage, kWouldBlock, kMalformed };

@@ -20,6 +20,7 @@
 
 namespace binder_transport {
 
+using binder_base::ConnectionCount;
 using binder_base::IoStatus;
 using binder_base::MutexLock;
 using binder_base::TransportLimits;
@@ -64,7 +65,11 @@ ProcessState& ProcessState::instance() {
 
 // The pool's own descriptors (its epoll set and eventfd) are made with the process state, so
 // the transport's descriptors all exist from its first use on.
-ProcessState::ProcessState() { ThreadPool::instance(); }
+// So is the descriptor its listeners keep in reserve.
+ProcessState::ProcessState() {
+  ThreadPool::instance();
+  binder_base::keepReserveDescriptor();
+}
 
 // =================================================================================================
 // Connections
@@ -72,6 +77,7 @@ ProcessState::ProcessState() { ThreadPool::instance(); }
 void ProcessState::addConnection(const std::shared_ptr<Connection>& connection) {
   MutexLock lock(mutex_);
   connections_.emplace(connection->id(), connection);
+  ConnectionCount::instance().add(connection->peer().uid);
   if (serving_) connection->setPoolServed();
 }
 
@@ -107,6 +113,7 @@ void ProcessState::removeConnection(const Connection* connection, const char* re
     if (at != connections_.end()) {
       gone = std::move(at->second);
       connections_.erase(at);
+      ConnectionCount::instance().give(connection->peer().uid);
     }
     recentKills_.push_back("pid " + std::to_string(connection->peer().pid) + ": " + reason);
     if (recentKills_.size() > kRecentKills) recentKills_.pop_front();
@@ -225,6 +232,7 @@ std::shared_ptr<Connection> ProcessState::dial(UniqueFd fd, PeerCredentials cred
                                 std::move(reader));
       peers_[key].connection = made;
       connections_.emplace(made->id(), made);
+      ConnectionCount::instance().add(made->peer().uid);
       if (serving_) made->setPoolServed();
     }
     peersChanged_.notify_all();
@@ -388,13 +396,13 @@ void ProcessState::rearmListeners() {
 bool ProcessState::admitsAccepted(const PeerCredentials& peer,
                                   std::vector<std::shared_ptr<Connection>>* evicted) {
   const TransportLimits& limits = transportLimits();
-  size_t ofUid = 0;
+  // Counted with the RPC binder's connections: both share the limits.
+  size_t ofUid = ConnectionCount::instance().ofUid(peer.uid);
   size_t pending = 0;
   std::shared_ptr<Connection> oldestPending;
   std::shared_ptr<Connection> oldestPendingOfUid;
   for (const auto& [id, connection] : connections_) {
     const bool sameUid = connection->peer().uid == peer.uid;
-    if (sameUid) ++ofUid;
     if (connection->established() || connection->dead()) continue;
     ++pending;
     // Ids grow with time: the lowest is the oldest.
@@ -403,7 +411,7 @@ bool ProcessState::admitsAccepted(const PeerCredentials& peer,
       oldestPendingOfUid = connection;
     }
   }
-  size_t total = connections_.size();
+  size_t total = ConnectionCount::instance().total();
   auto evict = [&](std::shared_ptr<Connection>& victim) {
     if (!victim) return false;
     if (victim->peer().uid == peer.uid) --ofUid;
@@ -433,6 +441,11 @@ void ProcessState::sweep() {
   std::vector<std::shared_ptr<Connection>> live;
   {
     MutexLock lock(mutex_);
+    // Descriptors may have come back without a connection of ours closing (RPC, files).
+    if (acceptPaused_) {
+      acceptPaused_ = false;
+      rearmListeners();
+    }
     live.reserve(connections_.size());
     for (const auto& [id, connection] : connections_) live.push_back(connection);
   }
@@ -490,10 +503,18 @@ bool ProcessState::acceptWhatWaits(int listenFd) {
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
-      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+      if (binder_base::outOfDescriptors(errno)) {
+        // The one waiting is refused through the reserve descriptor, so that the listener does
+        // not stay readable (and spin) while nothing can be accepted.
+        if (binder_base::refuseWithReserveDescriptor(listenFd, [](pid_t pid, uid_t uid) {
+              binder_host::hostLog("connection from pid %d uid %u refused: out of descriptors",
+                                   static_cast<int>(pid), static_cast<unsigned>(uid));
+            })) {
+          continue;
+        }
         MutexLock lock(mutex_);
         acceptPaused_ = true;  // else the listener stays readable and we spin
-        return false;          // re-armed when a connection closes
+        return false;          // re-armed when a connection closes, or by the next sweep
       }
       break;
     }
