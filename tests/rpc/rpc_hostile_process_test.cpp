@@ -108,6 +108,15 @@ class RpcHostilePeerTest : public testing::Test {
     text << in.rdbuf();
     return text.str();
   }
+  // Whether the daemon's log says `text` within 10 s: a refusal may be logged just after the
+  // connection it refused is closed.
+  bool logShows(const std::string& text) const {
+    for (int i = 0; i < 200; ++i) {
+      if (log().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
 
   // A new RPC session's call and a host-transport call, each answered.
   void expectWellBehavedCallsAnswered() {
@@ -194,7 +203,8 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
          size_t kept = 0;
          for (int i = 0; i < 64; ++i) {
            auto connection = std::make_shared<RawConnection>(t.socketPath_);
-           ASSERT_TRUE(
+           // A connection the daemon refuses may be closed before its header is all sent.
+           static_cast<void>(
                connection->send(connectionHeader(session->id, binder_rpc::kOptionIncoming)));
            // The server opens a connection it takes with "cci"; one it refuses ends.
            if (connection->receive(binder_rpc::kConnectionInitSize).size() ==
@@ -218,7 +228,8 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
          size_t kept = 0;
          for (int i = 0; i < 12; ++i) {
            auto connection = std::make_shared<RawConnection>(t.socketPath_);
-           ASSERT_TRUE(
+           // A connection the daemon refuses may be closed before its header is all sent.
+           static_cast<void>(
                connection->send(connectionHeader(session->id, binder_rpc::kOptionIncoming)));
            if (connection->receive(binder_rpc::kConnectionInitSize).size() ==
                binder_rpc::kConnectionInitSize) {
@@ -231,7 +242,7 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
          std::unique_ptr<RawConnection> host = t.hostConnection();
          ASSERT_TRUE(host->connected());
          EXPECT_TRUE(host->closedByServer());
-         EXPECT_NE(t.log().find("refused: too many connections"), std::string::npos);
+         EXPECT_TRUE(t.logShows("refused: too many connections")) << t.log();
        },
        "beyond BINDER_HOST_MAX_CONNECTIONS", false},
       {"exhaustion: every descriptor taken, then given back", "BINDER_HOST_FRAME_TIMEOUT_MS=600000",
@@ -254,14 +265,13 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
          RawConnection rpc(t.socketPath_);
          ASSERT_TRUE(rpc.connected());
          EXPECT_TRUE(rpc.closedByServer());
-         EXPECT_NE(t.log().find("an RPC connection refused: out of descriptors"), std::string::npos)
-             << t.log();
+         EXPECT_TRUE(t.logShows("an RPC connection refused: out of descriptors")) << t.log();
          std::unique_ptr<RawConnection> host = t.hostConnection();
          ASSERT_TRUE(host->connected());
          EXPECT_TRUE(host->closedByServer());
-         EXPECT_NE(
-             t.log().find("uid " + std::to_string(::getuid()) + " refused: out of descriptors"),
-             std::string::npos);
+         EXPECT_TRUE(
+             t.logShows("uid " + std::to_string(::getuid()) + " refused: out of descriptors"))
+             << t.log();
          EXPECT_LE(openDescriptors(t.daemonPid(), 128), 128u);
        },
        "out of descriptors", false},
@@ -349,7 +359,7 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
     const size_t baseline = openDescriptors(daemonPid(), c.descriptorLimit);
     Held held;
     c.attack(*this, &held, baseline);
-    EXPECT_NE(log().find(c.logged), std::string::npos) << log();
+    EXPECT_TRUE(logShows(c.logged)) << log();
     if (c.answeredDuringTheAttack) expectWellBehavedCallsAnswered();
     // All the attack held is given back once the daemon sees its connections close; what stays
     // is the test's own host-transport connection, if a call made it.
