@@ -1,11 +1,20 @@
 #include "proxy.h"
 
+#include <android/binder_host.h>
+
+#include <atomic>
 #include <utility>
 
 #include "parcel_internal.h"
 #include "trace.h"
 
 namespace binder_host {
+
+namespace {
+std::atomic<uint64_t> gNextChannelId{1};
+}  // namespace
+
+ProxyChannel::ProxyChannel() : id_(gNextChannelId.fetch_add(1, std::memory_order_relaxed)) {}
 
 ProxyBinder::ProxyBinder(std::shared_ptr<ProxyChannel> channel, uint64_t handle,
                          std::string descriptor)
@@ -92,3 +101,9 @@ bool ProxyBinder::canAssociate(const AIBinder_Class* clazz) const {
 }
 
 }  // namespace binder_host
+
+uint64_t AIBinderHost_getChannelId(const AIBinder* binder) {
+  // Every remote binder is a ProxyBinder.
+  if (binder == nullptr || !binder->isRemote()) return 0;
+  return static_cast<const binder_host::ProxyBinder*>(binder)->channel()->id();
+}

@@ -35,7 +35,9 @@
 //
 // Limits: the setup of a connection must finish within the host transport's handshake timeout,
 // a message that has started to arrive within its frame timeout; bodies over kMaxBodySize are
-// refused before anything is allocated.
+// refused before anything is allocated. A two-way call gives up after the calling thread's call
+// timeout (binder_base::callTimeoutMs) with STATUS_TIMED_OUT and ends the session: replies are
+// paired with calls by their order on a connection, so a late reply cannot be told apart.
 #pragma once
 
 #include <android/binder_status.h>
