@@ -190,7 +190,9 @@ TEST_F(ZeldctlRpcTest, TraceShowsACallOverRpc) {
 }
 
 // A monitor over RPC hears the callback another client's call causes: zeldd calls back on the
-// monitor's own session, outside any call of the monitor's. The dump shows what the call left.
+// monitor's own session, outside any call of the monitor's. zeldd's calls are a vendor
+// daemon's (FLAG_PRIVATE_VENDOR), refused on a system-stability binder as on a device, so this
+// holds only for callbacks that travel as vintf ones. The dump shows what the call left.
 TEST_F(ZeldctlRpcTest, MonitorHearsCallbacksAndDumpShowsTheirEffect) {
   int id = 70;
   for (const std::string& endpoint : {unixEndpoint_, inetEndpoint_}) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <utility>
 
+#include "host_log.h"
 #include "parcel_internal.h"
 #include "trace.h"
 
@@ -41,6 +42,19 @@ void ProxyBinder::learnDescriptor(const std::string& descriptor) const {
 
 binder_status_t ProxyBinder::transact(transaction_code_t code, AParcel* request, AParcel* reply,
                                       binder_flags_t flags) {
+  // Refused before it is sent, as the platform's proxies refuse it, whatever carries it.
+  if (isUserTransaction(code) && !stabilityAllows(stability(), flags)) {
+    if (hostLogEnabled()) {
+      std::string descriptor = interfaceDescriptor();
+      if (descriptor.empty()) descriptor = fetchDescriptor();
+      const CallingIdentity peer = channel_->peerIdentity();
+      hostLog(
+          "Cannot do a user transaction on a %s binder (%s) in a %s context. (peer pid %d, uid %d)",
+          stabilityName(stability()), descriptor.c_str(), stabilityName(kStabilityVendor),
+          static_cast<int>(peer.pid), static_cast<int>(peer.uid));
+    }
+    return STATUS_BAD_TYPE;
+  }
   if (!tracing()) return channel_->transact(handle_, code, *request, reply, flags);
   // The call as sent and the reply as received.
   const TracedCall traced(TraceDirection::kOut, channel_->peerIdentity().pid, interfaceDescriptor(),
