@@ -3,8 +3,9 @@
 //          once it has made kRoundsBeforeBusy rounds of calls
 //   watch  prints "added <id>" for each geofence add result its callback hears, until killed
 //   flp [ENDPOINT]  registers an FLP batching callback that answers every batch and prints
-//          "batch" for each, then serves until killed; with an RPC endpoint ("inet:HOST:PORT",
-//          "unix:PATH") it reaches zeldd's root there, over a session with one incoming thread
+//          "batch" for each after "ready", then serves until killed; with an RPC endpoint
+//          ("inet:HOST:PORT", "unix:PATH") it reaches zeldd's root there, over a session with
+//          one incoming thread, and is ready once it heard the batch of a flush of its own
 //   callbacks N  registers N geofence callbacks, each twice, prints "registered <accepted>
 //          refused <refused>" (counting the first registration of each), then serves until killed
 #include <aidl/vendor/tavlo/hardware/zeld/IFlpLocationBatchingCallback.h>
@@ -18,6 +19,7 @@
 #include "rpc_endpoint.h"
 
 #include <unistd.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,10 +70,23 @@ class PrintingCallback : public zeld::BnZeldGeofenceCallback {
 class PrintingFlpCallback : public zeld::BnFlpLocationBatchingCallback {
  public:
   ndk::ScopedAStatus flpLocationBatchCb(const std::vector<GnssLocation>&) override {
-    std::printf("batch\n");
-    std::fflush(stdout);
+    heard_ += 1;
+    if (printing_) {
+      std::printf("batch\n");
+      std::fflush(stdout);
+    }
     return ndk::ScopedAStatus::ok();
   }
+  // Whether a batch came (safety bound: 30 s).
+  bool waitForABatch() const {
+    for (int i = 0; i < 3000 && heard_ == 0; ++i) ::usleep(10000);
+    return heard_ > 0;
+  }
+  void startPrinting() { printing_ = true; }
+
+ private:
+  std::atomic<int> heard_{0};
+  std::atomic<bool> printing_{false};
 };
 
 void ready(const char* line) {
@@ -114,10 +129,15 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "flp") == 0) {
     std::shared_ptr<zeld::IFlpLocationBatchingInterface> batching;
     bool done = false;
+    auto callback = ndk::SharedRefBase::make<PrintingFlpCallback>();
     if (!root->getFlpLocationBatchingInterface(&batching).isOk() || !batching ||
-        !batching->init(ndk::SharedRefBase::make<PrintingFlpCallback>(), &done).isOk() || !done) {
+        !batching->init(callback, &done).isOk() || !done) {
       return 1;
     }
+    // Over RPC zeldd reaches this client through the incoming connection it takes in on its own
+    // time; a report made before then would be lost. A flush of our own, heard, shows it has.
+    if (rpc && (!batching->flush().isOk() || !callback->waitForABatch())) return 1;
+    callback->startPrinting();
     ready("ready");
     ABinderProcess_joinThreadPool();
   }

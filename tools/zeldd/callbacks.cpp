@@ -82,13 +82,16 @@ class Dispatcher {
   }
 
   // Stops delivering to `queue`; `why` (when given) is logged and the callback leaves its set.
+  // A report that failed is logged even when its client's death came first: over RPC a report
+  // that times out ends the session, whose death may be seen before the report returns.
   void drop(const std::shared_ptr<ReportQueue>& queue, const char* why) {
     std::deque<std::function<binder_status_t()>> discarded;  // released after the lock
     {
       MutexLock lock(mutex_);
       Pending& pending = pending_[queue.get()];
-      if (pending.dropped) return;
+      if (pending.dropped && (why == nullptr || pending.whyLogged)) return;
       pending.dropped = true;
+      pending.whyLogged = why != nullptr;
       discarded.swap(pending.reports);
     }
     if (why != nullptr) {
@@ -120,6 +123,7 @@ class Dispatcher {
     std::deque<std::function<binder_status_t()>> reports;
     bool scheduled = false;  // in its client's turn
     bool dropped = false;
+    bool whyLogged = false;  // dropped for a reason of its own, said on stderr
   };
 
   void startLane(uint64_t client, Lane& lane) REQUIRES(mutex_) {
