@@ -4,8 +4,9 @@
 // transport's Connection (handle: the peer's node id), an RPC session (handle: the object's
 // address) or a test's stand-in. Everything a proxy does beyond moving bytes is written here once:
 // the cached descriptor (learned from the peer's object entries, or asked of the object with
-// kInterfaceTransaction when a class is first associated), death links, ping, dump, and the wire
-// trace of every call (trace.h).
+// kInterfaceTransaction when a class is first associated), death links, ping, dump, the refusal of
+// a vendor call on a binder whose stability does not allow it (stabilityAllows, binder_internal.h),
+// and the wire trace of every call (trace.h).
 //
 // The carrier keeps its own table of proxies, one per handle, and learns of each one's end through
 // ProxyChannel::proxyGone; death comes from the carrier too (notifyDied, on a thread of its own).
