@@ -226,6 +226,19 @@ TEST_F(ZeldctlRpcTest, MonitorHearsCallbacksAndDumpShowsTheirEffect) {
       << overTcp.out;
 }
 
+// --call-timeout gives up a call zeldd holds over RPC as over the host transport (how long the
+// fault holds it does not matter: only its clearing ends it). A late reply could not be paired
+// with its call, so that session ends; the daemon goes on serving others.
+TEST_F(ZeldctlRpcTest, ACallTheDaemonHoldsIsGivenUpAtTheCallTimeout) {
+  ASSERT_EQ(zeldctl(unixEndpoint_, "fault delay IZeldLbs.getSupportAblity=600000").exitCode, 0);
+  const Outcome held = zeldctl(unixEndpoint_, "--call-timeout 200 call IZeldLbs.getSupportAblity");
+  EXPECT_EQ(held.exitCode, 1) << held.out;
+  EXPECT_NE(held.out.find("no answer within 200 ms"), std::string::npos) << held.out;
+  ASSERT_EQ(zeldctl(unixEndpoint_, "fault clear").exitCode, 0);
+  const Outcome answered = zeldctl(unixEndpoint_, "call IZeldLbs.getSupportAblity");
+  EXPECT_EQ(answered.exitCode, 0) << answered.out;
+}
+
 // zeldctl fault travels as dump arguments with a file for the answer, so it too needs the
 // session to carry files: over the Unix socket it does.
 TEST_F(ZeldctlRpcTest, FaultCommandsReachZelddOverTheUnixSocket) {

@@ -45,8 +45,8 @@ binder_status_t ProxyBinder::transact(transaction_code_t code, AParcel* request,
   // Refused before it is sent, as the platform's proxies refuse it, whatever carries it.
   if (isUserTransaction(code) && !stabilityAllows(stability(), flags)) {
     if (hostLogEnabled()) {
-      std::string descriptor = interfaceDescriptor();
-      if (descriptor.empty()) descriptor = fetchDescriptor();
+      // Known once a class was associated; not asked of the peer here, which may not answer.
+      const std::string descriptor = interfaceDescriptor();
       const CallingIdentity peer = channel_->peerIdentity();
       hostLog(
           "Cannot do a user transaction on a %s binder (%s) in a %s context. (peer pid %d, uid %d)",
