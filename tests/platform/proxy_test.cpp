@@ -3,9 +3,11 @@
 // cases hold for all three: the descriptor learned on first association, death links, dump
 // forwarding, and one pair of trace records per call.
 #include <android/binder_auto_utils.h>
+#include <android/binder_host.h>
 #include <android/binder_ibinder.h>
 #include <android/binder_manager.h>
 #include <android/binder_parcel.h>
+#include <android/binder_stability.h>
 #include <binder_rpc_unstable.hpp>
 
 #include <gtest/gtest.h>
@@ -226,6 +228,71 @@ TYPED_TEST(ProxyTest, LearnsTheDescriptorOnFirstAssociation) {
   EXPECT_EQ(proxy->interfaceDescriptor(), proxy_test::kDescriptor);
   EXPECT_TRUE(AIBinder_associateClass(proxy, proxy_test::objectClass()));
   EXPECT_EQ(this->addOne(), 42);
+}
+
+// The peers whose replies carry proxies (the fake's answer the object itself).
+template <typename Peer>
+class CrossProcessProxyTest : public ProxyTest<Peer> {};
+using CrossProcessPeers = testing::Types<HostTransportPeer, RpcPeer>;
+TYPED_TEST_SUITE(CrossProcessProxyTest, CrossProcessPeers, PeerNames);
+
+// A user call from vendor code (FLAG_PRIVATE_VENDOR) is refused, unsent, on a binder whose
+// stability is system, as the platform's proxies refuse it, over either transport: a vendor
+// context may use vendor and vintf binders only. The refusal is logged with the platform's text.
+TYPED_TEST(CrossProcessProxyTest, VendorCallsAreRefusedOnSystemStabilityBinders) {
+  const auto vendor = FLAG_PRIVATE_VENDOR;
+  const auto vendorOneway = static_cast<binder_flags_t>(FLAG_ONEWAY) | FLAG_PRIVATE_VENDOR;
+  struct Case {
+    int32_t stability;
+    binder_flags_t flags;
+    binder_status_t expected;
+  };
+  const Case cases[] = {
+      {ABINDER_HOST_STABILITY_SYSTEM, vendor, STATUS_BAD_TYPE},
+      {ABINDER_HOST_STABILITY_SYSTEM, vendorOneway, STATUS_BAD_TYPE},
+      {ABINDER_HOST_STABILITY_SYSTEM, 0, STATUS_OK},
+      {ABINDER_HOST_STABILITY_VENDOR, vendor, STATUS_OK},
+      {ABINDER_HOST_STABILITY_VINTF, vendor, STATUS_OK},
+      {ABINDER_HOST_STABILITY_VINTF, vendorOneway, STATUS_OK},
+  };
+  AIBinder* proxy = this->peer_.proxy();
+  ASSERT_TRUE(AIBinder_associateClass(proxy, proxy_test::objectClass()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stability " << c.stability << ", flags " << c.flags);
+    AParcel* request = nullptr;
+    ASSERT_EQ(AIBinder_prepareTransaction(proxy, &request), STATUS_OK);
+    AParcel_writeInt32(request, c.stability);
+    ndk::ScopedAParcel reply;
+    ASSERT_EQ(AIBinder_transact(proxy, proxy_test::kNewMarked, &request, reply.getR(), 0),
+              STATUS_OK);
+    ndk::SpAIBinder marked;
+    ASSERT_EQ(AParcel_readStrongBinder(reply.get(), marked.getR()), STATUS_OK);
+    ASSERT_TRUE(AIBinder_isRemote(marked.get()));
+    EXPECT_EQ(AIBinderHost_getStability(marked.get()), c.stability);
+    ASSERT_TRUE(AIBinder_associateClass(marked.get(), proxy_test::objectClass()));
+
+    ASSERT_EQ(setenv("BINDER_HOST_LOG", "1", 1), 0);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(AIBinder_prepareTransaction(marked.get(), &request), STATUS_OK);
+    AParcel_writeInt32(request, 1);
+    ndk::ScopedAParcel answer;
+    EXPECT_EQ(
+        AIBinder_transact(marked.get(), proxy_test::kAddOne, &request, answer.getR(), c.flags),
+        c.expected);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    unsetenv("BINDER_HOST_LOG");
+    if (c.expected == STATUS_BAD_TYPE) {
+      EXPECT_NE(logged.find("Cannot do a user transaction on a system stability binder "
+                            "(test.proxy.IAddOne) in a vendor stability context. (peer pid " +
+                            std::to_string(this->peer_.pid()) + ", uid "),
+                std::string::npos)
+          << logged;
+    } else {
+      EXPECT_EQ(logged.find("Cannot do a user transaction"), std::string::npos) << logged;
+    }
+    // Calls the platform checks no stability of still go (ping is no user transaction).
+    EXPECT_EQ(AIBinder_ping(marked.get()), STATUS_OK);
+  }
 }
 
 TYPED_TEST(ProxyTest, DeathEndsLinksAndRefusesNewOnes) {

@@ -1,11 +1,13 @@
 // Our RPC client against our RPC server in another process (rpc_echo_server), over a Unix
 // socket in a directory of the test's own: calls both ways, oneway order across connections,
 // a callback passed back and called, a descriptor, and death.
+#include <android/binder_host.h>
 #include <android/binder_parcel.h>
 #include <binder_rpc_unstable.hpp>
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -248,6 +250,36 @@ TEST_F(RpcProcessTest, DeathRecipientsNeedAnIncomingThread) {
   AIBinder_DeathRecipient* recipient = AIBinder_DeathRecipient_new([](void*) {});
   EXPECT_EQ(AIBinder_linkToDeath(root, recipient, nullptr), STATUS_INVALID_OPERATION);
   AIBinder_DeathRecipient_delete(recipient);
+  AIBinder_decStrong(root);
+}
+
+// A two-way call to a server that stopped answering gives up at the thread's call timeout. The
+// protocol pairs a reply with its call only by its order on the connection, so the session ends
+// rather than hand the late reply to the next call.
+TEST_F(RpcProcessTest, ACallToAFrozenServerTimesOutAndEndsTheSession) {
+  AIBinder* root = start(1, {});
+  ASSERT_NE(root, nullptr);
+  const auto echo = [&](int32_t x, int32_t* answered) {
+    return call(
+        root, rpc_test::kEcho,
+        [x](AParcel* in) {
+          AParcel_writeInt32(in, x);
+          AParcel_writeString(in, "", 0);
+        },
+        [answered](const AParcel* out) { AParcel_readInt32(out, answered); });
+  };
+  int32_t answered = 0;
+  EXPECT_EQ(echo(1, &answered), STATUS_OK);
+  EXPECT_EQ(answered, 2);
+  ASSERT_TRUE(server_->stop());
+  ABinderHost_setThreadCallTimeout(200);
+  EXPECT_EQ(echo(41, &answered), STATUS_TIMED_OUT);
+  ABinderHost_setThreadCallTimeout(-1);
+  ASSERT_EQ(::kill(server_->pid(), SIGCONT), 0);
+  answered = 0;
+  EXPECT_EQ(echo(7, &answered), STATUS_DEAD_OBJECT);
+  EXPECT_EQ(answered, 0);  // not the late answer, 42
+  EXPECT_FALSE(AIBinder_isAlive(root));
   AIBinder_decStrong(root);
 }
 

@@ -190,7 +190,9 @@ TEST_F(ZeldctlRpcTest, TraceShowsACallOverRpc) {
 }
 
 // A monitor over RPC hears the callback another client's call causes: zeldd calls back on the
-// monitor's own session, outside any call of the monitor's. The dump shows what the call left.
+// monitor's own session, outside any call of the monitor's. zeldd's calls are a vendor
+// daemon's (FLAG_PRIVATE_VENDOR), refused on a system-stability binder as on a device, so this
+// holds only for callbacks that travel as vintf ones. The dump shows what the call left.
 TEST_F(ZeldctlRpcTest, MonitorHearsCallbacksAndDumpShowsTheirEffect) {
   int id = 70;
   for (const std::string& endpoint : {unixEndpoint_, inetEndpoint_}) {
@@ -222,6 +224,19 @@ TEST_F(ZeldctlRpcTest, MonitorHearsCallbacksAndDumpShowsTheirEffect) {
   EXPECT_NE(overTcp.out.find("only a unix: socket whose server accepts files carries one"),
             std::string::npos)
       << overTcp.out;
+}
+
+// --call-timeout gives up a call zeldd holds over RPC as over the host transport (how long the
+// fault holds it does not matter: only its clearing ends it). A late reply could not be paired
+// with its call, so that session ends; the daemon goes on serving others.
+TEST_F(ZeldctlRpcTest, ACallTheDaemonHoldsIsGivenUpAtTheCallTimeout) {
+  ASSERT_EQ(zeldctl(unixEndpoint_, "fault delay IZeldLbs.getSupportAblity=600000").exitCode, 0);
+  const Outcome held = zeldctl(unixEndpoint_, "--call-timeout 200 call IZeldLbs.getSupportAblity");
+  EXPECT_EQ(held.exitCode, 1) << held.out;
+  EXPECT_NE(held.out.find("no answer within 200 ms"), std::string::npos) << held.out;
+  ASSERT_EQ(zeldctl(unixEndpoint_, "fault clear").exitCode, 0);
+  const Outcome answered = zeldctl(unixEndpoint_, "call IZeldLbs.getSupportAblity");
+  EXPECT_EQ(answered.exitCode, 0) << answered.out;
 }
 
 // zeldctl fault travels as dump arguments with a file for the answer, so it too needs the

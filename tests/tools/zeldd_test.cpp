@@ -30,6 +30,8 @@
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -410,6 +412,75 @@ TEST_F(GuardedZelddTest,
   EXPECT_TRUE(waitFor(events->mutex, events->changed, [&] {
     return events->added.size() == expected.size() + 1 && events->added.back() == 1;
   }));
+  EXPECT_TRUE(zelddAlive());
+}
+
+// zeldd also serving its root at a loopback TCP port, where every client has zeldd's own pid:
+// two zeldd_test_client children register FLP callbacks there over RPC, one of them frozen, and
+// this client's flushes make zeldd call each of them two-way.
+class InetCallbackZelddTest : public GuardedZelddTest {
+ protected:
+  virtual int callbackDeadlineMs() const = 0;
+  std::vector<std::string> command() const override {
+    return {"/bin/sh",
+            "-c",
+            "exec \"$0\" --callback-deadline-ms \"$2\" --callback-queue 16 "
+            "--rpc-listen inet:127.0.0.1:0 2>\"$1\"",
+            ZELDD,
+            logPath(),
+            std::to_string(callbackDeadlineMs())};
+  }
+  void SetUp() override {
+    GuardedZelddTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitForLogged("zeldd: rpc listening on ")) << log();
+    const std::string said = log();
+    const size_t at = said.find("zeldd: rpc listening on ") + 24;
+    endpoint_ = said.substr(at, said.find('\n', at) - at);
+    ASSERT_TRUE(root->getFlpLocationBatchingInterface(&batching).isOk());
+    ASSERT_NE(batching, nullptr);
+    frozen_.emplace(std::vector<std::string>{ZELDD_TEST_CLIENT, "flp", endpoint_});
+    ASSERT_TRUE(frozen_->waitForLine("ready")) << log();
+    ASSERT_TRUE(frozen_->stop());
+    live_.emplace(std::vector<std::string>{ZELDD_TEST_CLIENT, "flp", endpoint_});
+    ASSERT_TRUE(live_->waitForLine("ready")) << log();
+  }
+
+  std::string endpoint_;
+  std::shared_ptr<zeld::IFlpLocationBatchingInterface> batching;
+  std::optional<ChildProcess> frozen_, live_;
+  const std::string dropLine_ =
+      "zeldd: dropped vendor.tavlo.hardware.zeld.IFlpLocationBatchingCallback of an inet client "
+      "(channel ";
+};
+
+// A deadline no test waits for: the frozen client holds its report for the whole test.
+class InetClientsWithALongDeadlineTest : public InetCallbackZelddTest {
+  int callbackDeadlineMs() const override { return 600000; }
+};
+class InetClientsWithAShortDeadlineTest : public InetCallbackZelddTest {
+  int callbackDeadlineMs() const override { return 1000; }
+};
+
+TEST_F(InetClientsWithALongDeadlineTest, AFrozenOneHoldsUpOnlyItsOwnReports) {
+  // Both share zeldd's pid; with one queue for both, the live one would hear nothing once a
+  // report to the frozen one waits.
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(batching->flush().isOk()) << i;
+    EXPECT_TRUE(live_->waitForLine("batch")) << i << log();
+  }
+  EXPECT_EQ(log().find(dropLine_), std::string::npos) << log();
+}
+
+TEST_F(InetClientsWithAShortDeadlineTest, AFrozenOneIsDroppedAtTheDeadlineAndTheLiveOneGoesOn) {
+  ASSERT_TRUE(batching->flush().isOk());
+  EXPECT_TRUE(live_->waitForLine("batch")) << log();
+  // The two-way report over RPC gives up at the deadline, as over the host transport.
+  EXPECT_TRUE(waitForLogged(dropLine_)) << log();
+  EXPECT_NE(log().find("): a report was not answered within the call deadline"), std::string::npos)
+      << log();
+  ASSERT_TRUE(batching->flush().isOk());
+  EXPECT_TRUE(live_->waitForLine("batch")) << log();
   EXPECT_TRUE(zelddAlive());
 }
 

@@ -2,7 +2,10 @@
 //   loop   calls the fused geofence interface as fast as it can, until killed; prints "busy"
 //          once it has made kRoundsBeforeBusy rounds of calls
 //   watch  prints "added <id>" for each geofence add result its callback hears, until killed
-//   flp    registers an FLP batching callback that answers every batch, then serves until killed
+//   flp [ENDPOINT]  registers an FLP batching callback that answers every batch and prints
+//          "batch" for each after "ready", then serves until killed; with an RPC endpoint
+//          ("inet:HOST:PORT", "unix:PATH") it reaches zeldd's root there, over a session with
+//          one incoming thread, and is ready once it heard the batch of a flush of its own
 //   callbacks N  registers N geofence callbacks, each twice, prints "registered <accepted>
 //          refused <refused>" (counting the first registration of each), then serves until killed
 //   cellfence  registers a cell fence callback that answers every report, then serves until killed
@@ -16,10 +19,15 @@
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
 
+#include "rpc_endpoint.h"
+
 #include <unistd.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zeld = ::aidl::vendor::tavlo::hardware::zeld;
@@ -62,11 +70,26 @@ class PrintingCallback : public zeld::BnZeldGeofenceCallback {
   const bool print_;
 };
 
-class QuietFlpCallback : public zeld::BnFlpLocationBatchingCallback {
+class PrintingFlpCallback : public zeld::BnFlpLocationBatchingCallback {
  public:
   ndk::ScopedAStatus flpLocationBatchCb(const std::vector<GnssLocation>&) override {
+    heard_ += 1;
+    if (printing_) {
+      std::printf("batch\n");
+      std::fflush(stdout);
+    }
     return ndk::ScopedAStatus::ok();
   }
+  // Whether a batch came (safety bound: 30 s).
+  bool waitForABatch() const {
+    for (int i = 0; i < 3000 && heard_ == 0; ++i) ::usleep(10000);
+    return heard_ > 0;
+  }
+  void startPrinting() { printing_ = true; }
+
+ private:
+  std::atomic<int> heard_{0};
+  std::atomic<bool> printing_{false};
 };
 
 class QuietCellFenceCallback : public zeld::BnCellFenceCallback {
@@ -97,25 +120,45 @@ int main(int argc, char** argv) {
   const bool known =
       (argc == 2 && (std::strcmp(argv[1], "loop") == 0 || std::strcmp(argv[1], "watch") == 0 ||
                      std::strcmp(argv[1], "flp") == 0 || std::strcmp(argv[1], "cellfence") == 0)) ||
-      (argc == 3 && std::strcmp(argv[1], "callbacks") == 0);
+      (argc == 3 && (std::strcmp(argv[1], "callbacks") == 0 || std::strcmp(argv[1], "flp") == 0));
   if (!known) {
-    std::fprintf(stderr, "usage: zeldd_test_client loop|watch|flp|cellfence|callbacks N\n");
+    std::fprintf(stderr,
+                 "usage: zeldd_test_client loop|watch|flp [ENDPOINT]|cellfence|callbacks N\n");
     return 2;
   }
   ABinderProcess_setThreadPoolMaxThreadCount(2);
   ABinderProcess_startThreadPool();
-  const std::string instance = std::string(zeld::IZeldLbs::descriptor) + "/default";
-  std::shared_ptr<zeld::IZeldLbs> root =
-      zeld::IZeldLbs::fromBinder(ndk::SpAIBinder(AServiceManager_getService(instance.c_str())));
+  // Over RPC: the session lives as long as the process.
+  std::optional<rpc_endpoint::Client> rpc;
+  ndk::SpAIBinder rootBinder;
+  if (argc == 3 && std::strcmp(argv[1], "flp") == 0) {
+    std::string error;
+    const std::optional<rpc_endpoint::Endpoint> endpoint =
+        rpc_endpoint::parseEndpoint(argv[2], &error);
+    if (!endpoint) return 1;
+    rpc_endpoint::ClientSettings settings;
+    settings.incomingThreads = 1;  // zeldd's reports come outside this client's calls
+    rpc = rpc_endpoint::Client::connect(*endpoint, settings, &error);
+    rootBinder = rpc->root();
+  } else {
+    const std::string instance = std::string(zeld::IZeldLbs::descriptor) + "/default";
+    rootBinder = ndk::SpAIBinder(AServiceManager_getService(instance.c_str()));
+  }
+  std::shared_ptr<zeld::IZeldLbs> root = zeld::IZeldLbs::fromBinder(rootBinder);
   std::shared_ptr<zeld::IZeldGeofenceInterface> fences;
   if (!root || !root->getZeldGeofenceInterface(&fences).isOk() || !fences) return 1;
   if (std::strcmp(argv[1], "flp") == 0) {
     std::shared_ptr<zeld::IFlpLocationBatchingInterface> batching;
     bool done = false;
+    auto callback = ndk::SharedRefBase::make<PrintingFlpCallback>();
     if (!root->getFlpLocationBatchingInterface(&batching).isOk() || !batching ||
-        !batching->init(ndk::SharedRefBase::make<QuietFlpCallback>(), &done).isOk() || !done) {
+        !batching->init(callback, &done).isOk() || !done) {
       return 1;
     }
+    // Over RPC zeldd reaches this client through the incoming connection it takes in on its own
+    // time; a report made before then would be lost. A flush of our own, heard, shows it has.
+    if (rpc && (!batching->flush().isOk() || !callback->waitForABatch())) return 1;
+    callback->startPrinting();
     ready("ready");
     ABinderProcess_joinThreadPool();
   }

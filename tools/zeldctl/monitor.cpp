@@ -3,6 +3,7 @@
 
 #include <android/binder_ibinder.h>
 #include <android/binder_process.h>
+#include <android/binder_stability.h>
 
 #include <chrono>
 #include <csignal>
@@ -144,6 +145,9 @@ int runMonitor(const Options& options, std::vector<std::string> names, int count
                                                   monitorDestroy, monitorTransact);
     monitors.push_back(std::make_unique<Monitor>(Monitor{callback, &printing, &seen}));
     ndk::SpAIBinder binder(AIBinder_new(clazz, monitors.back().get()));
+    // Stable as the library's own callbacks are (bindings::createBinder): unmarked, it would
+    // travel over RPC as a system binder, on which a vendor daemon's calls are refused.
+    if (binder.get() != nullptr) AIBinder_markVintfStability(binder.get());
     std::vector<catalog::Value> values;
     for (const catalog::Type* type : registration->arguments)
       values.push_back(catalog::defaultValue(*type));

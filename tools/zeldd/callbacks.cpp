@@ -3,6 +3,7 @@
 #include "faults.h"
 
 #include <android/binder_host.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -19,10 +20,10 @@ CallbackLimits gLimits;
 
 using detail::ReportQueue;
 
-// The reports of every callback, by the client that registered it. A client's reports are
-// delivered by one thread of its own, started when the first report waits and ended when none
-// does, taking the client's callbacks in turn, one report each; each callback's reports go in
-// order.
+// The reports of every callback, by the client that registered it (ReportQueue::client). A client's
+// reports are delivered by one thread of its own, started when the first report waits and ended
+// when none does, taking the client's callbacks in turn, one report each; each callback's reports
+// go in order.
 class Dispatcher {
  public:
   static Dispatcher& instance() {
@@ -30,7 +31,7 @@ class Dispatcher {
     return *dispatcher;
   }
 
-  bool admit(pid_t client, const std::string& description) {
+  bool admit(uint64_t client, const std::string& description) {
     MutexLock lock(countsMutex_);
     const auto found = perClient_.find(client);
     const size_t ofClient = found == perClient_.end() ? 0 : found->second;
@@ -48,7 +49,7 @@ class Dispatcher {
     return true;
   }
 
-  void release(pid_t client) {
+  void release(uint64_t client) {
     MutexLock lock(countsMutex_);
     auto found = perClient_.find(client);
     if (found != perClient_.end() && --found->second == 0) perClient_.erase(found);
@@ -94,13 +95,16 @@ class Dispatcher {
   }
 
   // Stops delivering to `queue`; `why` (when given) is logged and the callback leaves its set.
+  // A report that failed is logged even when its client's death came first: over RPC a report
+  // that times out ends the session, whose death may be seen before the report returns.
   void drop(const std::shared_ptr<ReportQueue>& queue, const char* why) {
     std::deque<std::function<binder_status_t()>> discarded;  // released after the lock
     {
       MutexLock lock(mutex_);
       Pending& pending = pending_[queue.get()];
-      if (pending.dropped) return;
+      if (pending.dropped && (why == nullptr || pending.whyLogged)) return;
       pending.dropped = true;
+      pending.whyLogged = why != nullptr;
       discarded.swap(pending.reports);
     }
     roomMade_.notify_all();  // a report waiting for room finds the callback gone
@@ -133,9 +137,10 @@ class Dispatcher {
     std::deque<std::function<binder_status_t()>> reports;
     bool scheduled = false;  // in its client's turn
     bool dropped = false;
+    bool whyLogged = false;  // dropped for a reason of its own, said on stderr
   };
 
-  void startLane(pid_t client, Lane& lane) REQUIRES(mutex_) {
+  void startLane(uint64_t client, Lane& lane) REQUIRES(mutex_) {
     try {
       std::thread([this, client] { deliver(client); }).detach();
       lane.running = true;
@@ -144,7 +149,7 @@ class Dispatcher {
     }
   }
 
-  void deliver(pid_t client) {
+  void deliver(uint64_t client) {
     // Every two-way report gives up at the deadline (and its callback is dropped).
     ABinderHost_setThreadCallTimeout(gLimits.callDeadlineMs);
     tDeliveringReports = true;
@@ -215,14 +220,14 @@ class Dispatcher {
   Mutex mutex_;
   // Notified when a report leaves a queue for delivery and when a callback is dropped.
   std::condition_variable roomMade_;
-  std::unordered_map<pid_t, Lane> lanes_ GUARDED_BY(mutex_);
+  std::unordered_map<uint64_t, Lane> lanes_ GUARDED_BY(mutex_);
   // By queue, from its first report until the queue is gone.
   std::unordered_map<const ReportQueue*, Pending> pending_ GUARDED_BY(mutex_);
   // Taken under a callback set's lock (admit); never together with mutex_.
   mutable Mutex countsMutex_;
-  std::unordered_map<pid_t, size_t> perClient_ GUARDED_BY(countsMutex_);
+  std::unordered_map<uint64_t, size_t> perClient_ GUARDED_BY(countsMutex_);
   // Clients refused since they last let one go.
-  std::unordered_set<pid_t> refusedLogged_ GUARDED_BY(countsMutex_);
+  std::unordered_set<uint64_t> refusedLogged_ GUARDED_BY(countsMutex_);
   size_t total_ GUARDED_BY(countsMutex_) = 0;
 };
 
@@ -236,16 +241,27 @@ size_t registeredCallbackCount() { return Dispatcher::instance().total(); }
 
 namespace detail {
 
-ReportQueue::ReportQueue(pid_t client, std::string descriptor, std::string description,
-                         std::function<void()> forget)
+ReportQueue::ReportQueue(uint64_t client, pid_t pid, std::string descriptor,
+                         std::string description, std::function<void()> forget)
     : client(client),
+      pid(pid),
       descriptor(std::move(descriptor)),
       description(std::move(description)),
       forget(std::move(forget)) {}
 
 ReportQueue::~ReportQueue() { Dispatcher::instance().close(*this); }
 
-bool admitCallback(pid_t client, const std::string& description) {
+uint64_t clientOf(const AIBinder* binder) { return AIBinderHost_getChannelId(binder); }
+
+std::string describeCallback(const char* descriptor, pid_t pid, uint64_t client) {
+  // A remote client with zeldd's own pid is an RPC client over TCP, which has no peer pid.
+  if (client != 0 && pid == ::getpid()) {
+    return std::string(descriptor) + " of an inet client (channel " + std::to_string(client) + ")";
+  }
+  return std::string(descriptor) + " of pid " + std::to_string(pid);
+}
+
+bool admitCallback(uint64_t client, const std::string& description) {
   return Dispatcher::instance().admit(client, description);
 }
 

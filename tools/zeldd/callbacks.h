@@ -3,7 +3,9 @@
 //
 // A report never runs on the thread of the call that caused it: each registered callback has its
 // own queue of reports, delivered in order by a thread of the client that registered it (one
-// thread per client while it has reports waiting). So a frozen or slow client delays only its
+// thread per client while it has reports waiting). A client is the channel its callbacks came
+// on (AIBinderHost_getChannelId: a host-transport connection, or an RPC session), not its pid,
+// which every inet RPC client shares with zeldd. So a frozen or slow client delays only its
 // own callbacks. A callback is dropped, and the drop logged on stderr, when its client dies, when
 // a two-way report takes longer than the call deadline, when a oneway report finds no room at
 // the client for that long (the client stopped draining), or when its queue is full and the
@@ -33,7 +35,7 @@ using binder_base::Mutex;
 using binder_base::MutexLock;
 
 struct CallbackLimits {
-  size_t perClient = 64;          // callbacks one client process may hold, over all services
+  size_t perClient = 64;          // callbacks one client may hold, over all services
   size_t total = 4096;            // callbacks in all
   size_t queuedReports = 1024;    // reports waiting for one callback; more wait for room
   int32_t callDeadlineMs = 5000;  // how long one report may take before the callback is dropped
@@ -51,20 +53,26 @@ namespace detail {
 // One registered callback's queue; type-erased so that one dispatcher serves every set. The
 // reports waiting for it are the dispatcher's, under its lock.
 struct ReportQueue {
-  ReportQueue(pid_t client, std::string descriptor, std::string description,
+  ReportQueue(uint64_t client, pid_t pid, std::string descriptor, std::string description,
               std::function<void()> forget);
   ~ReportQueue();  // gives the registration back to the limits and lets go of what waits
   ReportQueue(const ReportQueue&) = delete;
   ReportQueue& operator=(const ReportQueue&) = delete;
 
-  const pid_t client;
+  const uint64_t client;               // the channel the callback came on (0: in this process)
+  const pid_t pid;                     // of the client, as the platform reports it
   const std::string descriptor;        // the callback's interface
   const std::string description;       // for the log: "IFooCallback of pid 12"
   const std::function<void()> forget;  // takes the callback out of its set
 };
 
+// The client `binder` (a callback handed to zeldd) belongs to: the channel it came on.
+uint64_t clientOf(const AIBinder* binder);
+// For the log: "IFooCallback of pid 12", or "... of an inet client (channel 7)" for an RPC
+// client that shares zeldd's pid.
+std::string describeCallback(const char* descriptor, pid_t pid, uint64_t client);
 // Counts a registration of `client` against the limits; false (and logged) when one is reached.
-bool admitCallback(pid_t client, const std::string& description);
+bool admitCallback(uint64_t client, const std::string& description);
 // Queues `report` for `queue`; it returns the report's transport status.
 void postReport(const std::shared_ptr<ReportQueue>& queue, std::function<binder_status_t()> report);
 // Stops delivering to `queue` (its client died): what waits is discarded.
@@ -91,12 +99,12 @@ class CallbackSet {
   ndk::ScopedAStatus add(const std::shared_ptr<Callback>& callback) {
     if (!callback) return ndk::ScopedAStatus::ok();
     ndk::SpAIBinder binder = callback->asBinder();
-    const pid_t client = AIBinder_getCallingPid();
+    const pid_t pid = AIBinder_getCallingPid();
+    const uint64_t client = detail::clientOf(binder.get());
     {
       MutexLock lock(state_->mutex);
       if (state_->entries.count(binder.get()) != 0) return ndk::ScopedAStatus::ok();
-      std::string description =
-          std::string(Callback::descriptor) + " of pid " + std::to_string(client);
+      std::string description = detail::describeCallback(Callback::descriptor, pid, client);
       if (!detail::admitCallback(client, description)) {
         return ndk::ScopedAStatus::fromExceptionCodeWithMessage(EX_ILLEGAL_STATE,
                                                                 "too many callbacks");
@@ -104,7 +112,7 @@ class CallbackSet {
       std::weak_ptr<State> weak = state_;
       const AIBinder* key = binder.get();
       auto queue = std::make_shared<detail::ReportQueue>(
-          client, Callback::descriptor, std::move(description), [weak, key] {
+          client, pid, Callback::descriptor, std::move(description), [weak, key] {
             if (std::shared_ptr<State> state = weak.lock()) forget(*state, key);
           });
       state_->entries.emplace(binder.get(), Entry{callback, std::move(queue)});
@@ -162,7 +170,7 @@ class CallbackSet {
     std::map<pid_t, size_t> perClient;
     {
       MutexLock lock(state_->mutex);
-      for (const auto& [binder, entry] : state_->entries) ++perClient[entry.queue->client];
+      for (const auto& [binder, entry] : state_->entries) ++perClient[entry.queue->pid];
     }
     std::string text = "  callbacks: " + (perClient.empty() ? std::string("none") : "");
     size_t total = 0;

@@ -645,21 +645,26 @@ void AIBinder_DeathRecipient_delete(AIBinder_DeathRecipient* recipient) {
 // =================================================================================================
 // C API: stability
 
-namespace {
+namespace binder_host {
 
-// As a device names them in its messages.
 const char* stabilityName(int32_t stability) {
   switch (stability) {
-    case binder_host::kStabilityVendor:
+    case kStabilityVendor:
       return "vendor stability";
-    case binder_host::kStabilitySystem:
+    case kStabilitySystem:
       return "system stability";
-    case binder_host::kStabilityVintf:
+    case kStabilityVintf:
       return "vintf stability";
     default:
       return "undeclared stability";
   }
 }
+
+}  // namespace binder_host
+
+namespace {
+
+using binder_host::stabilityName;
 
 // A binder's stability is declared once (a proxy's by its object's process); declaring another
 // level is a programming error that a device answers by aborting, with these two messages, and

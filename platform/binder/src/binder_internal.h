@@ -85,6 +85,19 @@ constexpr int32_t kStabilityVintf = 0x3f;
 // Code built against this stand-in is vendor code.
 constexpr int32_t kStabilityLocal = kStabilityVendor;
 
+// Whether a user transaction with `flags` may be made on a binder of `stability`, by the
+// platform's rule (its proxies check it before sending): the call's context requires a level,
+// and the binder's level must contain every bit of it. A call carrying FLAG_PRIVATE_VENDOR comes
+// from vendor code and requires vendor: vendor and vintf binders take it, system (and
+// undeclared) ones do not. A call without the flag is checked against nothing here: on a device
+// it requires the caller's own partition's level, and host code belongs to none (its tools
+// call system and vendor peers alike).
+[[nodiscard]] constexpr bool stabilityAllows(int32_t stability, binder_flags_t flags) {
+  return (flags & FLAG_PRIVATE_VENDOR) == 0 || (stability & kStabilityVendor) == kStabilityVendor;
+}
+// As a device names a level in its messages: "vendor stability", "system stability", ...
+[[nodiscard]] const char* stabilityName(int32_t stability);
+
 // How a parcel lays out binder objects, descriptors and the interface token: for the host
 // transport (parcel_internal.h), or for an RPC binder session (rpc/rpc_wire.h).
 enum class WireFormat { kHost, kRpc };

@@ -1,11 +1,21 @@
 #include "proxy.h"
 
+#include <android/binder_host.h>
+
+#include <atomic>
 #include <utility>
 
+#include "host_log.h"
 #include "parcel_internal.h"
 #include "trace.h"
 
 namespace binder_host {
+
+namespace {
+std::atomic<uint64_t> gNextChannelId{1};
+}  // namespace
+
+ProxyChannel::ProxyChannel() : id_(gNextChannelId.fetch_add(1, std::memory_order_relaxed)) {}
 
 ProxyBinder::ProxyBinder(std::shared_ptr<ProxyChannel> channel, uint64_t handle,
                          std::string descriptor)
@@ -32,6 +42,19 @@ void ProxyBinder::learnDescriptor(const std::string& descriptor) const {
 
 binder_status_t ProxyBinder::transact(transaction_code_t code, AParcel* request, AParcel* reply,
                                       binder_flags_t flags) {
+  // Refused before it is sent, as the platform's proxies refuse it, whatever carries it.
+  if (isUserTransaction(code) && !stabilityAllows(stability(), flags)) {
+    if (hostLogEnabled()) {
+      // Known once a class was associated; not asked of the peer here, which may not answer.
+      const std::string descriptor = interfaceDescriptor();
+      const CallingIdentity peer = channel_->peerIdentity();
+      hostLog(
+          "Cannot do a user transaction on a %s binder (%s) in a %s context. (peer pid %d, uid %d)",
+          stabilityName(stability()), descriptor.c_str(), stabilityName(kStabilityVendor),
+          static_cast<int>(peer.pid), static_cast<int>(peer.uid));
+    }
+    return STATUS_BAD_TYPE;
+  }
   if (!tracing()) return channel_->transact(handle_, code, *request, reply, flags);
   // The call as sent and the reply as received.
   const TracedCall traced(TraceDirection::kOut, channel_->peerIdentity().pid, interfaceDescriptor(),
@@ -92,3 +115,9 @@ bool ProxyBinder::canAssociate(const AIBinder_Class* clazz) const {
 }
 
 }  // namespace binder_host
+
+uint64_t AIBinderHost_getChannelId(const AIBinder* binder) {
+  // Every remote binder is a ProxyBinder.
+  if (binder == nullptr || !binder->isRemote()) return 0;
+  return static_cast<const binder_host::ProxyBinder*>(binder)->channel()->id();
+}

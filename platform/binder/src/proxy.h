@@ -4,13 +4,15 @@
 // transport's Connection (handle: the peer's node id), an RPC session (handle: the object's
 // address) or a test's stand-in. Everything a proxy does beyond moving bytes is written here once:
 // the cached descriptor (learned from the peer's object entries, or asked of the object with
-// kInterfaceTransaction when a class is first associated), death links, ping, dump, and the wire
-// trace of every call (trace.h).
+// kInterfaceTransaction when a class is first associated), death links, ping, dump, the refusal of
+// a vendor call on a binder whose stability does not allow it (stabilityAllows, binder_internal.h),
+// and the wire trace of every call (trace.h).
 //
 // The carrier keeps its own table of proxies, one per handle, and learns of each one's end through
 // ProxyChannel::proxyGone; death comes from the carrier too (notifyDied, on a thread of its own).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,7 +28,13 @@ class ProxyBinder;
 // What a proxy needs of the transport that reaches its object. Thread-safe.
 class ProxyChannel {
  public:
+  ProxyChannel();
   virtual ~ProxyChannel() = default;
+  ProxyChannel(const ProxyChannel&) = delete;
+  ProxyChannel& operator=(const ProxyChannel&) = delete;
+
+  // This channel's number, never reused in the process (AIBinderHost_getChannelId).
+  uint64_t id() const { return id_; }
 
   // A call to the peer's object `handle` (for the platform's own codes, the special ones):
   // `request` as AIBinder::transact takes it, `reply` filled for a two-way call.
@@ -43,6 +51,9 @@ class ProxyChannel {
   [[nodiscard]] virtual binder_status_t linkToDeathAllowed() const { return STATUS_OK; }
   // The proxy of `handle` is being destroyed (its death links end after this).
   virtual void proxyGone(const ProxyBinder* proxy, uint64_t handle) = 0;
+
+ private:
+  const uint64_t id_;
 };
 
 class ProxyBinder final : public AIBinder {

@@ -25,6 +25,14 @@ enum {
 int32_t AIBinderHost_getStability(const AIBinder* binder);
 
 /*
+ * The channel a remote binder's calls travel on: one host-transport connection, or one RPC
+ * session. Proxies reached through the same channel answer the same number; a number is never
+ * reused in the process. For a daemon that keeps state per client where the pid does not tell
+ * clients apart (every inet RPC client has the daemon's own). 0 for a local binder or null.
+ */
+uint64_t AIBinderHost_getChannelId(const AIBinder* binder);
+
+/*
  * Hands a user transaction that this process is serving on to another binder of this process,
  * on the calling thread: `local`'s class serves `code` from the same request, read on from where
  * it stands, and writes its answer into the same reply. Nothing is read and written again, so

@@ -38,6 +38,9 @@ size_t connectionsTheDescriptorLimitAllows() {
                                                 : limit.rlim_cur / 2;
 }
 
+// The calling thread's own call deadline; -1: not set.
+thread_local int tCallTimeoutMs = -1;
+
 }  // namespace
 
 const TransportLimits& transportLimits() {
@@ -65,6 +68,14 @@ const TransportLimits& transportLimits() {
     return l;
   }();
   return limits;
+}
+
+int callTimeoutMs() {
+  return tCallTimeoutMs >= 0 ? tCallTimeoutMs : transportLimits().callTimeoutMs;
+}
+
+void setThreadCallTimeoutMs(int milliseconds) {
+  tCallTimeoutMs = milliseconds < 0 ? -1 : milliseconds;
 }
 
 BufferBudget& BufferBudget::instance() {

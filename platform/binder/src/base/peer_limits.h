@@ -51,6 +51,12 @@ struct TransportLimits {
 // The limits from the environment (read once).
 [[nodiscard]] const TransportLimits& transportLimits();
 
+// The deadline of the calling thread's two-way calls in milliseconds (0: none), on both
+// transports: its own (ABinderHost_setThreadCallTimeout) if set, else BINDER_HOST_CALL_TIMEOUT_MS.
+[[nodiscard]] int callTimeoutMs();
+// Sets the calling thread's own deadline; -1 goes back to the process's setting.
+void setThreadCallTimeoutMs(int milliseconds);
+
 // What each connection may hold of partial frames and queued work without drawing on the shared
 // budget: a well-behaved call is never refused for what others hold.
 constexpr size_t kFreeBufferedBytes = 256 * 1024;

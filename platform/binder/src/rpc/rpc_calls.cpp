@@ -3,10 +3,15 @@
 #include "rpc/rpc_session.h"
 
 #include <android/binder_parcel.h>
+#include <poll.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <thread>
 #include <utility>
 
+#include "base/io.h"
 #include "base/peer_limits.h"
 #include "parcel_internal.h"
 #include "trace.h"
@@ -25,6 +30,23 @@ struct ServingState {
   bool allowNested;
 };
 thread_local ServingState* tServing = nullptr;
+
+using Clock = std::chrono::steady_clock;
+
+// Whether a command starts to arrive on `connection` before `deadline`: bytes are held or wait,
+// or the stream ended or failed (which the read then tells).
+bool commandBefore(RpcConnection& connection, Clock::time_point deadline) {
+  if (connection.readable()) return true;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    const int waitMs = static_cast<int>(std::min<int64_t>(left, INT32_MAX));
+    if (binder_base::waitFor(connection.fd(), POLLIN, waitMs) != binder_base::IoStatus::kTimedOut) {
+      return true;
+    }
+  }
+}
 
 }  // namespace
 
@@ -154,7 +176,18 @@ void RpcSession::drainIdleConnections() {
 
 binder_status_t RpcSession::waitForReply(const std::shared_ptr<RpcConnection>& connection,
                                          AParcel* reply) {
+  // The calling thread's call timeout, as on the host transport; the calls nested in this one
+  // that it serves meanwhile count against it.
+  const int timeoutMs = binder_base::callTimeoutMs();
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
+    if (timeoutMs > 0 && !commandBefore(*connection, deadline)) {
+      // A reply is paired with its call only by its place on the connection, so a late one
+      // would be taken as the answer to the next call made on it: the session ends, as on a
+      // broken stream, and its proxies die.
+      terminate("a call was not answered within the call timeout");
+      return STATUS_TIMED_OUT;
+    }
     Message message;
     const char* why = nullptr;
     if (!connection->readMessage(&message, &why)) {

@@ -43,6 +43,9 @@
 // queued behind a missing one costs kQueuedOnewayCost plus its bytes of the shared budget
 // (BINDER_HOST_MAX_BUFFERED_BYTES), and an object queues at most kMaxQueuedOneway of them;
 // beyond either the session ends. Every refusal is logged with the peer's pid and uid.
+// A two-way call gives up after the calling thread's call timeout (binder_base::callTimeoutMs)
+// with STATUS_TIMED_OUT and ends the session: replies are paired with calls by their order on a
+// connection, so a late reply cannot be told apart.
 #pragma once
 
 #include <android/binder_status.h>

@@ -29,6 +29,7 @@
 namespace binder_transport {
 
 using binder_base::BufferBudget;
+using binder_base::callTimeoutMs;
 using binder_base::IoStatus;
 using binder_base::kBinderSlotSize;
 using binder_base::kFreeBufferedBytes;
@@ -69,9 +70,6 @@ struct IncomingScope {
 constexpr int kSocketBufferBytes = static_cast<int>(kMaxFramePayload + kFrameHeaderSize);
 
 std::atomic<uint64_t> gNextConnectionId{1};
-
-// The calling thread's own call deadline (ABinderHost_setThreadCallTimeout); -1: not set.
-thread_local int tCallTimeoutMs = -1;
 
 std::chrono::steady_clock::time_point deadlineIn(int timeoutMs) {
   return timeoutMs > 0 ? std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)
@@ -128,10 +126,6 @@ Connection::Connection(UniqueFd fd, PeerCredentials peer, bool established, uint
 }
 
 Connection::~Connection() { BufferBudget::instance().give(budgetDrawn_); }
-
-int callTimeoutMs() {
-  return tCallTimeoutMs >= 0 ? tCallTimeoutMs : transportLimits().callTimeoutMs;
-}
 
 bool Connection::established() const {
   MutexLock lock(mutex_);
@@ -514,5 +508,5 @@ void runIncoming(IncomingTransaction t) {
 }  // namespace binder_transport
 
 void ABinderHost_setThreadCallTimeout(int32_t milliseconds) {
-  binder_transport::tCallTimeoutMs = milliseconds < 0 ? -1 : milliseconds;
+  binder_base::setThreadCallTimeoutMs(milliseconds);
 }

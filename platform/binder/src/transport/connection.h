@@ -536,10 +536,6 @@ constexpr size_t kMaxJoinedBytes = 64 * 1024;
 // stuck and the connection is killed, so that the record of them stays small.
 constexpr size_t kMaxAbandonedCalls = 1024;
 
-// The deadline of the calling thread's two-way calls in milliseconds (0: none): its own
-// (ABinderHost_setThreadCallTimeout) if set, else BINDER_HOST_CALL_TIMEOUT_MS.
-[[nodiscard]] int callTimeoutMs();
-
 // Steady-clock milliseconds: the clock of createdAtMs() and partialSinceMs().
 [[nodiscard]] int64_t steadyNowMs();
 
