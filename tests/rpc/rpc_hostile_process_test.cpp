@@ -160,6 +160,24 @@ class RpcHostilePeerTest : public testing::Test {
 // What an attack leaves open until the checks are done.
 using Held = std::vector<std::shared_ptr<void>>;
 
+// Opens `count` connections for the server's calls in `session`, kept in `held`; answers how
+// many the server took (it opens one it takes with "cci"; one it refuses ends).
+size_t openServerCallConnections(const std::string& socketPath, const RawSession& session,
+                                 int count, Held* held) {
+  size_t kept = 0;
+  for (int i = 0; i < count; ++i) {
+    auto connection = std::make_shared<RawConnection>(socketPath);
+    // A connection the daemon refuses may be closed before its header is all sent.
+    static_cast<void>(connection->send(connectionHeader(session.id, binder_rpc::kOptionIncoming)));
+    if (connection->receive(binder_rpc::kConnectionInitSize).size() ==
+        binder_rpc::kConnectionInitSize) {
+      ++kept;
+    }
+    held->push_back(std::move(connection));
+  }
+  return kept;
+}
+
 // A descriptor everyone may send: the same one, many times over.
 int devNull() {
   static const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -200,19 +218,7 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
        [](RpcHostilePeerTest& t, Held* held, size_t baseline) {
          auto session = std::make_shared<RawSession>(t.socketPath_);
          ASSERT_EQ(session->id.size(), 32u);
-         size_t kept = 0;
-         for (int i = 0; i < 64; ++i) {
-           auto connection = std::make_shared<RawConnection>(t.socketPath_);
-           // A connection the daemon refuses may be closed before its header is all sent.
-           static_cast<void>(
-               connection->send(connectionHeader(session->id, binder_rpc::kOptionIncoming)));
-           // The server opens a connection it takes with "cci"; one it refuses ends.
-           if (connection->receive(binder_rpc::kConnectionInitSize).size() ==
-               binder_rpc::kConnectionInitSize) {
-             ++kept;
-           }
-           held->push_back(std::move(connection));
-         }
+         const size_t kept = openServerCallConnections(t.socketPath_, *session, 64, held);
          EXPECT_EQ(kept, binder_rpc::kMaxServerCallConnections);
          EXPECT_LE(openDescriptors(t.daemonPid()),
                    baseline + 1 + binder_rpc::kMaxServerCallConnections + 8);
@@ -225,18 +231,7 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
          auto session = std::make_shared<RawSession>(t.socketPath_);
          ASSERT_EQ(session->id.size(), 32u);
          held->push_back(session);
-         size_t kept = 0;
-         for (int i = 0; i < 12; ++i) {
-           auto connection = std::make_shared<RawConnection>(t.socketPath_);
-           // A connection the daemon refuses may be closed before its header is all sent.
-           static_cast<void>(
-               connection->send(connectionHeader(session->id, binder_rpc::kOptionIncoming)));
-           if (connection->receive(binder_rpc::kConnectionInitSize).size() ==
-               binder_rpc::kConnectionInitSize) {
-             ++kept;
-           }
-           held->push_back(std::move(connection));
-         }
+         const size_t kept = openServerCallConnections(t.socketPath_, *session, 12, held);
          EXPECT_EQ(kept, 7u);  // with the session's first connection, 8
          // The host transport counts them too: its listener refuses while they are open.
          std::unique_ptr<RawConnection> host = t.hostConnection();
