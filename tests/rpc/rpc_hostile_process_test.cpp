@@ -160,6 +160,24 @@ class RpcHostilePeerTest : public testing::Test {
 // What an attack leaves open until the checks are done.
 using Held = std::vector<std::shared_ptr<void>>;
 
+// A session's GET_ROOT, then `count` empty oneway calls to the root numbered from 1: number 0
+// never comes, so every one of them waits.
+Bytes onewaysBehindAMissingOne(uint64_t count) {
+  binder_rpc::Transaction getRoot;
+  getRoot.code = binder_rpc::kGetRoot;
+  Bytes calls = binder_rpc::encodeTransaction(getRoot);
+  binder_rpc::Transaction oneway;
+  oneway.address = binder_rpc::makeAddress(true, 0);
+  oneway.code = rpc_test::kRecord;
+  oneway.flags = FLAG_ONEWAY;
+  for (uint64_t number = 1; number <= count; ++number) {
+    oneway.asyncNumber = number;
+    const Bytes call = binder_rpc::encodeTransaction(oneway);
+    calls.insert(calls.end(), call.begin(), call.end());
+  }
+  return calls;
+}
+
 // Opens `count` connections for the server's calls in `session`, kept in `held`; answers how
 // many the server took (it opens one it takes with "cci"; one it refuses ends).
 size_t openServerCallConnections(const std::string& socketPath, const RawSession& session,
@@ -276,20 +294,8 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
          const size_t before = residentKiB(t.daemonPid());
          RawSession session(t.socketPath_);
          ASSERT_EQ(session.id.size(), 32u);
-         binder_rpc::Transaction getRoot;
-         getRoot.code = binder_rpc::kGetRoot;
-         Bytes calls = binder_rpc::encodeTransaction(getRoot);
-         binder_rpc::Transaction oneway;
-         oneway.address = binder_rpc::makeAddress(true, 0);
-         oneway.code = rpc_test::kRecord;
-         oneway.flags = FLAG_ONEWAY;
-         // Number 0 never comes: everything after it waits. 4000 calls at their fixed cost are
-         // more than the budget of 1 MiB.
-         for (uint64_t number = 1; number <= 4000; ++number) {
-           oneway.asyncNumber = number;
-           calls = calls + binder_rpc::encodeTransaction(oneway);
-         }
-         static_cast<void>(session.first.send(calls));
+         // 4000 calls at their fixed cost are more than the budget of 1 MiB.
+         static_cast<void>(session.first.send(onewaysBehindAMissingOne(4000)));
          EXPECT_TRUE(session.first.closedByServer());
          EXPECT_LE(residentKiB(t.daemonPid()), before + 64 * 1024);
        },
@@ -298,18 +304,8 @@ TEST_F(RpcHostilePeerTest, AttacksAreRefusedWithinTheLimitsAndCallsStillAnswer) 
        [](RpcHostilePeerTest& t, Held*, size_t) {
          RawSession session(t.socketPath_);
          ASSERT_EQ(session.id.size(), 32u);
-         binder_rpc::Transaction getRoot;
-         getRoot.code = binder_rpc::kGetRoot;
-         Bytes calls = binder_rpc::encodeTransaction(getRoot);
-         binder_rpc::Transaction oneway;
-         oneway.address = binder_rpc::makeAddress(true, 0);
-         oneway.code = rpc_test::kRecord;
-         oneway.flags = FLAG_ONEWAY;
-         for (uint64_t number = 1; number <= binder_rpc::kMaxQueuedOneway + 1; ++number) {
-           oneway.asyncNumber = number;
-           calls = calls + binder_rpc::encodeTransaction(oneway);
-         }
-         static_cast<void>(session.first.send(calls));
+         static_cast<void>(
+             session.first.send(onewaysBehindAMissingOne(binder_rpc::kMaxQueuedOneway + 1)));
          EXPECT_TRUE(session.first.closedByServer());
        },
        "more than 10000 queued oneway calls to one object", true},
